@@ -1,0 +1,71 @@
+#pragma once
+// The asset folder: templates by resource path, and typed assets (clips, textures, sprites,
+// materials, fonts) through loaders that their subsystems register. Everything is loaded once
+// and cached.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+class Engine;
+
+class Assets {
+ public:
+  Assets(Engine& engine, std::filesystem::path root);
+  ~Assets();
+
+  Engine& engine() const { return engine_; }
+  const std::filesystem::path& root() const { return root_; }
+  // root / relative. A relative path that climbs out of the asset folder, or is absolute, gives
+  // an empty path (asset paths come from data files).
+  std::filesystem::path Resolve(std::string_view relative) const;
+
+  // The prototype of the template at Resources/<resourcePath>.yaml, loaded on first use;
+  // nullptr with a warning when there is no such file. A broken file throws DataError.
+  GameObject* LoadTemplate(std::string_view resourcePath);
+  bool TemplateExists(std::string_view resourcePath) const;
+
+  template <class T>
+  using Loader = std::function<std::shared_ptr<T>(Assets&, const std::string& path)>;
+
+  template <class T>
+  void RegisterLoader(Loader<T> loader) {
+    loaders_[std::type_index(typeid(T))] = [loader = std::move(loader)](Assets& a, const std::string& p) {
+      return std::static_pointer_cast<void>(loader(a, p));
+    };
+  }
+  template <class T>
+  bool HasLoader() const {
+    return loaders_.count(std::type_index(typeid(T))) != 0;
+  }
+  // Cached; null with a warning when missing or when no loader for T is registered.
+  template <class T>
+  std::shared_ptr<T> Load(const std::string& path) {
+    return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
+  }
+
+ private:
+  std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
+
+  Engine& engine_;
+  std::filesystem::path root_;
+  std::unordered_map<std::string, GameObject*> templates_;
+  std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>> loaders_;
+  std::unordered_map<std::string, std::shared_ptr<void>> cache_;  // key: type name + '\n' + path
+};
+
+template <class T>
+std::shared_ptr<T> LoadAsset(Assets* assets, const std::string& path) {
+  if (!assets) return nullptr;
+  return assets->Load<T>(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Scene and template files (YAML).
+//
+// A scene file:                         A template file (Resources/<path>.yaml) is one object:
+//   objects:                              name: Kamikaze
+//     - name: Main Camera                 components:
+//       tag: MainCamera                     - type: DroneBody
+//       position: [0, 3, -10]                 propeller: Body/Propeller
+//       rotation: [10, 0, 0]   # Euler    children:
+//       components:                         - name: Body
+//         - type: Camera                      children:
+//           fieldOfView: 60                     - name: Propeller
+//       children: [...]
+//     - template: Drones/Kamikaze      # an instance of a template, with overrides
+//       name: Drone
+//       position: [0, 1, 0]
+//       components:                    # fields set on the instance's first component of that
+//         - type: DroneBody            # type (added when the instance has none)
+//           price: 100
+//
+// Object keys: name, tag, layer, active, position, rotation, scale, components, children,
+// template. References are paths: in a scene from a root ("Canvas/Pause/Resume"); in a template
+// from the template's root ("." for the root itself, "Body/Propeller" for a descendant).
+#include <filesystem>
+#include <string>
+
+#include <yaml-cpp/yaml.h>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Scene;
+
+class SceneLoader {
+ public:
+  // Builds every object of a scene file into scene (not yet activated). Throws DataError.
+  static void LoadScene(Engine& engine, const std::filesystem::path& file, Scene& scene);
+  static void BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel, Scene& scene);
+  // Builds the template file's object as a prototype (inactive storage, never run). Throws DataError.
+  static GameObject& LoadTemplate(Engine& engine, const std::filesystem::path& file);
+  // Parses a YAML file; a syntax error throws DataError with its line.
+  static YAML::Node ParseFile(const std::filesystem::path& file, const std::string& fileLabel);
+};
+
+}  // namespace engine

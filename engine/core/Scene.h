@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// A container of scene objects: the loaded scene, the objects kept across scene loads, or the
+// template prototypes (which never run).
+class Scene {
+ public:
+  enum class Kind { Loaded, Persistent, Prototypes };
+  Scene(Engine& engine, std::string name, Kind kind);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Kind kind() const { return kind_; }
+  bool runs() const { return kind_ != Kind::Prototypes; }
+  Engine& engine() const { return *engine_; }
+
+  // Root objects in order.
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  // A root by name, or a descendant by "Root/Child/Grandchild"; inactive objects included.
+  GameObject* FindPath(std::string_view path) const;
+  // Depth-first walk over every object, roots in order; stop by returning false.
+  template <class F>
+  void ForEach(F&& visit) const;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  GameObject& Create(std::string name);
+  void AddRoot(GameObject& go, size_t index = SIZE_MAX);
+  void RemoveRoot(GameObject& go);
+  void Free(GameObject& go);
+
+  Engine* engine_;
+  std::string name_;
+  Kind kind_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The app's scene list and scene loading. Loads happen between frames (after the frame that
+// asked), so no component is destroyed under a running update.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+namespace engine {
+
+class Engine;
+
+// An asynchronous load: progress climbs to 0.9 while activation is held back, and reaches 1
+// (isDone) once allowSceneActivation lets the new scene replace the old one.
+class AsyncSceneLoad {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(Engine& engine);
+  ~SceneManager();
+
+  // Reads assets/scenes/scenes.yaml ("scenes: [Loading, MainMenu]"); the first is the entry.
+  void LoadSceneList();
+  void SetSceneList(std::vector<std::string> names) { sceneList_ = std::move(names); }
+  const std::vector<std::string>& sceneList() const { return sceneList_; }
+  bool HasScene(const std::string& name) const;
+  std::filesystem::path ScenePath(const std::string& name) const;
+
+  // Loads now (between frames only: at start-up and from tests).
+  void LoadSceneNow(const std::string& name);
+  // Replaces the active scene at the end of the current frame.
+  void LoadScene(const std::string& name);
+  void ReloadActiveScene();
+  std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
+  const std::string& activeSceneName() const;
+
+  // Called by the engine at the end of each frame.
+  void EndOfFrame();
+
+ private:
+  struct Pending {
+    std::shared_ptr<AsyncSceneLoad> op;
+    std::thread worker;
+    std::shared_ptr<YAML::Node> document;
+    std::shared_ptr<std::string> error;
+    std::shared_ptr<std::atomic<bool>> ready;
+  };
+  void Activate(const std::string& name, const YAML::Node* document);
+
+  Engine& engine_;
+  std::vector<std::string> sceneList_;
+  std::string requested_;
+  std::unique_ptr<Pending> async_;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Makes every game component type known to scene data. Idempotent.
+void RegisterGameComponents();
+
+}  // namespace game
