@@ -41,6 +41,10 @@ class SceneLoader {
   static GameObject& LoadTemplate(Engine& engine, const std::filesystem::path& file);
   // Parses a YAML file; a syntax error throws DataError with its line.
   static YAML::Node ParseFile(const std::filesystem::path& file, const std::string& fileLabel);
+
+ private:
+  class Builder;
+  struct BuildScope;
 };
 
 }  // namespace engine

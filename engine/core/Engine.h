@@ -144,6 +144,7 @@ class Engine {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void RunPendingStarts();
+  static void InsertBySequence(std::vector<Component*>& list, Component* c, uint64_t seq);
   void Dispatch(PhaseList& list, void (Component::*hook)());
   void ProcessDestroys();
   void DestroyNow(GameObject& go);
@@ -151,7 +152,15 @@ class Engine {
   void MarkTreeDestroyed(GameObject& go);
   void Compact();
   void Unload(Scene& scene);
-  GameObject& CloneTree(const GameObject& original, Transform* parent, Scene& scene, class CloneContext& ctx);
+  GameObject& NewObject(std::string name, Scene& scene, Transform* parent);
+  GameObject& CloneTree(const GameObject& original, Scene& scene, class CloneContext& ctx);
+  // A copy of original's tree in scene (under parent when given), not yet activated.
+  GameObject& InstantiateInto(const GameObject& original, Scene& scene, Transform* parent);
+  // Recomputes activeInHierarchy over a tree that was built while components waited.
+  void SettleActive(GameObject& root);
+  void MoveToScene(GameObject& go, Scene& scene);
+  friend class SceneLoader;
+  friend class Assets;
 
   EngineOptions options_;
   Time time_;
@@ -165,11 +174,13 @@ class Engine {
   std::unique_ptr<Scene> activeScene_;
   std::vector<SystemEntry> systems_;
 
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object of every scene
+  int building_ = 0;  // > 0 while a tree is being built: components wait for Activate
+
   PhaseList fixedUpdate_, update_, lateUpdate_;
   std::vector<Component*> pendingStart_;
   std::vector<Object*> destroyQueue_;  // GameObjects and Components whose destruction is due
-  std::vector<GameObject*> delayed_;   // objects with a delayed destruction pending
-  std::vector<std::pair<Component*, double>> delayedComponents_;
+  std::vector<std::pair<Ref<Object>, double>> delayed_;  // delayed destructions: what, when
   uint64_t nextSequence_ = 1;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;

@@ -100,7 +100,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  double destroyAt_ = -1;  // scaled time of a delayed Destroy, or -1
+  size_t storageIndex_ = 0;  // place in the engine's object store
 };
 
 template <class T>

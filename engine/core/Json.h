@@ -33,6 +33,7 @@ class JsonWriter {
 
  private:
   void Separate();
+  void Quote(std::string_view value);
   std::string out_;
   std::vector<bool> first_;  // per open container: no element written yet
   bool afterKey_ = false;

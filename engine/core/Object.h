@@ -1,6 +1,7 @@
 #pragma once
 // Every scene object and component is an Object: it owns a slot in a process-wide table so that
 // weak references (Ref<T>) can tell, in O(1), whether what they point to still exists.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>

@@ -85,7 +85,7 @@ class RoutineHandle {
 enum class WaitKind : uint8_t { NextFrame, Seconds, SecondsRealtime, NextPhysicsStep, EndOfFrame, Until };
 
 struct WaitAwaiter {
-  WaitKind kind;
+  WaitKind kind = WaitKind::NextFrame;
   double amount = 0;
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
@@ -93,18 +93,26 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
+inline WaitAwaiter MakeWait(WaitKind kind, double amount = 0, std::function<bool()> predicate = {}) {
+  WaitAwaiter w;
+  w.kind = kind;
+  w.amount = amount;
+  w.predicate = std::move(predicate);
+  return w;
+}
+
 // Resumes on the next frame, after the per-frame updates.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
+inline WaitAwaiter NextFrame() { return MakeWait(WaitKind::NextFrame); }
 // Resumes once this many seconds of scaled game time have passed (frozen while the time scale is 0).
-inline WaitAwaiter Seconds(double s) { return {WaitKind::Seconds, s}; }
+inline WaitAwaiter Seconds(double s) { return MakeWait(WaitKind::Seconds, s); }
 // Resumes once this many seconds of real time have passed, whatever the time scale.
-inline WaitAwaiter SecondsRealtime(double s) { return {WaitKind::SecondsRealtime, s}; }
+inline WaitAwaiter SecondsRealtime(double s) { return MakeWait(WaitKind::SecondsRealtime, s); }
 // Resumes after the next physics step.
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::NextPhysicsStep}; }
+inline WaitAwaiter NextPhysicsStep() { return MakeWait(WaitKind::NextPhysicsStep); }
 // Resumes at the end of this frame, after rendering.
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline WaitAwaiter EndOfFrame() { return MakeWait(WaitKind::EndOfFrame); }
 // Resumes on the first frame (checked after the per-frame updates) where the predicate is true.
-inline WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
+inline WaitAwaiter Until(std::function<bool()> predicate) { return MakeWait(WaitKind::Until, 0, std::move(predicate)); }
 // Resumes once the given routine has ended.
 WaitAwaiter WaitFor(RoutineHandle handle);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,26 +26,22 @@ class Scene {
 
   // Root objects in order.
   const std::vector<GameObject*>& roots() const { return roots_; }
-  size_t objectCount() const { return objects_.size(); }
+  // Every object of the scene, counted by walking the tree.
+  size_t objectCount() const;
   // A root by name, or a descendant by "Root/Child/Grandchild"; inactive objects included.
   GameObject* FindPath(std::string_view path) const;
   // Depth-first walk over every object, roots in order; stop by returning false.
-  template <class F>
-  void ForEach(F&& visit) const;
 
  private:
   friend class Engine;
   friend class Transform;
-  GameObject& Create(std::string name);
   void AddRoot(GameObject& go, size_t index = SIZE_MAX);
   void RemoveRoot(GameObject& go);
-  void Free(GameObject& go);
 
   Engine* engine_;
   std::string name_;
   Kind kind_;
-  std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> roots_;  // the objects themselves are owned by the engine
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The app's scene list and scene loading. Loads happen between frames (after the frame that
 // asked), so no component is destroyed under a running update.
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>

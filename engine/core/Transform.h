@@ -90,6 +90,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Engine;
   void Invalidate();
   void UpdateWorld() const;
 

@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool ParseLong(std::string_view text, long& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  long lw = 0, lh = 0;
+  if (!ParseLong(text.substr(0, x), lw) || !ParseLong(text.substr(x + 1), lh)) return false;
+  if (lw < 16 || lh < 16 || lw > 16384 || lh > 16384) return false;
+  w = static_cast<int>(lw);
+  h = static_cast<int>(lh);
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: pahpad [options]\n"
+         "  --headless          run without a window or sound device, at a fixed 1/60 s per frame\n"
+         "  --frames N          stop after N frames (headless default: 600)\n"
+         "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
+         "  --input FILE        timed pointer events: lines of 'SECONDS down|move|up X Y [FINGER]'\n"
+         "  --data-dir DIR      folder of the save file and preferences\n"
+         "  --assets DIR        the assets folder\n"
+         "  --scene NAME        start in this scene\n"
+         "  --screenshot FILE   render the last frame offscreen into a PNG\n"
+         "  --dump-state        print the game's state as JSON at the end\n"
+         "  --help              this text\n";
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  AppOptions o;
+  bool framesGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--dump-state") {
+      o.dumpState = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseLong(v, o.frames) || o.frames < 0) return {std::nullopt, "--frames needs a count of frames"};
+      framesGiven = true;
+    } else if (arg == "--size") {
+      if (!value(v) || !ParseSize(v, o.width, o.height)) return {std::nullopt, "--size needs WIDTHxHEIGHT, such as 540x960"};
+    } else if (arg == "--input") {
+      if (!value(v)) return {std::nullopt, "--input needs a file"};
+      o.inputFile = v;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return {std::nullopt, "--data-dir needs a folder"};
+      o.dataDir = v;
+    } else if (arg == "--assets") {
+      if (!value(v)) return {std::nullopt, "--assets needs a folder"};
+      o.assetsDir = v;
+    } else if (arg == "--scene") {
+      if (!value(v)) return {std::nullopt, "--scene needs a scene name"};
+      o.scene = v;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return {std::nullopt, "--screenshot needs a file"};
+      o.screenshot = v;
+    } else {
+      return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
+    }
+  }
+  if (o.headless && !framesGiven) o.frames = 600;
+  return {o, ""};
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the pahpad binary.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  // Frames to run; -1 runs until the app quits (the window closes). Headless runs default to 600.
+  long frames = -1;
+  int width = 540;
+  int height = 960;
+  std::filesystem::path inputFile;   // timed pointer events
+  std::filesystem::path dataDir;     // save file and preferences; empty: the default data folder
+  std::filesystem::path assetsDir;   // empty: the assets folder next to the binary's source tree
+  std::filesystem::path screenshot;  // render the last frame offscreen into this PNG
+  std::string scene;                 // start in this scene instead of the first of the list
+  bool dumpState = false;
+  bool help = false;
+};
+
+// The options, or an error message (for a bad or unknown argument).
+struct ParseResult {
+  std::optional<AppOptions> options;
+  std::string error;
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+std::string UsageText();
+
+}  // namespace app

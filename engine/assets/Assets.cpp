@@ -1,0 +1,55 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Assets::Assets(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {}
+
+Assets::~Assets() = default;
+
+std::filesystem::path Assets::Resolve(std::string_view relative) const {
+  std::filesystem::path rel(relative);
+  if (rel.empty() || rel.is_absolute()) return {};
+  rel = rel.lexically_normal();
+  if (!rel.empty() && *rel.begin() == "..") return {};
+  return root_ / rel;
+}
+
+bool Assets::TemplateExists(std::string_view resourcePath) const {
+  std::filesystem::path p = Resolve(std::string("Resources/") + std::string(resourcePath) + ".yaml");
+  return !p.empty() && std::filesystem::is_regular_file(p);
+}
+
+GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
+  std::string key(resourcePath);
+  if (auto it = templates_.find(key); it != templates_.end()) return it->second;
+  std::filesystem::path file = Resolve("Resources/" + key + ".yaml");
+  if (file.empty() || !std::filesystem::is_regular_file(file)) {
+    Log::WarnOnce("template:" + key, "no template at Resources/", key);
+    templates_[key] = nullptr;
+    return nullptr;
+  }
+  templates_[key] = nullptr;  // a template that includes itself finds nothing instead of recursing
+  GameObject& proto = SceneLoader::LoadTemplate(engine_, file);
+  templates_[key] = &proto;
+  return &proto;
+}
+
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& path) {
+  std::string key = std::string(type.name()) + '\n' + path;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  std::shared_ptr<void> asset;
+  auto loader = loaders_.find(type);
+  if (loader == loaders_.end()) {
+    Log::WarnOnce("noloader:" + key, "asset '", path, "' not loaded: nothing loads this kind of asset here");
+  } else {
+    asset = loader->second(*this, path);
+    if (!asset) Log::WarnOnce("missing:" + key, "asset '", path, "' is missing or unreadable");
+  }
+  cache_[key] = asset;
+  return asset;
+}
+
+}  // namespace engine

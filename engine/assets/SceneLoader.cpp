@@ -1,0 +1,219 @@
+#include "engine/assets/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+
+const std::vector<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
+                                              "rotation", "scale", "components", "children", "template"};
+
+}  // namespace
+
+// Builds the objects of one file; references are resolved once the whole file stands.
+class SceneLoader::Builder {
+ public:
+  Builder(Engine& engine, Scene& scene, ReadContext& ctx) : engine_(engine), scene_(scene), ctx_(ctx) {}
+
+  GameObject& Build(const YAML::Node& node, Transform* parent) {
+    if (!node.IsMap()) ctx_.Fail(node, "expected an object (a map with name, components, children...)");
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string key = it->first.Scalar();
+      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+        ctx_.Fail(it->first, "unknown object key '" + key + "' (" + KnownKeys(kObjectKeys) + ")");
+    }
+    GameObject* go = nullptr;
+    const bool instance = node["template"].IsDefined();
+    if (instance) {
+      const YAML::Node t = node["template"];
+      if (!t.IsScalar() || t.Scalar().empty()) ctx_.Fail(t, "expected a template path such as Drones/Kamikaze");
+      GameObject* proto = engine_.assets().LoadTemplate(t.Scalar());
+      if (!proto) ctx_.Fail(t, "no template at Resources/" + t.Scalar() + ".yaml");
+      go = &engine_.InstantiateInto(*proto, scene_, parent);
+    } else {
+      std::string name = "GameObject";
+      if (auto n = node["name"]) Codec<std::string>::Read(n, name, ctx_);
+      go = &engine_.NewObject(std::move(name), scene_, parent);
+    }
+    ReadObjectKeys(*go, node);
+    if (auto comps = node["components"]) ReadComponents(*go, comps, instance);
+    if (auto children = node["children"]) {
+      if (!children.IsSequence()) ctx_.Fail(children, "expected a list of objects");
+      for (const YAML::Node& child : children) Build(child, &go->transform());
+    }
+    return *go;
+  }
+
+ private:
+  void ReadObjectKeys(GameObject& go, const YAML::Node& node) {
+    std::string text;
+    if (auto n = node["name"]) {
+      Codec<std::string>::Read(n, text, ctx_);
+      go.SetName(text);
+    }
+    if (auto n = node["tag"]) {
+      Codec<std::string>::Read(n, text, ctx_);
+      go.SetTag(text);
+    }
+    if (auto n = node["layer"]) Codec<int>::Read(n, go.layer, ctx_);
+    if (auto n = node["active"]) {
+      bool active = true;
+      Codec<bool>::Read(n, active, ctx_);
+      go.SetActive(active);
+    }
+    Transform& t = go.transform();
+    Vec3 v;
+    if (auto n = node["position"]) {
+      Codec<Vec3>::Read(n, v, ctx_);
+      t.SetLocalPosition(v);
+    }
+    if (auto n = node["rotation"]) {
+      Quat q;
+      Codec<Quat>::Read(n, q, ctx_);
+      t.SetLocalRotation(q);
+    }
+    if (auto n = node["scale"]) {
+      Codec<Vec3>::Read(n, v, ctx_);
+      t.SetLocalScale(v);
+    }
+  }
+
+  void ReadComponents(GameObject& go, const YAML::Node& list, bool instance) {
+    if (!list.IsSequence()) ctx_.Fail(list, "expected a list of components, each with a type");
+    for (const YAML::Node& entry : list) {
+      if (!entry.IsMap() || !entry["type"] || !entry["type"].IsScalar())
+        ctx_.Fail(entry, "expected a component: a map with 'type' and its fields");
+      const std::string typeName = entry["type"].Scalar();
+      const ComponentType* type = TypeRegistry::Global().Find(typeName);
+      if (!type) ctx_.Fail(entry["type"], "unknown component type '" + typeName + "'");
+      Component* c = nullptr;
+      if (instance) {
+        for (auto& existing : go.components())
+          if (&existing->type() == type) {
+            c = existing.get();
+            break;
+          }
+      }
+      if (!c) c = go.AddComponent(*type);
+      if (!c) ctx_.Fail(entry["type"], "component type '" + typeName + "' cannot be created from data");
+      for (auto it = entry.begin(); it != entry.end(); ++it) {
+        const std::string key = it->first.Scalar();
+        if (key == "type") continue;
+        if (key == "enabled") {
+          bool enabled = true;
+          Codec<bool>::Read(it->second, enabled, ctx_);
+          c->SetEnabled(enabled);
+          continue;
+        }
+        const FieldInfo* field = type->FindField(key);
+        if (!field) {
+          std::vector<std::string> keys{"enabled"};
+          for (auto& f : type->fields) keys.push_back(f.key);
+          ctx_.Fail(it->first, "unknown field '" + key + "' of " + typeName + " (" + KnownKeys(keys) + ")");
+        }
+        field->read(*c, it->second, ctx_);
+      }
+    }
+  }
+
+  Engine& engine_;
+  Scene& scene_;
+  ReadContext& ctx_;
+};
+
+namespace {
+
+// Binds every reference of the file; find maps a path to an object.
+template <class Find>
+void ResolveReferences(ReadContext& ctx, Find find) {
+  for (auto& ref : ctx.references()) {
+    GameObject* target = find(ref.path);
+    if (!target) throw DataError(ctx.file(), ref.line, "no object at path '" + ref.path + "'");
+    if (!ref.bind(target))
+      throw DataError(ctx.file(), ref.line, "object '" + ref.path + "' is not " + ref.expected);
+  }
+  ctx.references().clear();
+}
+
+}  // namespace
+
+// Keeps the engine's build counter right when a DataError unwinds through a build.
+struct SceneLoader::BuildScope {
+  explicit BuildScope(Engine& e) : engine(e) { ++engine.building_; }
+  ~BuildScope() { --engine.building_; }
+  Engine& engine;
+};
+
+YAML::Node SceneLoader::ParseFile(const std::filesystem::path& file, const std::string& fileLabel) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError(fileLabel, 0, "cannot read the file");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return YAML::Load(text.str());
+  } catch (const YAML::Exception& e) {
+    throw DataError(fileLabel, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg);
+  }
+}
+
+void SceneLoader::LoadScene(Engine& engine, const std::filesystem::path& file, Scene& scene) {
+  const std::string label = file.string();
+  BuildScene(engine, ParseFile(file, label), label, scene);
+}
+
+void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel, Scene& scene) {
+  ReadContext ctx(fileLabel, &engine.assets());
+  std::vector<GameObject*> built;
+  try {
+    BuildScope scope(engine);
+    if (!document.IsMap() && !document.IsNull()) ctx.Fail(document, "expected a scene: a map with 'objects'");
+    const YAML::Node objects = document.IsMap() ? document["objects"] : YAML::Node();
+    if (objects && !objects.IsNull() && !objects.IsSequence()) ctx.Fail(objects, "expected a list of objects");
+    if (objects && objects.IsSequence()) {
+      Builder builder(engine, scene, ctx);
+      for (const YAML::Node& node : objects) built.push_back(&builder.Build(node, nullptr));
+    }
+    ResolveReferences(ctx, [&](const std::string& path) { return scene.FindPath(path); });
+  } catch (...) {
+    for (GameObject* go : built) engine.Destroy(go);
+    engine.ProcessDestroys();
+    throw;
+  }
+  for (GameObject* go : built) engine.SettleActive(*go);
+}
+
+GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::filesystem::path& file) {
+  const std::string label = file.string();
+  YAML::Node document = ParseFile(file, label);
+  ReadContext ctx(label, &engine.assets());
+  GameObject* root = nullptr;
+  try {
+    BuildScope scope(engine);
+    Builder builder(engine, engine.prototypes(), ctx);
+    root = &builder.Build(document, nullptr);
+    ResolveReferences(ctx, [&](const std::string& path) -> GameObject* {
+      if (path == ".") return root;
+      std::string_view p = path;
+      if (p.starts_with("./")) p.remove_prefix(2);
+      Transform* t = root->transform().Find(p);
+      return t ? &t->gameObject() : nullptr;
+    });
+  } catch (...) {
+    if (root) {
+      engine.Destroy(root);
+      engine.ProcessDestroys();
+    }
+    throw;
+  }
+  engine.SettleActive(*root);
+  return *root;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Reflection.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+SceneManager::~SceneManager() {
+  if (async_ && async_->worker.joinable()) async_->worker.join();
+}
+
+void SceneManager::LoadSceneList() {
+  const std::filesystem::path file = engine_.assets().Resolve("scenes/scenes.yaml");
+  const YAML::Node doc = SceneLoader::ParseFile(file, file.string());
+  const YAML::Node list = doc.IsMap() ? doc["scenes"] : YAML::Node();
+  if (!list || !list.IsSequence() || list.size() == 0)
+    throw DataError(file.string(), LineOf(doc), "expected 'scenes:' with a list of scene names");
+  std::vector<std::string> names;
+  for (const YAML::Node& n : list) {
+    if (!n.IsScalar()) throw DataError(file.string(), LineOf(n), "expected a scene name");
+    names.push_back(n.Scalar());
+  }
+  sceneList_ = std::move(names);
+}
+
+bool SceneManager::HasScene(const std::string& name) const {
+  return std::find(sceneList_.begin(), sceneList_.end(), name) != sceneList_.end();
+}
+
+std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
+  return engine_.assets().Resolve("scenes/" + name + ".yaml");
+}
+
+const std::string& SceneManager::activeSceneName() const { return engine_.activeScene().name(); }
+
+void SceneManager::Activate(const std::string& name, const YAML::Node* document) {
+  Scene& scene = engine_.ReplaceActiveScene(name);
+  const std::filesystem::path file = ScenePath(name);
+  if (document) SceneLoader::BuildScene(engine_, *document, file.string(), scene);
+  else SceneLoader::LoadScene(engine_, file, scene);
+  std::vector<GameObject*> roots = scene.roots();
+  for (GameObject* root : roots) engine_.Activate(*root);
+  Log::Info("scene '", name, "' loaded: ", scene.objectCount(), " objects");
+}
+
+void SceneManager::LoadSceneNow(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("scene '", name, "' is not in the scene list");
+    return;
+  }
+  Activate(name, nullptr);
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("scene '", name, "' is not in the scene list");
+    return;
+  }
+  requested_ = name;
+}
+
+void SceneManager::ReloadActiveScene() { LoadScene(activeSceneName()); }
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncSceneLoad>();
+  op->name_ = name;
+  if (!HasScene(name)) {
+    Log::Error("scene '", name, "' is not in the scene list");
+    return op;
+  }
+  if (async_) {
+    Log::Warn("scene '", name, "' not loaded: '", async_->op->name_, "' is still loading");
+    return op;
+  }
+  async_ = std::make_unique<Pending>();
+  async_->op = op;
+  async_->document = std::make_shared<YAML::Node>();
+  async_->error = std::make_shared<std::string>();
+  async_->ready = std::make_shared<std::atomic<bool>>(false);
+  // The worker only parses the file; objects are built on the main thread.
+  const std::filesystem::path file = ScenePath(name);
+  async_->worker = std::thread([file, doc = async_->document, error = async_->error, ready = async_->ready] {
+    try {
+      *doc = SceneLoader::ParseFile(file, file.string());
+    } catch (const std::exception& e) {
+      *error = e.what();
+    }
+    ready->store(true, std::memory_order_release);
+  });
+  return op;
+}
+
+void SceneManager::EndOfFrame() {
+  if (async_) {
+    AsyncSceneLoad& op = *async_->op;
+    if (!async_->ready->load(std::memory_order_acquire)) {
+      op.progress_ = std::min(0.85f, op.progress_ + 0.05f);
+    } else {
+      if (async_->worker.joinable()) async_->worker.join();
+      op.progress_ = 0.9f;
+      if (op.allowSceneActivation) {
+        std::unique_ptr<Pending> done = std::move(async_);
+        if (!done->error->empty()) throw DataError(ScenePath(op.name_).string(), 0, *done->error);
+        Activate(op.name_, done->document.get());
+        op.progress_ = 1;
+        op.done_ = true;
+        requested_.clear();
+        return;
+      }
+    }
+  }
+  if (!requested_.empty()) {
+    std::string name = std::move(requested_);
+    requested_.clear();
+    Activate(name, nullptr);
+  }
+}
+
+}  // namespace engine
