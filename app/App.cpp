@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/InstallSystems.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,7 @@ void App::Start() {
   eo.headless = options_.headless;
   engine_ = std::make_unique<engine::Engine>(eo);
   engine_->input().SetScreenSize(options_.width, options_.height);
+  InstallSystems(*engine_, options_);
   game::RegisterGameComponents();
   engine_->scenes().LoadSceneList();
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
