@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/InstallSystems.h"
+#include "app/PointerDemo.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -35,6 +36,7 @@ void App::Start() {
   engine_->input().SetScreenSize(options_.width, options_.height);
   InstallSystems(*engine_, options_);
   game::RegisterGameComponents();
+  PointerDemo::Register();
   engine_->scenes().LoadSceneList();
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
   if (!engine_->scenes().HasScene(first)) throw engine::DataError("--scene", 0, "no scene named '" + first + "'");

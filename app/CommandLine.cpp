@@ -30,7 +30,7 @@ std::string UsageText() {
   return "usage: pahpad [options]\n"
          "  --headless          run without a window or sound device, at a fixed 1/60 s per frame\n"
          "  --frames N          stop after N frames (headless default: 600)\n"
-         "  --size WxH          window or offscreen size in pixels (default 540x960)\n"
+         "  --size WxH          window size in pixels (default 540x960; headless 1080x1920)\n"
          "  --input FILE        timed pointer events: lines of 'SECONDS down|move|up X Y [FINGER]'\n"
          "  --data-dir DIR      folder of the save file and preferences\n"
          "  --assets DIR        the assets folder\n"
@@ -82,6 +82,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     }
   }
   if (o.headless && !framesGiven) o.frames = 600;
+  if (o.width == 0) {
+    o.width = o.headless ? 1080 : 540;
+    o.height = o.headless ? 1920 : 960;
+  }
   return {o, ""};
 }
 

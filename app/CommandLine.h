@@ -10,8 +10,9 @@ struct AppOptions {
   bool headless = false;
   // Frames to run; -1 runs until the app quits (the window closes). Headless runs default to 600.
   long frames = -1;
-  int width = 540;
-  int height = 960;
+  // Window or offscreen size; 0 until given: 540 x 960 for a window, 1080 x 1920 headless.
+  int width = 0;
+  int height = 0;
   std::filesystem::path inputFile;   // timed pointer events
   std::filesystem::path dataDir;     // save file and preferences; empty: the default data folder
   std::filesystem::path assetsDir;   // empty: the assets folder next to the binary's source tree

@@ -171,6 +171,7 @@ void SceneLoader::LoadScene(Engine& engine, const std::filesystem::path& file, S
 void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel, Scene& scene) {
   ReadContext ctx(fileLabel, &engine.assets());
   std::vector<GameObject*> built;
+  const size_t rootsBefore = scene.roots().size();
   try {
     BuildScope scope(engine);
     if (!document.IsMap() && !document.IsNull()) ctx.Fail(document, "expected a scene: a map with 'objects'");
@@ -182,7 +183,9 @@ void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const s
     }
     ResolveReferences(ctx, [&](const std::string& path) { return scene.FindPath(path); });
   } catch (...) {
-    for (GameObject* go : built) engine.Destroy(go);
+    // Take away everything this file added, including the object that was half-built.
+    std::vector<GameObject*> added(scene.roots().begin() + static_cast<std::ptrdiff_t>(rootsBefore), scene.roots().end());
+    for (GameObject* go : added) engine.Destroy(go);
     engine.ProcessDestroys();
     throw;
   }
@@ -194,9 +197,11 @@ GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::filesystem::pat
   YAML::Node document = ParseFile(file, label);
   ReadContext ctx(label, &engine.assets());
   GameObject* root = nullptr;
+  Scene& prototypes = engine.prototypes();
+  const size_t rootsBefore = prototypes.roots().size();
   try {
     BuildScope scope(engine);
-    Builder builder(engine, engine.prototypes(), ctx);
+    Builder builder(engine, prototypes, ctx);
     root = &builder.Build(document, nullptr);
     ResolveReferences(ctx, [&](const std::string& path) -> GameObject* {
       if (path == ".") return root;
@@ -206,10 +211,10 @@ GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::filesystem::pat
       return t ? &t->gameObject() : nullptr;
     });
   } catch (...) {
-    if (root) {
-      engine.Destroy(root);
-      engine.ProcessDestroys();
-    }
+    std::vector<GameObject*> added(prototypes.roots().begin() + static_cast<std::ptrdiff_t>(rootsBefore),
+                                   prototypes.roots().end());
+    for (GameObject* go : added) engine.Destroy(go);
+    engine.ProcessDestroys();
     throw;
   }
   engine.SettleActive(*root);

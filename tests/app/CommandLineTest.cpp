@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+namespace {
+app::ParseResult Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "pahpad");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+}  // namespace
+
+TEST(CommandLine, DefaultsDependOnTheMode) {
+  auto windowed = Parse({});
+  ASSERT_TRUE(windowed.options);
+  EXPECT_FALSE(windowed.options->headless);
+  EXPECT_EQ(-1, windowed.options->frames);
+  EXPECT_EQ(540, windowed.options->width);
+  EXPECT_EQ(960, windowed.options->height);
+  auto headless = Parse({"--headless"});
+  ASSERT_TRUE(headless.options);
+  EXPECT_EQ(600, headless.options->frames);
+  EXPECT_EQ(1080, headless.options->width);
+  EXPECT_EQ(1920, headless.options->height);
+}
+
+TEST(CommandLine, EveryOptionIsRead) {
+  auto r = Parse({"--headless", "--frames", "120", "--size", "720x1280", "--input", "in.txt", "--data-dir", "/tmp/d",
+                  "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state"});
+  ASSERT_TRUE(r.options) << r.error;
+  const auto& o = *r.options;
+  EXPECT_EQ(120, o.frames);
+  EXPECT_EQ(720, o.width);
+  EXPECT_EQ(1280, o.height);
+  EXPECT_EQ("in.txt", o.inputFile);
+  EXPECT_EQ("/tmp/d", o.dataDir);
+  EXPECT_EQ("a", o.assetsDir);
+  EXPECT_EQ("Main", o.scene);
+  EXPECT_EQ("s.png", o.screenshot);
+  EXPECT_TRUE(o.dumpState);
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--size", "540"}, {"--size", "0x0"},
+      {"--size", "12x99999"}, {"--input"}, {"--whatever"}};
+  for (const auto& c : cases) {
+    auto r = Parse(c);
+    EXPECT_FALSE(r.options) << c[0];
+    EXPECT_FALSE(r.error.empty());
+  }
+}

@@ -1,0 +1,94 @@
+// The input model and the scripted input that drives headless runs.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Reflection.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+using namespace engine;
+
+TEST(InputModel, PrimaryPointerPressHoldRelease) {
+  Input in;
+  in.PointerDown(0, {100, 200});
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  EXPECT_TRUE(in.GetMouseButton(0));
+  EXPECT_EQ(Vec2(100, 200), in.mousePosition());
+  in.EndFrame();
+  EXPECT_FALSE(in.GetMouseButtonDown(0));
+  EXPECT_TRUE(in.GetMouseButton(0));
+  in.PointerMove(0, {130, 180});
+  EXPECT_FLOAT_EQ(3.0f, in.GetAxis("Mouse X"));  // 30 px times the 0.1 sensitivity
+  EXPECT_FLOAT_EQ(-2.0f, in.GetAxis("Mouse Y"));
+  EXPECT_FLOAT_EQ(0, in.GetAxis("Vertical"));
+  in.EndFrame();
+  EXPECT_FLOAT_EQ(0, in.GetAxis("Mouse X"));
+  in.PointerUp(0, {130, 180});
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  EXPECT_FALSE(in.GetMouseButton(0));
+  in.EndFrame();
+  EXPECT_FALSE(in.GetMouseButtonUp(0));
+}
+
+TEST(InputModel, TapWithinOneFrameStillCountsAsAPress) {
+  Input in;
+  in.PointerDown(0, {5, 5});
+  in.PointerUp(0, {5, 5});
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  in.EndFrame();
+  EXPECT_FALSE(in.GetMouseButton(0));
+}
+
+TEST(InputModel, TouchesCarryFingerIdsAndPhases) {
+  Input in;
+  in.PointerDown(3, {10, 10});
+  in.PointerDown(7, {50, 50});
+  ASSERT_EQ(2, in.touchCount());
+  EXPECT_EQ(TouchPhase::Began, in.GetTouch(0).phase);
+  EXPECT_EQ(3, in.primaryFingerId());
+  in.EndFrame();
+  EXPECT_EQ(TouchPhase::Stationary, in.FindTouch(3)->phase);
+  in.PointerMove(7, {60, 55});
+  EXPECT_EQ(TouchPhase::Moved, in.FindTouch(7)->phase);
+  EXPECT_EQ(Vec2(10, 5), in.FindTouch(7)->deltaPosition);
+  EXPECT_FLOAT_EQ(0, in.GetAxis("Mouse X"));  // only the primary pointer drives the axes
+  in.PointerUp(3, {10, 10});
+  EXPECT_EQ(TouchPhase::Ended, in.FindTouch(3)->phase);
+  in.PointerCancel(7);
+  EXPECT_EQ(TouchPhase::Canceled, in.FindTouch(7)->phase);
+  in.EndFrame();
+  EXPECT_EQ(0, in.touchCount());
+}
+
+TEST(InputScriptFile, FeedsEventsAsTheirTimeComes) {
+  InputScript s = InputScript::Parse("# a tap and a drag\n0.0 down 10 20\n\n0.5 move 40 20  # drag right\n1.0 up 40 20\n", "t.txt");
+  ASSERT_EQ(3u, s.events().size());
+  Input in;
+  s.FeedUntil(0.1, in);
+  EXPECT_TRUE(in.GetMouseButtonDown(0));
+  in.EndFrame();
+  s.FeedUntil(0.6, in);
+  EXPECT_FLOAT_EQ(3.0f, in.GetAxis("Mouse X"));
+  EXPECT_FALSE(s.finished());
+  s.FeedUntil(1.0, in);
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  EXPECT_TRUE(s.finished());
+}
+
+TEST(InputScriptFile, MalformedLinesNameTheirLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.1 down 1 1\nsoon up 1 1\n", "t.txt:2: expected a time"},
+      {"0.1 press 1 1\n", "t.txt:1: expected down, move or up"},
+      {"0.1 down 1\n", "t.txt:1: expected x and y"},
+      {"0.5 down 1 1\n0.2 up 1 1\n", "t.txt:2: events must come in time order"},
+      {"0.1 down 1 1 0 extra\n", "t.txt:1: unexpected 'extra'"},
+  };
+  for (auto [text, message] : cases) {
+    try {
+      InputScript::Parse(text, "t.txt");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(message)) << e.what();
+    }
+  }
+}

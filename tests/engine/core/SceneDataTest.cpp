@@ -1,0 +1,251 @@
+// Scene and template files: every kind of field, references, templates, and broken files.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Reflection.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Mode { Idle, Flying, Crashed };
+constexpr std::pair<Mode, const char*> kModeNames[] = {{Mode::Idle, "Idle"}, {Mode::Flying, "Flying"}, {Mode::Crashed, "Crashed"}};
+const auto& EnumNamesOf(Mode) { return kModeNames; }
+
+struct Reward {
+  int coins = 0;
+  std::string label;
+  static void Reflect(RecordBuilder<Reward>& b) { b.Field("coins", &Reward::coins).Field("label", &Reward::label); }
+};
+
+class Probe : public Component {
+ public:
+  bool armed = false;
+  int count = 3;
+  float speed = 1.5f;
+  std::string title;
+  Vec3 offset{0};
+  Quat tilt = Identity();
+  Color tint = Color::White();
+  Mode mode = Mode::Idle;
+  std::vector<int> levels;
+  std::vector<Reward> rewards;
+  Ref<GameObject> target;
+  Ref<Probe> peer;
+  TemplateRef prefab;
+  int awakeCount = 0;
+  bool targetSetAtAwake = false;
+
+  void Awake() override {
+    ++awakeCount;
+    targetSetAtAwake = static_cast<bool>(target);
+  }
+
+  static void Reflect(TypeBuilder<Probe>& t) {
+    t.Field("armed", &Probe::armed)
+        .Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("title", &Probe::title)
+        .Field("offset", &Probe::offset)
+        .Field("tilt", &Probe::tilt)
+        .Field("tint", &Probe::tint)
+        .Field("mode", &Probe::mode)
+        .Field("levels", &Probe::levels)
+        .Field("rewards", &Probe::rewards)
+        .Field("target", &Probe::target)
+        .Field("peer", &Probe::peer)
+        .Field("prefab", &Probe::prefab);
+  }
+};
+
+class SceneDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterComponent<Probe>("Probe"); }
+  Scene& Load(const std::string& text) {
+    auto file = e.assets().Write("scenes/Test.yaml", text);
+    Scene& scene = e->ReplaceActiveScene("Test");
+    SceneLoader::LoadScene(*e, file, scene);
+    for (GameObject* root : std::vector<GameObject*>(scene.roots())) e->Activate(*root);
+    return scene;
+  }
+  test::TestEngine e;
+};
+
+}  // namespace
+
+TEST_F(SceneDataTest, EveryFieldKindReadsFromTheFile) {
+  Load(R"(objects:
+  - name: Drone
+    tag: Player
+    position: [1, 2, 3]
+    rotation: [0, 90, 0]
+    scale: [2, 2, 2]
+    components:
+      - type: Probe
+        armed: true
+        count: 7
+        speed: 2.25
+        title: "پهپاد"
+        offset: [0.5, 0, -1]
+        tilt: [10, 0, 0]
+        tint: "#FF8000"
+        mode: Flying
+        levels: [1, 2, 3]
+        rewards:
+          - {coins: 50, label: first}
+          - {coins: 100}
+        target: Drone/Body
+        peer: Other
+        prefab: Drones/Kamikaze
+    children:
+      - name: Body
+        active: false
+  - name: Other
+    components:
+      - type: Probe
+)");
+  GameObject* drone = e->Find("Drone");
+  ASSERT_NE(nullptr, drone);
+  auto* p = drone->GetComponent<Probe>();
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ("Player", drone->tag());
+  EXPECT_EQ(Vec3(1, 2, 3), drone->transform().localPosition());
+  EXPECT_NEAR(0, Angle(drone->transform().localRotation(), Euler(0, 90, 0)), 1e-3f);
+  EXPECT_TRUE(p->armed);
+  EXPECT_EQ(7, p->count);
+  EXPECT_FLOAT_EQ(2.25f, p->speed);
+  EXPECT_EQ("پهپاد", p->title);
+  EXPECT_EQ(Vec3(0.5f, 0, -1), p->offset);
+  EXPECT_NEAR(1.0f, p->tint.r, 1e-6f);
+  EXPECT_NEAR(128 / 255.0f, p->tint.g, 1e-3f);
+  EXPECT_EQ(Mode::Flying, p->mode);
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), p->levels);
+  ASSERT_EQ(2u, p->rewards.size());
+  EXPECT_EQ(100, p->rewards[1].coins);
+  EXPECT_EQ("first", p->rewards[0].label);
+  ASSERT_TRUE(p->target);
+  EXPECT_EQ("Body", p->target->name());
+  EXPECT_FALSE(p->target->activeInHierarchy());
+  ASSERT_TRUE(p->peer);
+  EXPECT_EQ("Other", p->peer->name());
+  EXPECT_EQ("Drones/Kamikaze", p->prefab.path);
+  EXPECT_TRUE(p->targetSetAtAwake);  // references are bound before anything wakes
+}
+
+TEST_F(SceneDataTest, TemplateInstancesGetOverridesAndTheirOwnInternalReferences) {
+  e.assets().Write("Resources/Drones/Kamikaze.yaml", R"(name: Kamikaze
+components:
+  - type: Probe
+    count: 1
+    target: Body/Propeller
+    peer: .
+children:
+  - name: Body
+    children:
+      - name: Propeller
+)");
+  Load(R"(objects:
+  - template: Drones/Kamikaze
+    name: First
+    position: [0, 0, 5]
+    components:
+      - type: Probe
+        count: 9
+  - template: Drones/Kamikaze
+    name: Second
+)");
+  GameObject* first = e->Find("First");
+  GameObject* second = e->Find("Second");
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(nullptr, second);
+  auto* a = first->GetComponent<Probe>();
+  auto* b = second->GetComponent<Probe>();
+  EXPECT_EQ(1u, first->components().size());  // the override set the existing component
+  EXPECT_EQ(9, a->count);
+  EXPECT_EQ(1, b->count);
+  EXPECT_EQ(Vec3(0, 0, 5), first->transform().position());
+  // Each copy's references point into its own tree.
+  EXPECT_EQ(&first->transform().Find("Body/Propeller")->gameObject(), a->target.get());
+  EXPECT_EQ(&second->transform().Find("Body/Propeller")->gameObject(), b->target.get());
+  EXPECT_EQ(a, a->peer.get());
+  EXPECT_EQ(1, a->awakeCount);
+}
+
+TEST_F(SceneDataTest, InstantiatedTemplateFromCodeWakesOnce) {
+  e.assets().Write("Resources/Parts/0/Wings/1.yaml", "name: Wing\ncomponents:\n  - type: Probe\n    speed: 4\n");
+  GameObject* proto = e->assets().LoadTemplate("Parts/0/Wings/1");
+  ASSERT_NE(nullptr, proto);
+  EXPECT_EQ(proto, e->assets().LoadTemplate("Parts/0/Wings/1"));  // cached
+  EXPECT_EQ(0, proto->GetComponent<Probe>()->awakeCount);         // prototypes never run
+  GameObject* copy = e->Instantiate(*proto, Vec3{1, 0, 0}, Identity());
+  EXPECT_EQ(1, copy->GetComponent<Probe>()->awakeCount);
+  EXPECT_FLOAT_EQ(4, copy->GetComponent<Probe>()->speed);
+  EXPECT_EQ(copy, e->Find("Wing"));
+  LogCapture log;
+  EXPECT_EQ(nullptr, e->assets().LoadTemplate("Parts/9/None/0"));
+  EXPECT_TRUE(log.Contains("Parts/9/None/0"));
+}
+
+TEST_F(SceneDataTest, FieldsWriteBackAsTheyWereRead) {
+  Load("objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 12\n        mode: Crashed\n        offset: [1, 2, 3]\n");
+  auto* p = e->Find("A")->GetComponent<Probe>();
+  const ComponentType& type = p->type();
+  YAML::Node out;
+  type.FindField("count")->write(*p, out);
+  EXPECT_EQ(12, out.as<int>());
+  type.FindField("mode")->write(*p, out);
+  EXPECT_EQ("Crashed", out.as<std::string>());
+  Probe fresh;
+  EXPECT_FALSE(type.FindField("count")->equal(*p, fresh));
+  EXPECT_TRUE(type.FindField("title")->equal(*p, fresh));
+}
+
+TEST_F(SceneDataTest, AssetPathsCannotClimbOutOfTheAssetsFolder) {
+  EXPECT_TRUE(e->assets().Resolve("../secret").empty());
+  EXPECT_TRUE(e->assets().Resolve("scenes/../../secret").empty());
+  EXPECT_TRUE(e->assets().Resolve("/etc/passwd").empty());
+  EXPECT_EQ(e.assets().path() / "audio/a.ogg", e->assets().Resolve("audio/a.ogg"));
+}
+
+struct BrokenCase {
+  const char* what;
+  const char* text;
+  int line;
+  const char* message;
+};
+
+TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
+  const BrokenCase cases[] = {
+      {"bad yaml", "objects:\n  - name: A\n    position: [1, 2\n", 4, ""},
+      {"unknown component", "objects:\n  - name: A\n    components:\n      - type: Nope\n", 4, "unknown component type 'Nope'"},
+      {"unknown field", "objects:\n  - name: A\n    components:\n      - type: Probe\n        spede: 2\n", 5,
+       "unknown field 'spede' of Probe"},
+      {"wrong type", "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: lots\n", 5, "expected an integer"},
+      {"short vector", "objects:\n  - name: A\n    position: [1, 2]\n", 3, "expected a list of 3 numbers"},
+      {"bad enum", "objects:\n  - name: A\n    components:\n      - type: Probe\n        mode: Sleeping\n", 5,
+       "expected one of: Idle, Flying, Crashed"},
+      {"dangling reference", "objects:\n  - name: A\n    components:\n      - type: Probe\n        target: A/Missing\n", 5,
+       "no object at path 'A/Missing'"},
+      {"reference lacks component", "objects:\n  - name: A\n    components:\n      - type: Probe\n        peer: B\n  - name: B\n", 5,
+       "object 'B' is not a path to an object with the component"},
+      {"unknown object key", "objects:\n  - name: A\n    colour: red\n", 3, "unknown object key 'colour'"},
+      {"missing template", "objects:\n  - template: Drones/Ghost\n", 2, "no template at Resources/Drones/Ghost.yaml"},
+      {"objects not a list", "objects: 5\n", 1, "expected a list of objects"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      Load(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& err) {
+      EXPECT_EQ(c.line, err.line());
+      EXPECT_NE(std::string::npos, err.file().find("Test.yaml"));
+      EXPECT_NE(std::string::npos, std::string(err.what()).find(c.message)) << err.what();
+      EXPECT_NE(std::string::npos, std::string(err.what()).find("Test.yaml:" + std::to_string(c.line))) << err.what();
+    }
+    EXPECT_EQ(0u, e->activeScene().roots().size());  // nothing half-built is left behind
+  }
+}

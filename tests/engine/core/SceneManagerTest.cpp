@@ -1,0 +1,91 @@
+// The scene list, loading between frames, reloading and the held-back asynchronous load.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e.assets().Write("scenes/scenes.yaml", "scenes: [Loading, Main]\n");
+    e.assets().Write("scenes/Loading.yaml", "objects:\n  - name: Spinner\n");
+    e.assets().Write("scenes/Main.yaml", "objects:\n  - name: Launcher\n  - name: Sky\n");
+    e->scenes().LoadSceneList();
+  }
+  test::TestEngine e;
+};
+
+}  // namespace
+
+TEST_F(SceneManagerTest, ListComesFromTheFile) {
+  EXPECT_EQ((std::vector<std::string>{"Loading", "Main"}), e->scenes().sceneList());
+  EXPECT_TRUE(e->scenes().HasScene("Main"));
+  EXPECT_FALSE(e->scenes().HasScene("Credits"));
+}
+
+TEST_F(SceneManagerTest, LoadHappensAtTheEndOfTheFrame) {
+  e->scenes().LoadSceneNow("Loading");
+  e->scenes().LoadScene("Main");
+  EXPECT_NE(nullptr, e->Find("Spinner"));  // nothing changes before the frame ends
+  e.Frames(1);
+  EXPECT_EQ(nullptr, e->Find("Spinner"));
+  EXPECT_NE(nullptr, e->Find("Launcher"));
+  EXPECT_EQ("Main", e->scenes().activeSceneName());
+}
+
+TEST_F(SceneManagerTest, ReloadBuildsFreshObjects) {
+  e->scenes().LoadSceneNow("Main");
+  Ref<GameObject> old(e->Find("Launcher"));
+  e->scenes().ReloadActiveScene();
+  e.Frames(1);
+  EXPECT_FALSE(old);
+  EXPECT_NE(nullptr, e->Find("Launcher"));
+  EXPECT_EQ(2u, e->objectCount());
+}
+
+TEST_F(SceneManagerTest, UnknownSceneIsRefusedWithAMessage) {
+  e->scenes().LoadSceneNow("Main");
+  LogCapture log;
+  e->scenes().LoadScene("Credits");
+  e.Frames(1);
+  EXPECT_EQ("Main", e->scenes().activeSceneName());
+  EXPECT_TRUE(log.Contains("Credits"));
+}
+
+TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+  e->scenes().LoadSceneNow("Loading");
+  auto op = e->scenes().LoadSceneAsync("Main");
+  op->allowSceneActivation = false;
+  // The file is parsed on a worker thread: give it real time.
+  for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+    e.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FLOAT_EQ(0.9f, op->progress());
+  e.Frames(5);
+  EXPECT_FALSE(op->isDone());
+  EXPECT_NE(nullptr, e->Find("Spinner"));
+  op->allowSceneActivation = true;
+  e.Frames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_FLOAT_EQ(1.0f, op->progress());
+  EXPECT_NE(nullptr, e->Find("Launcher"));
+  EXPECT_EQ(nullptr, e->Find("Spinner"));
+}
+
+TEST_F(SceneManagerTest, MissingOrEmptyListIsADataError) {
+  e.assets().Write("scenes/scenes.yaml", "scenes: []\n");
+  EXPECT_THROW(e->scenes().LoadSceneList(), DataError);
+  e.assets().Write("scenes/scenes.yaml", "nothing: here\n");
+  EXPECT_THROW(e->scenes().LoadSceneList(), DataError);
+}
