@@ -85,7 +85,12 @@ class Transform {
   Transform* FindDeep(std::string_view name) const;
 
   // Changes whenever the world pose of this transform changes (itself or an ancestor moved).
-  uint32_t version() const { return version_; }
+  // Reading it settles the world pose, so that the next move of any ancestor reaches this
+  // transform again (a dirty chain stops propagating).
+  uint32_t version() const {
+    UpdateWorld();
+    return version_;
+  }
 
  private:
   friend class GameObject;

@@ -44,6 +44,18 @@ TEST_F(TransformTest, WorldPoseFollowsParentMoves) {
   ExpectVec({5, 1, 0}, child->transform().position());
 }
 
+TEST_F(TransformTest, VersionSeesEveryAncestorMove) {
+  GameObject* leaf = e->CreateObject("Leaf", &child->transform());
+  uint32_t seen = leaf->transform().version();
+  for (int i = 0; i < 3; ++i) {
+    parent->transform().SetLocalPosition({static_cast<float>(i + 1), 0, 0});  // nobody reads poses between moves
+    uint32_t now = leaf->transform().version();
+    EXPECT_NE(seen, now) << "move " << i;
+    seen = now;
+  }
+  EXPECT_EQ(seen, leaf->transform().version());  // unchanged while nothing moves
+}
+
 TEST_F(TransformTest, PointsAndDirectionsRoundTripBetweenFrames) {
   parent->transform().SetLocalPosition({4, 0, -2});
   parent->transform().SetLocalRotation(Euler(20, 40, 10));
