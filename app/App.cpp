@@ -1,7 +1,11 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/InstallSystems.h"
 #include "app/PointerDemo.h"
@@ -10,6 +14,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlEventPump.h"
+#include "engine/render/Window.h"
 #include "game/GameModule.h"
 
 namespace app {
@@ -25,7 +34,11 @@ std::filesystem::path DefaultAssetsDir() {
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
-App::~App() = default;
+App::~App() {
+  engine_.reset();  // the renderer lets go of the GL context before the window closes
+  window_.reset();
+  if (SDL_WasInit(0)) SDL_Quit();
+}
 
 void App::Start() {
   if (!options_.dataDir.empty()) engine::DataFolder::Set(options_.dataDir);
@@ -44,16 +57,82 @@ void App::Start() {
 }
 
 int App::Run() {
-  if (!options_.headless) {
-    std::fprintf(stderr, "pahpad: this build has no window yet; run with --headless\n");
-    return 1;
+  const bool screenshot = !options_.screenshot.empty();
+  if (options_.headless && !screenshot) {
+    Start();
+    return RunHeadless();
   }
-  if (!options_.screenshot.empty()) {
-    std::fprintf(stderr, "pahpad: --screenshot needs the renderer, which this build lacks\n");
-    return 1;
-  }
+  if (!OpenWindow(screenshot)) return 1;
   Start();
-  return RunHeadless();
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  engine_->input().SetScreenSize(w, h);
+  engine_->GetSystem<engine::RenderSystem>()->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
+  return screenshot ? RunScreenshot() : RunWindowed();
+}
+
+bool App::OpenWindow(bool offscreen) {
+  // Screenshots need no display: SDL's offscreen driver gives a GL ES context on Mesa, unless the
+  // caller chose a driver.
+  if (offscreen && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touch arrives as fingers; SDL's copies of them as mouse events would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "pahpad: SDL could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  std::string error;
+  window_ = engine::Window::Create("Pahpad", options_.width, options_.height, offscreen, error);
+  if (!window_) {
+    std::fprintf(stderr, "pahpad: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+int App::RunWindowed() {
+  engine::Engine& e = *engine_;
+  engine::SdlEventPump pump(e, window_.get());
+  auto* quality = e.GetSystem<engine::QualitySettings>();
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    if (!pump.Pump() || e.quitRequested()) break;
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    e.Step(dt);
+    // Pace to the target frame rate when vertical sync does not.
+    if (quality && quality->targetFrameRate > 0 && quality->vSyncCount == 0) {
+      auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / quality->targetFrameRate));
+      if (next > Clock::now()) std::this_thread::sleep_until(next);
+    }
+  }
+  e.Quit();
+  if (options_.dumpState) std::printf("%s\n", e.DumpState().c_str());
+  return 0;
+}
+
+int App::RunScreenshot() {
+  engine::Engine& e = *engine_;
+  auto* renderer = e.GetSystem<engine::RenderSystem>();
+  engine::InputScript script;
+  if (!options_.inputFile.empty()) script = engine::InputScript::Load(options_.inputFile);
+  // The frames before the last one only simulate; drawing them would show nothing more.
+  const long frames = options_.frames < 0 ? 1 : std::max(options_.frames, 1L);
+  for (long frame = 0; frame < frames; ++frame) {
+    if (e.quitRequested()) break;
+    if (frame + 1 == frames) renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
+    else if (frame == 0) renderer->SetBackend(nullptr);
+    script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
+    e.Step(kHeadlessFrameSeconds);
+  }
+  const bool saved = renderer->SaveScreenshot(options_.screenshot);
+  if (saved) std::fprintf(stderr, "pahpad: wrote %s\n", options_.screenshot.string().c_str());
+  e.Quit();
+  if (options_.dumpState) std::printf("%s\n", e.DumpState().c_str());
+  return saved ? 0 : 1;
 }
 
 int App::RunHeadless() {

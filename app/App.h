@@ -6,6 +6,10 @@
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 
+namespace engine {
+class Window;
+}
+
 namespace app {
 
 class App {
@@ -21,8 +25,15 @@ class App {
  private:
   void Start();
   int RunHeadless();
+  // Opens the window (hidden and offscreen for screenshots) and puts the GL renderer in.
+  bool OpenWindow(bool offscreen);
+  int RunWindowed();
+  int RunScreenshot();
 
   AppOptions options_;
+  // Declared before the engine: the renderer inside the engine needs the window's GL context
+  // until it is gone.
+  std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -37,6 +37,7 @@ std::string UsageText() {
          "  --scene NAME        start in this scene\n"
          "  --screenshot FILE   render the last frame offscreen into a PNG\n"
          "  --dump-state        print the game's state as JSON at the end\n"
+         "  --offline           behave as if the device had no network\n"
          "  --help              this text\n";
 }
 
@@ -55,6 +56,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.headless = true;
     } else if (arg == "--dump-state") {
       o.dumpState = true;
+    } else if (arg == "--offline") {
+      o.offline = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

@@ -19,6 +19,7 @@ struct AppOptions {
   std::filesystem::path screenshot;  // render the last frame offscreen into this PNG
   std::string scene;                 // start in this scene instead of the first of the list
   bool dumpState = false;
+  bool offline = false;  // network reachability answers "no network"
   bool help = false;
 };
 

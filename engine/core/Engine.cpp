@@ -299,7 +299,7 @@ void Engine::DestroyNow(GameObject& go) {
       c->OnDestroy();
     }
   }
-  for (auto& s : systems_) s.system->ObjectDestroyed(go);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->ObjectDestroyed(go);
 }
 
 void Engine::Compact() {
@@ -466,7 +466,7 @@ void Engine::Step(float realDeltaSeconds) {
       time_.deltaTime = time_.fixedDeltaTime;
       time_.fixedTime += step;
       Dispatch(fixedUpdate_, &Component::FixedUpdate);
-      for (auto& s : systems_) s.system->PhysicsStep(time_.fixedDeltaTime);
+      for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(time_.fixedDeltaTime);
       routines_.ResumePhysicsStep();
       time_.inFixedStep = false;
       time_.deltaTime = dt;
@@ -479,7 +479,8 @@ void Engine::Step(float realDeltaSeconds) {
   Dispatch(update_, &Component::Update);
   routines_.ResumeFrame();
   Dispatch(lateUpdate_, &Component::LateUpdate);
-  for (auto& s : systems_) s.system->Render();
+  // By index: a system may add another one from inside its callback (a service on first use).
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Render();
   routines_.ResumeEndOfFrame();
 
   ProcessDestroys();

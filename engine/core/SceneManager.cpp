@@ -41,6 +41,7 @@ std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
 const std::string& SceneManager::activeSceneName() const { return engine_.activeScene().name(); }
 
 void SceneManager::Activate(const std::string& name, const YAML::Node* document) {
+  Notify(false, name);
   Scene& scene = engine_.ReplaceActiveScene(name);
   const std::filesystem::path file = ScenePath(name);
   if (document) SceneLoader::BuildScene(engine_, *document, file.string(), scene);
@@ -48,6 +49,36 @@ void SceneManager::Activate(const std::string& name, const YAML::Node* document)
   std::vector<GameObject*> roots = scene.roots();
   for (GameObject* root : roots) engine_.Activate(*root);
   Log::Info("scene '", name, "' loaded: ", scene.objectCount(), " objects");
+  Notify(true, name);
+}
+
+int SceneManager::AddSceneUnloadingListener(SceneListener listener) {
+  listeners_.push_back({nextListenerId_, false, std::move(listener)});
+  return nextListenerId_++;
+}
+
+int SceneManager::AddSceneLoadedListener(SceneListener listener) {
+  listeners_.push_back({nextListenerId_, true, std::move(listener)});
+  return nextListenerId_++;
+}
+
+void SceneManager::RemoveSceneListener(int id) {
+  std::erase_if(listeners_, [id](const ListenerEntry& e) { return e.id == id; });
+}
+
+void SceneManager::Notify(bool loaded, const std::string& name) {
+  // A listener may add or remove listeners (its owner may be destroyed by the load): walk the ids
+  // taken before the first call and call only those still registered.
+  std::vector<int> ids;
+  for (auto& e : listeners_)
+    if (e.loaded == loaded) ids.push_back(e.id);
+  for (int id : ids) {
+    auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                           [id](const ListenerEntry& e) { return e.id == id; });
+    if (it == listeners_.end()) continue;
+    SceneListener call = it->listener;  // the entry may go away during the call
+    call(name);
+  }
 }
 
 void SceneManager::LoadSceneNow(const std::string& name) {

@@ -3,6 +3,7 @@
 // asked), so no component is destroyed under a running update.
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -53,6 +54,13 @@ class SceneManager {
   // Called by the engine at the end of each frame.
   void EndOfFrame();
 
+  // Listeners told the name of the scene being loaded: just before it replaces the active scene,
+  // and just after its objects are active. The ids are for RemoveSceneListener.
+  using SceneListener = std::function<void(const std::string& sceneName)>;
+  int AddSceneUnloadingListener(SceneListener listener);
+  int AddSceneLoadedListener(SceneListener listener);
+  void RemoveSceneListener(int id);
+
  private:
   struct Pending {
     std::shared_ptr<AsyncSceneLoad> op;
@@ -62,6 +70,15 @@ class SceneManager {
     std::shared_ptr<std::atomic<bool>> ready;
   };
   void Activate(const std::string& name, const YAML::Node* document);
+  void Notify(bool loaded, const std::string& name);
+
+  struct ListenerEntry {
+    int id;
+    bool loaded;
+    SceneListener listener;
+  };
+  std::vector<ListenerEntry> listeners_;
+  int nextListenerId_ = 1;
 
   Engine& engine_;
   std::vector<std::string> sceneList_;

@@ -1,0 +1,129 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioHighPassFilter.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+// Inverse-distance roll-off: full volume within kNearDistance, silent beyond kFarDistance.
+constexpr float kNearDistance = 1.0f;
+constexpr float kFarDistance = 500.0f;
+// How far a sound fully to one side leans: the far ear still hears a little, as it would.
+constexpr float kPanWidth = 0.8f;
+}  // namespace
+
+void AudioSystem::RegisterComponents() {
+  RegisterComponent<AudioSource>("AudioSource");
+  RegisterComponent<AudioListener>("AudioListener");
+  RegisterComponent<AudioLowPassFilter>("AudioLowPassFilter");
+  RegisterComponent<AudioHighPassFilter>("AudioHighPassFilter");
+}
+
+AudioSystem& AudioSystem::Install(Engine& engine, bool headless) {
+  RegisterComponents();
+  AudioClip::RegisterLoader(engine.assets());
+  return *engine.AddSystem(std::make_unique<AudioSystem>(engine, headless));
+}
+
+AudioSystem::AudioSystem(Engine& engine, bool headless)
+    : engine_(engine), mixer_(std::make_unique<AudioMixer>()) {
+  if (!headless) device_ = SdlAudioDevice::Open(*mixer_);
+  if (!device_) {
+    auto null = std::make_unique<NullAudioDevice>(*mixer_);
+    nullDevice_ = null.get();
+    device_ = std::move(null);
+  }
+  placedChannel_ = mixer_->AcquireChannel();
+  sources_.reserve(64);
+  placed_.reserve(64);
+}
+
+AudioSystem::~AudioSystem() {
+  device_.reset();  // stops the callback thread before the mixer goes
+}
+
+void AudioSystem::AddSource(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void AudioSystem::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
+
+void AudioSystem::AddListener(AudioListener* l) {
+  std::erase(listeners_, l);
+  listeners_.push_back(l);
+}
+
+void AudioSystem::RemoveListener(AudioListener* l) { std::erase(listeners_, l); }
+
+AudioListener* AudioSystem::listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
+void AudioSystem::SpatialGains(const Vec3& listenerPosition, const Quat& listenerRotation,
+                               const Vec3& position, float volume, float& left, float& right) {
+  const Vec3 offset = position - listenerPosition;
+  const float distance = glm::length(offset);
+  float gain = std::max(0.0f, volume);
+  if (distance > kFarDistance)
+    gain = 0;
+  else if (distance > kNearDistance)
+    gain *= kNearDistance / distance;
+  float pan = 0;
+  if (distance > 1e-4f) {
+    const Vec3 local = glm::inverse(listenerRotation) * (offset / distance);
+    // A sound at the listener's own position has no side; the pan grows over the first metre.
+    pan = Clamp(local.x, -1.0f, 1.0f) * kPanWidth * std::min(1.0f, distance / kNearDistance);
+  }
+  left = gain * (pan > 0 ? 1 - pan : 1);
+  right = gain * (pan < 0 ? 1 + pan : 1);
+}
+
+void AudioSystem::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, const Vec3& position,
+                                  float volume) {
+  if (!clip) return;
+  float l = volume, r = volume;
+  if (AudioListener* li = listener())
+    SpatialGains(li->transform().position(), li->transform().rotation(), position, volume, l, r);
+  VoiceId v = mixer_->StartVoice(placedChannel_, clip, l, r, false);
+  if (v.valid()) placed_.push_back({v, position, volume});
+}
+
+void AudioSystem::UpdatePlacedSounds() {
+  std::erase_if(placed_, [&](const PlacedSound& p) { return !mixer_->VoicePlaying(p.voice); });
+  AudioListener* li = listener();
+  if (!li) return;
+  const Vec3 lp = li->transform().position();
+  const Quat lr = li->transform().rotation();
+  for (auto& p : placed_) {
+    float l, r;
+    SpatialGains(lp, lr, p.position, p.volume, l, r);
+    mixer_->SetVoiceGain(p.voice, l, r);
+  }
+}
+
+void AudioSystem::Render() {
+  for (AudioSource* s : sources_) s->Sync(*mixer_);
+  UpdatePlacedSounds();
+  device_->Advance(engine_.time().unscaledDeltaTime);
+  mixer_->CollectEvents();
+}
+
+void PlayClipAtPoint(Engine& engine, const std::shared_ptr<AudioClip>& clip, const Vec3& position,
+                     float volume) {
+  if (auto* s = engine.GetSystem<AudioSystem>()) s->PlayClipAtPoint(clip, position, volume);
+}
+
+void PlayClipAtPoint(Engine& engine, const AssetRef<AudioClip>& clip, const Vec3& position, float volume) {
+  PlayClipAtPoint(engine, clip.asset, position, volume);
+}
+
+}  // namespace engine

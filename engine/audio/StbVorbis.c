@@ -1,0 +1,2 @@
+/* The one translation unit that holds stb_vorbis's decoder. */
+#include <stb_vorbis.h>

@@ -1,0 +1,57 @@
+#pragma once
+// The game's key-value store: integers and texts by key, kept in one file in the data folder.
+// Changes live in memory until Save() (also done when the store goes away with unsaved
+// changes). Saving replaces the file atomically, so a crash leaves the old or the new file; a
+// damaged file is set aside (as <file>.damaged), logged once, and the store starts empty.
+// Reached through Preferences::Of(engine).
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Preferences : public EngineSystem {
+ public:
+  // A store read from file; an empty path keeps it in memory only.
+  explicit Preferences(std::filesystem::path file = {});
+  ~Preferences() override;
+
+  // Adds the store backed by file (the data folder's "preferences.txt" by default).
+  static Preferences& Install(Engine& engine, std::filesystem::path file);
+  // The engine's store; a memory-only one is added on first use when none was installed.
+  static Preferences& Of(Engine& engine);
+
+  // The value, or fallback when the key is missing or holds the other kind.
+  int GetInt(std::string_view key, int fallback = 0) const;
+  std::string GetString(std::string_view key, std::string_view fallback = "") const;
+  void SetInt(std::string_view key, int value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Writes the file now; false (logged) when it could not be written. A memory-only store has
+  // nothing to write and returns true.
+  bool Save();
+  bool dirty() const { return dirty_; }
+  const std::filesystem::path& file() const { return file_; }
+
+  using Value = std::variant<int, std::string>;
+  using Map = std::map<std::string, Value, std::less<>>;
+  // The file's text, and back; Parse gives null and the reason for a damaged text.
+  static std::string Serialize(const Map& values);
+  static std::optional<Map> Parse(std::string_view text, std::string& why);
+
+ private:
+  void Load();
+
+  std::filesystem::path file_;
+  Map values_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// The declarations the GL renderer puts in front of every shader section.
+namespace engine::gl_prelude {
+
+// Attributes: position (vec4; meshes give xyz), normal, uv, colour, and the per-instance model
+// matrix (locations 4 to 7). Built-in uniforms of the camera and the frame.
+inline constexpr const char* kVertex = R"(#version 300 es
+precision highp float;
+layout(location = 0) in vec4 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_UV;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in mat4 a_Model;
+uniform mat4 u_ViewProj;
+uniform mat4 u_View;
+uniform mat4 u_InvViewProj;
+uniform vec3 u_CameraPos;
+uniform float _Time;
+uniform vec4 _Color;
+uniform vec4 _MainTex_ST;
+)";
+
+inline constexpr const char* kFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+precision highp sampler2DArrayShadow;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _Time;
+uniform vec3 u_CameraPos;
+uniform vec4 u_TexelSize;
+uniform vec2 u_ZParams;
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform vec3 u_Ambient;
+uniform int u_ShadowOn;
+uniform int u_ShadowSoft;
+uniform int u_CascadeCount;
+uniform float u_ShadowStrength;
+uniform vec4 u_CascadeSplits;
+uniform mat4 u_ShadowMatrix[4];
+uniform highp sampler2DArrayShadow u_ShadowMap;
+uniform int u_FogOn;
+uniform int u_FogMode;
+uniform vec4 u_FogColor;
+uniform vec3 u_FogParams;
+uniform int u_ReceiveShadows;
+
+float pahpadShadow(vec3 worldPos, vec3 normal, float viewDepth) {
+  if (u_ShadowOn == 0 || u_ReceiveShadows == 0) return 1.0;
+  int cascade = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (i < u_CascadeCount && viewDepth <= u_CascadeSplits[i]) { cascade = i; break; }
+  }
+  if (cascade < 0) return 1.0;
+  float texel = 1.0 / float(textureSize(u_ShadowMap, 0).x);
+  // Normal offset grows with the cascade's size so acne stays away at every distance.
+  float extent = 2.0 / u_ShadowMatrix[cascade][0][0];
+  vec3 p = worldPos + normal * (extent * texel * 1.5);
+  vec4 sc = u_ShadowMatrix[cascade] * vec4(p, 1.0);
+  if (sc.x < 0.0 || sc.x > 1.0 || sc.y < 0.0 || sc.y > 1.0 || sc.z > 1.0) return 1.0;
+  float z = sc.z - 0.0015;
+  float lit;
+  if (u_ShadowSoft == 1) {
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        lit += texture(u_ShadowMap, vec4(sc.xy + vec2(x, y) * texel * 1.5, float(cascade), z));
+    lit /= 9.0;
+  } else {
+    lit = texture(u_ShadowMap, vec4(sc.xy, float(cascade), z));
+  }
+  return mix(1.0, lit, u_ShadowStrength);
+}
+
+vec3 pahpadLighting(vec3 albedo, vec3 normal, vec3 worldPos, float viewDepth) {
+  vec3 n = normalize(normal);
+  float ndl = max(dot(n, -u_LightDir), 0.0);
+  float shadow = ndl > 0.0 ? pahpadShadow(worldPos, n, viewDepth) : 1.0;
+  return albedo * (u_Ambient + u_LightColor * ndl * shadow);
+}
+
+vec3 pahpadFog(vec3 color, float distance) {
+  if (u_FogOn == 0) return color;
+  float f;
+  if (u_FogMode == 0) f = clamp((u_FogParams.z - distance) / max(u_FogParams.z - u_FogParams.y, 1e-4), 0.0, 1.0);
+  else if (u_FogMode == 1) f = exp(-u_FogParams.x * distance);
+  else { float d = u_FogParams.x * distance; f = exp(-d * d); }
+  return mix(u_FogColor.rgb, color, clamp(f, 0.0, 1.0));
+}
+
+// Scene depth (0..1 from the depth texture) to distance along the view axis.
+float pahpadLinearDepth(float d) {
+  float n = u_ZParams.x, f = u_ZParams.y;
+  float z = d * 2.0 - 1.0;
+  return 2.0 * n * f / ((f + n) - z * (f - n));
+}
+)";
+
+}  // namespace engine::gl_prelude

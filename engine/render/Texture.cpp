@@ -1,0 +1,144 @@
+#include "engine/render/Texture.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxSize = 8192;
+
+int ClampSize(int v) { return std::clamp(v, 1, kMaxSize); }
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+int WrapCoord(int i, int n, WrapMode mode) {
+  if (mode == WrapMode::Clamp) return std::clamp(i, 0, n - 1);
+  int m = i % n;
+  return m < 0 ? m + n : m;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, bool mipmaps)
+    : width_(ClampSize(width)),
+      height_(ClampSize(height)),
+      mipmaps_(mipmaps),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Texture::~Texture() = default;
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, bool mipmaps) {
+  return std::make_shared<Texture>(width, height, mipmaps);
+}
+
+std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size, const std::string& name,
+                                         bool mipmaps) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+    Log::Warn("texture '", name, "': no picture data");
+    return nullptr;
+  }
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load_thread(1);  // our rows run bottom to top
+  uint8_t* rgba = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+  if (!rgba) {
+    Log::Warn("texture '", name, "' is not a readable picture: ", stbi_failure_reason());
+    return nullptr;
+  }
+  if (w > kMaxSize || h > kMaxSize) {
+    stbi_image_free(rgba);
+    Log::Warn("texture '", name, "' is too large (", w, " x ", h, ", the limit is ", kMaxSize, ")");
+    return nullptr;
+  }
+  auto tex = Create(w, h, mipmaps);
+  tex->name = name;
+  tex->SetPixels(rgba);
+  stbi_image_free(rgba);
+  tex->Apply();
+  return tex;
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, bool mipmaps) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Warn("texture '", file.string(), "' not found");
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Decode(bytes.data(), bytes.size(), file.string(), mipmaps);
+}
+
+void Texture::RegisterLoader(Assets& assets) {
+  assets.RegisterLoader<Texture>([](Assets& a, const std::string& path) -> std::shared_ptr<Texture> {
+    std::filesystem::path file = a.Resolve(path);
+    if (file.empty()) {
+      Log::Warn("texture path '", path, "' leaves the asset folder");
+      return nullptr;
+    }
+    auto tex = Load(file);
+    if (tex) tex->name = path;
+    return tex;
+  });
+}
+
+void Texture::SetPixels(const uint8_t* rgba) {
+  if (!rgba) return;
+  std::memcpy(pixels_.data(), rgba, pixels_.size());
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p =
+      &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+  // Texel centres sit at (i + 0.5) / size, as the GPU samples them.
+  float fx = u * static_cast<float>(width_) - 0.5f;
+  float fy = v * static_cast<float>(height_) - 0.5f;
+  int x0 = static_cast<int>(std::floor(fx));
+  int y0 = static_cast<int>(std::floor(fy));
+  float tx = fx - static_cast<float>(x0);
+  float ty = fy - static_cast<float>(y0);
+  auto at = [&](int x, int y) {
+    return GetPixel(WrapCoord(x, width_, wrapMode), WrapCoord(y, height_, wrapMode));
+  };
+  Color a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+  auto mix = [](const Color& p, const Color& q, float t) {
+    return Color(p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t);
+  };
+  return mix(mix(a, b, tx), mix(c, d, tx), ty);
+}
+
+void Texture::Fill(const Color& c) {
+  uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
+}
+
+void Texture::Resize(int width, int height) {
+  width_ = ClampSize(width);
+  height_ = ClampSize(height);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  ++version_;
+}
+
+void Texture::Apply() { ++version_; }
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// An RGBA8 picture kept on the CPU and mirrored on the GPU by the GL renderer. Code writes pixels
+// and calls Apply(); the renderer uploads the picture the next time it draws with it. With the
+// null renderer nothing is ever uploaded, so a texture works the same in headless runs.
+//
+// Rows run bottom to top: pixel (0, 0) is the bottom-left corner, as texture coordinate (0, 0).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/render/GpuHandle.h"
+
+namespace engine {
+
+class Assets;
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Repeat, Clamp };
+
+class Texture {
+ public:
+  // A w x h texture of transparent black. Sizes are clamped to 1 .. 8192.
+  static std::shared_ptr<Texture> Create(int width, int height, bool mipmaps = false);
+  // A PNG (or any picture stb_image reads) from a file; null with a logged reason when the file
+  // is missing or not a picture.
+  static std::shared_ptr<Texture> Load(const std::filesystem::path& file, bool mipmaps = true);
+  // The same from bytes in memory; name is used in messages.
+  static std::shared_ptr<Texture> Decode(const uint8_t* data, size_t size, const std::string& name,
+                                         bool mipmaps = true);
+  // Lets engine.assets().Load<Texture>("sprites/x.png") read pictures under the asset folder.
+  static void RegisterLoader(Assets& assets);
+
+  Texture(int width, int height, bool mipmaps);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::string name;
+
+  // ---- CPU pixels ---------------------------------------------------------------------------
+  // width * height * 4 bytes, rows bottom to top.
+  const uint8_t* pixels() const { return pixels_.data(); }
+  uint8_t* mutablePixels() { return pixels_.data(); }
+  size_t byteSize() const { return pixels_.size(); }
+  void SetPixels(const uint8_t* rgba);
+  // Out-of-range coordinates are ignored (SetPixel) or clamped to the edge (GetPixel).
+  void SetPixel(int x, int y, const Color& c);
+  Color GetPixel(int x, int y) const;
+  // Bilinear sample at texture coordinates (u, v) in [0, 1], honouring the wrap mode.
+  Color GetPixelBilinear(float u, float v) const;
+  void Fill(const Color& c);
+  // Changes the size; the pixels become transparent black.
+  void Resize(int width, int height);
+
+  // Marks the pixels (and sampling settings) for upload on the next draw that uses them.
+  void Apply();
+
+  // ---- sampling -----------------------------------------------------------------------------
+  FilterMode filterMode = FilterMode::Bilinear;
+  WrapMode wrapMode = WrapMode::Repeat;
+  bool mipmaps() const { return mipmaps_; }
+  void SetMipmaps(bool on) {
+    mipmaps_ = on;
+    ++version_;
+  }
+
+  // Bumped by Apply() and by size or mipmap changes; the renderer compares it with what it sent.
+  uint64_t version() const { return version_; }
+  // The GPU copy, owned by the GL renderer (empty with the null renderer).
+  GpuHandle& gpu() const { return gpu_; }
+
+ private:
+  int width_;
+  int height_;
+  bool mipmaps_;
+  uint64_t version_ = 1;
+  std::vector<uint8_t> pixels_;
+  mutable GpuHandle gpu_;
+};
+
+}  // namespace engine

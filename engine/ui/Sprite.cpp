@@ -1,0 +1,68 @@
+#include "engine/ui/Sprite.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
+  if (!texture) return nullptr;
+  const Vec4 full(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  return Create(std::move(texture), full);
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec4 rect, Vec4 border) {
+  if (!texture) return nullptr;
+  auto s = std::make_shared<Sprite>();
+  const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+  rect.x = Clamp(rect.x, 0.0f, w);
+  rect.y = Clamp(rect.y, 0.0f, h);
+  rect.z = Clamp(rect.z, 0.0f, w - rect.x);
+  rect.w = Clamp(rect.w, 0.0f, h - rect.y);
+  s->texture = std::move(texture);
+  s->rect = rect;
+  s->border = glm::max(border, Vec4(0));
+  return s;
+}
+
+Vec2 Sprite::UvAt(Vec2 p) const {
+  if (!texture) return Vec2(0);
+  return {(rect.x + p.x) / static_cast<float>(texture->width()),
+          (rect.y + p.y) / static_cast<float>(texture->height())};
+}
+
+void Sprite::RegisterLoader(Assets& assets) {
+  assets.RegisterLoader<Sprite>([](Assets& a, const std::string& path) -> std::shared_ptr<Sprite> {
+    auto texture = a.Load<Texture>(path);
+    if (!texture) return nullptr;
+    Vec4 rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    Vec4 border(0);
+    const std::filesystem::path meta = a.Resolve(path + ".sprite.yaml");
+    std::error_code ec;
+    if (!meta.empty() && std::filesystem::exists(meta, ec)) {
+      // A broken description keeps the whole picture unsliced rather than losing the sprite.
+      try {
+        YAML::Node n = YAML::LoadFile(meta.string());
+        auto read4 = [&](const char* key, Vec4& out) {
+          const YAML::Node v = n[key];
+          if (!v) return;
+          if (!v.IsSequence() || v.size() != 4)
+            throw std::runtime_error(std::string(key) + ": expected 4 numbers");
+          for (int i = 0; i < 4; ++i) out[i] = v[i].as<float>();
+        };
+        read4("rect", rect);
+        read4("border", border);
+      } catch (const std::exception& e) {
+        Log::Warn("sprite ", meta.string(), ": ", e.what(), "; using the whole picture");
+        rect = Vec4(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+        border = Vec4(0);
+      }
+    }
+    return Sprite::Create(texture, rect, border);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+// The preference store: values and kinds, the file round trip, damaged files, and saves that a
+// killed process interrupts.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Sha256.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(PreferencesTest, KeepsIntegersAndTextsApart) {
+  Preferences p;
+  EXPECT_FALSE(p.HasKey("Sound"));
+  EXPECT_EQ(p.GetInt("Sound", 1), 1);
+  p.SetInt("Sound", 0);
+  p.SetString("LastLoginDate", "2024-03-05");
+  EXPECT_EQ(p.GetInt("Sound", 1), 0);
+  EXPECT_EQ(p.GetString("LastLoginDate"), "2024-03-05");
+  // Asking for the other kind gives the fallback, as a phone store does.
+  EXPECT_EQ(p.GetString("Sound", "x"), "x");
+  EXPECT_EQ(p.GetInt("LastLoginDate", 7), 7);
+  p.SetString("Sound", "on");  // a key may change kind
+  EXPECT_EQ(p.GetString("Sound"), "on");
+  p.DeleteKey("Sound");
+  EXPECT_FALSE(p.HasKey("Sound"));
+  p.DeleteAll();
+  EXPECT_FALSE(p.HasKey("LastLoginDate"));
+}
+
+TEST(PreferencesTest, SaveAndReloadKeepEveryValueExactly) {
+  test::TempDir dir;
+  const auto file = dir.path() / "prefs" / "preferences.txt";
+  const std::string awkward = "با فاصله\nو خط نو\t\\ و بک‌اسلش";
+  {
+    Preferences p(file);
+    p.SetInt("CurrentEnergy", -2147483647 - 1);
+    p.SetInt("M1_Goal", 2147483647);
+    p.SetString("NextFreeDiamondAdTime", "638450000000000000");
+    p.SetString("key with spaces", awkward);
+    p.SetString("empty", "");
+    EXPECT_TRUE(p.dirty());
+    ASSERT_TRUE(p.Save());
+    EXPECT_FALSE(p.dirty());
+  }
+  Preferences q(file);
+  EXPECT_EQ(q.GetInt("CurrentEnergy"), -2147483647 - 1);
+  EXPECT_EQ(q.GetInt("M1_Goal"), 2147483647);
+  EXPECT_EQ(q.GetString("NextFreeDiamondAdTime"), "638450000000000000");
+  EXPECT_EQ(q.GetString("key with spaces"), awkward);
+  EXPECT_TRUE(q.HasKey("empty"));
+}
+
+TEST(PreferencesTest, UnsavedChangesAreWrittenWhenTheStoreGoes) {
+  test::TempDir dir;
+  const auto file = dir.path() / "preferences.txt";
+  { Preferences(file).SetInt("Vibration", 0); }
+  EXPECT_EQ(Preferences(file).GetInt("Vibration", 1), 0);
+}
+
+TEST(PreferencesTest, DamagedFilesGiveAnEmptyStoreAndOneWarning) {
+  Preferences::Map good{{"Sound", 1}, {"Name", std::string("x")}};
+  const std::string text = Preferences::Serialize(good);
+  std::string flipped = text;
+  flipped[flipped.find("i Sound 1") + 8] = '0';  // a changed value no longer matches the digest
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut short", text.substr(0, text.find("sha256")), "cut short"},
+      {"changed", flipped, "digest"},
+      {"not ours", "Sound=1\n", "header"},
+      {"binary", std::string("\0\x01\x02garbage", 10), "header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto file = dir.path() / "preferences.txt";
+    std::ofstream(file, std::ios::binary) << c.text;
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_FALSE(p.HasKey("Sound"));
+    EXPECT_EQ(log.warnings(), 1);
+    EXPECT_TRUE(log.Contains(c.reason)) << log.text();
+    // The damaged file is kept aside; the next save writes a good one in its place.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.txt.damaged"));
+    p.SetInt("Sound", 0);
+    ASSERT_TRUE(p.Save());
+    LogCapture quiet;
+    EXPECT_EQ(Preferences(file).GetInt("Sound", 1), 0);
+    EXPECT_EQ(quiet.warnings(), 0);
+  }
+}
+
+TEST(PreferencesTest, ParseNamesTheBadLine) {
+  // Correctly signed bodies whose lines are wrong: only the line check can catch them.
+  const char* bodies[] = {"i a notanumber\n", "x a 1\n", "s a bad\\qescape\n", "i 99999999999\n"};
+  for (const char* b : bodies) {
+    SCOPED_TRACE(b);
+    std::string body = std::string("pahpad-preferences 1\n") + b;
+    std::string text = body + "sha256 " + Sha256Hex(body) + "\n";
+    std::string why;
+    EXPECT_FALSE(Preferences::Parse(text, why).has_value());
+    EXPECT_NE(why.find("line 2"), std::string::npos) << why;
+  }
+}
+
+TEST(PreferencesTest, AKilledSaveLeavesTheOldOrTheNewFile) {
+  test::TempDir dir;
+  const auto file = dir.path() / "preferences.txt";
+  {
+    Preferences p(file);
+    p.SetInt("round", -1);
+    p.SetString("blob", std::string(1, 'a'));
+    ASSERT_TRUE(p.Save());
+  }
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Save ever-changing contents as fast as possible until killed: large values make each
+      // save take several writes, so the kill lands inside one.
+      Preferences p(file);
+      for (int round = 0;; ++round) {
+        p.SetInt("round", round);
+        p.SetString("blob", std::string(200000 + (round % 7) * 10000, char('a' + round % 26)));
+        p.Save();
+      }
+    }
+    usleep(5000 + 7000 * attempt);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_EQ(log.warnings(), 0) << log.text();
+    ASSERT_TRUE(p.HasKey("round"));
+    const int round = p.GetInt("round");
+    const std::string blob = p.GetString("blob");
+    // Whatever file survived is whole: its blob belongs to its round.
+    if (round >= 0) {
+      EXPECT_EQ(blob, std::string(200000 + (round % 7) * 10000, char('a' + round % 26)));
+    } else {
+      EXPECT_EQ(blob, "a");
+    }
+  }
+}
+
+TEST(PreferencesTest, TheEngineHasOneStore) {
+  test::TestEngine e;
+  Preferences& p = Preferences::Of(*e);
+  p.SetInt("QualityLevel", 2);
+  EXPECT_EQ(&Preferences::Of(*e), &p);
+  EXPECT_EQ(Preferences::Of(*e).GetInt("QualityLevel"), 2);
+  EXPECT_TRUE(p.file().empty());  // not installed with a file: memory only
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Renders small scenes offscreen (SDL's offscreen driver, GL ES 3 on Mesa) and checks the pixels.
+// Set PAHPAD_SCREENSHOT_DIR to keep the pictures.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessPass.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTestScene.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+
+// Mesa's driver keeps a few small allocations until the process ends and is unloaded when SDL
+// closes its display, which leaves the leak checker unable to name it. The driver is pinned in
+// memory (below) so its frames have a name, and that name is excused here.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\n";
+}
+
+namespace {
+
+void PinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kW = 180;
+constexpr int kH = 320;
+
+class GlRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::string error;
+    window_ = engine::Window::Create("test", kW, kH, true, error);
+    ASSERT_TRUE(window_) << error;
+    PinGlDriver();
+    engine::EngineOptions o;
+    o.assetsDir = PAHPAD_SOURCE_DIR "/assets";
+    engine_ = std::make_unique<engine::Engine>(o);
+    engine_->input().SetScreenSize(kW, kH);
+    renderer_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(
+        *engine_, std::make_unique<engine::GlRenderBackend>(*window_)));
+  }
+  void TearDown() override {
+    engine_.reset();
+    window_.reset();
+    SDL_Quit();
+  }
+
+  // Steps a frame and reads it back.
+  void Frame() {
+    engine_->Step(1.0f / 60.0f);
+    ASSERT_TRUE(renderer_->backend().ReadPixels(pixels_, w_, h_));
+    ASSERT_EQ(w_, kW);
+    ASSERT_EQ(h_, kH);
+  }
+  void Keep(const char* name) const {
+    if (const char* dir = std::getenv("PAHPAD_SCREENSHOT_DIR"))
+      engine::WritePng(std::filesystem::path(dir) / name, pixels_.data(), w_, h_);
+  }
+  // The pixel at a screen point (origin bottom left).
+  Color At(int x, int y) const {
+    const uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  }
+  Color AtWorld(const engine::Camera& cam, Vec3 world) const {
+    Vec3 s = cam.WorldToScreenPoint(world);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  static float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::RenderSystem* renderer_ = nullptr;
+  std::vector<uint8_t> pixels_;
+  int w_ = 0, h_ = 0;
+};
+
+TEST_F(GlRender, LitSceneShowsSkyLitAndShadowedSides) {
+  engine::LogCapture log;
+  test::RenderScene s = test::BuildRenderScene(*engine_);
+  renderer_->quality().ApplyLevel(2);
+  Frame();
+  Keep("lit-scene.png");
+  EXPECT_EQ(log.errors(), 0) << log.text();
+
+  // Not blank: several distinct colours.
+  int distinct = 0;
+  Color prev = At(0, 0);
+  for (int y = 0; y < kH; y += 8)
+    for (int x = 0; x < kW; x += 8)
+      if (std::abs(Luma(At(x, y)) - Luma(prev)) > 0.05f) ++distinct, prev = At(x, y);
+  EXPECT_GT(distinct, 5);
+
+  // The top of the picture is sky: the gradient's blue, brighter in blue than in red.
+  Color sky = At(kW / 2, kH - 4);
+  EXPECT_GT(sky.b, sky.r + 0.1f);
+  EXPECT_GT(sky.b, 0.6f);
+
+  // The box's sunlit front face is brighter than its right face, which faces away from the sun.
+  Color lit = AtWorld(*s.camera, {0, 1, -1.0f});
+  Color dark = AtWorld(*s.camera, {1.0f, 1, 0});
+  EXPECT_GT(lit.r, 0.5f);
+  EXPECT_GT(Luma(lit), Luma(dark) + 0.15f) << "lit " << Luma(lit) << " dark " << Luma(dark);
+
+  // The box throws a shadow on the ground on the side away from the sun (+X, +Z).
+  Color shadowed = AtWorld(*s.camera, {1.8f, 0, 0.6f});
+  Color open = AtWorld(*s.camera, {-2.5f, 0, -2.5f});
+  EXPECT_GT(Luma(open), Luma(shadowed) + 0.1f) << "open " << Luma(open) << " shadowed " << Luma(shadowed);
+  EXPECT_GT(renderer_->lastFrame().shadowDrawCalls, 0);
+}
+
+TEST_F(GlRender, EveryQualityLevelRenders) {
+  test::RenderScene s = test::BuildRenderScene(*engine_);
+  for (int level = 0; level < engine::QualitySettings::kLevelCount; ++level) {
+    SCOPED_TRACE(level);
+    engine::LogCapture log;
+    renderer_->quality().ApplyLevel(level);
+    Frame();
+    Keep(("quality-" + std::to_string(level) + ".png").c_str());
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    EXPECT_GT(AtWorld(*s.camera, {0, 1, -1.0f}).r, 0.5f);
+    // Level 0 has no shadows: the ground by the box is as bright as the open ground.
+    float shadowed = Luma(AtWorld(*s.camera, {1.8f, 0, 0.6f}));
+    float open = Luma(AtWorld(*s.camera, {-2.5f, 0, -2.5f}));
+    if (level == 0) {
+      EXPECT_NEAR(shadowed, open, 0.06f);
+      EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 0);
+    } else {
+      EXPECT_GT(open, shadowed + 0.1f);
+    }
+  }
+}
+
+TEST_F(GlRender, GrayscalePassTurnsTheImageGrey) {
+  test::RenderScene s = test::BuildRenderScene(*engine_);
+  auto* pass = s.camera->gameObject().AddComponent<engine::PostProcessPass>();
+  auto shader = engine::Shader::Find(engine_->assets(), "Hidden/CCTVGrayscale");
+  ASSERT_TRUE(shader);
+  pass->material.asset = engine::Material::Create(shader);
+  Frame();
+  Keep("grayscale.png");
+  for (Vec3 p : {Vec3(0, 1, -1), Vec3(1, 1, 0), Vec3(-2.5f, 0, -2.5f)}) {
+    Color c = AtWorld(*s.camera, p);
+    EXPECT_NEAR(c.r, c.g, 0.02f);
+    EXPECT_NEAR(c.g, c.b, 0.02f);
+  }
+  // Off again: colour comes back.
+  pass->SetEnabled(false);
+  Frame();
+  Color c = AtWorld(*s.camera, {0, 1, -1});
+  EXPECT_GT(c.r, c.g + 0.2f);
+}
+
+TEST_F(GlRender, ShippedEffectShadersCompileAndRun) {
+  test::RenderScene s = test::BuildRenderScene(*engine_);
+  struct Case {
+    const char* shader;
+    bool depth;
+  };
+  for (Case c :
+       {Case{"Hidden/DepthOfField", true}, Case{"Hidden/DigitalGlitch", false}, Case{"Hidden/Blit", false}}) {
+    SCOPED_TRACE(c.shader);
+    engine::LogCapture log;
+    auto* pass = s.camera->gameObject().AddComponent<engine::PostProcessPass>();
+    auto m = engine::Material::Create(engine::Shader::Find(engine_->assets(), c.shader));
+    ASSERT_TRUE(m->shader());
+    m->SetFloat("_FocusDistance", 9);
+    m->SetFloat("_FocusRange", 2);
+    m->SetFloat("_FocusFalloff", 8);
+    m->SetFloat("_BlurAlpha", 1);
+    m->SetFloat("intensity", 1);
+    pass->material.asset = m;
+    pass->readsDepth = c.depth;
+    Frame();
+    Keep((std::string(c.shader).substr(7) + ".png").c_str());
+    EXPECT_EQ(log.errors(), 0) << log.text();
+    EXPECT_FALSE(m->shader()->compileFailed);
+    EXPECT_GT(AtWorld(*s.camera, {0, 1, -1}).r, 0.3f);
+    engine_->Destroy(pass);
+    engine_->Step(0);
+  }
+}
+
+class RedSquare : public engine::OverlayDrawer {
+ public:
+  const engine::Texture* texture = nullptr;
+  void DrawOverlay(engine::OverlayContext& ctx) override {
+    engine::OverlayVertex v[4] = {{{10, 10, 0}, {0, 0}, Color::Red()},
+                                  {{10, 60, 0}, {0, 1}, Color::Red()},
+                                  {{60, 60, 0}, {1, 1}, Color::Red()},
+                                  {{60, 10, 0}, {1, 0}, Color::Red()}};
+    uint32_t idx[6] = {0, 1, 2, 2, 3, 0};
+    ctx.DrawTriangles(texture, ctx.screenTransform(), v, idx, nullptr);
+    // The same square shifted right but clipped to its left half.
+    for (auto& p : v) p.position.x += 100;
+    engine::RectInt clip{110, 0, 25, ctx.screenHeight()};
+    ctx.DrawTriangles(texture, ctx.screenTransform(), v, idx, &clip);
+  }
+};
+
+TEST_F(GlRender, ScreenOverlayDrawsInPixelsWithClip) {
+  test::BuildRenderScene(*engine_);
+  RedSquare square;
+  auto tex = engine::Texture::Create(2, 2);
+  tex->Fill(Color(1, 1, 1, 1));
+  tex->SetPixel(1, 1, Color(0, 0, 1, 1));  // top-right quarter blue
+  tex->filterMode = engine::FilterMode::Point;
+  tex->Apply();
+  square.texture = tex.get();
+  renderer_->AddOverlay(&square, 0);
+  Frame();
+  Keep("overlay.png");
+  Color inside = At(20, 20);
+  EXPECT_GT(inside.r, 0.95f);
+  EXPECT_LT(inside.g, 0.05f);
+  Color texel = At(50, 50);  // red times blue: black
+  EXPECT_LT(texel.r + texel.g + texel.b, 0.05f);
+  EXPECT_GT(At(115, 20).r, 0.95f);                 // inside the clip
+  EXPECT_LT(At(140, 20).r - At(140, 20).g, 0.5f);  // clipped away: scene, not pure red
+  renderer_->RemoveOverlay(&square);
+}
+
+TEST_F(GlRender, ParticlesDrawOneCallPerSystem) {
+  test::RenderScene s = test::BuildRenderScene(*engine_);
+  renderer_->quality().ApplyLevel(0);
+  Frame();
+  const int before = renderer_->lastFrame().drawCalls;
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject* go = engine_->CreateObject("Sparks");
+    go->transform().SetPosition({-1.5f + 3.0f * static_cast<float>(i), 2.5f, -1});
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->startColor = Color(1, 0.9f, 0.2f, 1);
+    ps->startSpeed = 0.5f;
+    ps->startSize = 0.4f;
+    ps->Emit(100);
+  }
+  Frame();
+  Keep("particles.png");
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, before + 2);
+  Color spark = AtWorld(*s.camera, {-1.5f, 2.5f, -1});
+  EXPECT_GT(spark.r + spark.g, 1.2f);
+}
+
+}  // namespace
