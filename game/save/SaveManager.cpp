@@ -1,0 +1,437 @@
+#include "game/save/SaveManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Text.h"
+#include "game/feedback/AudioManager.h"
+
+namespace game {
+
+namespace {
+
+// Balances never wrap around: a huge reward must not turn into a debt.
+int32_t AddSaturated(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t SubtractSaturated(int32_t a, int32_t b) {
+  const int64_t difference = static_cast<int64_t>(a) - b;
+  return static_cast<int32_t>(std::clamp<int64_t>(difference, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// True when one of the ","-separated elements of list is exactly the decimal text of value.
+bool ListContains(std::string_view list, int32_t value) {
+  const std::string wanted = std::to_string(value);
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = list.find(',', start);
+    const std::string_view element =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    if (element == wanted) return true;
+    if (comma == std::string_view::npos) return false;
+    start = comma + 1;
+  }
+}
+
+std::string Key(std::string_view prefix, std::string_view middle, int32_t id) {
+  std::string key;
+  key.reserve(prefix.size() + middle.size() + 12);
+  key += prefix;
+  key += middle;
+  key += '_';
+  key += std::to_string(id);
+  return key;
+}
+
+}  // namespace
+
+void SaveManager::Reflect(engine::TypeBuilder<SaveManager>& t) {
+  t.Field("rankTitles", &SaveManager::rankTitles)
+      .Field("rankMilestones", &SaveManager::rankMilestones)
+      .Field("savePassword", &SaveManager::savePassword)
+      .Field("coinsHashMask", &SaveManager::coinsHashMask)
+      .Field("missionsHashMask", &SaveManager::missionsHashMask)
+      .Field("levelHashMask", &SaveManager::levelHashMask);
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------------
+
+void SaveManager::Awake() {
+  // Every copy asks for the frame pacing the game is tuned for, even one about to remove itself.
+  if (auto* quality = engine().GetSystem<engine::QualitySettings>()) {
+    quality->vSyncCount = 0;
+    quality->targetFrameRate = 60;
+  }
+  if (!ClaimInstance(/*keepAcrossScenes=*/true)) return;
+  isPrimary_ = true;
+  if (savePassword.empty())
+    engine::Log::Warn("SaveManager has no savePassword: the save file is written without its digest");
+  InitializeDatabase();
+  engine().AddStateWriter("save", [this](engine::JsonWriter& w) { WriteState(w); });
+  // A scene load is where the game reloads after every mission; whatever follows must find the
+  // file as the last save left it.
+  sceneUnloadingListener_ =
+      engine().scenes().AddSceneUnloadingListener([this](const std::string&) { FlushSaves(); });
+}
+
+void SaveManager::OnEnable() {
+  if (!isPrimary_ || sceneLoadedListener_) return;
+  sceneLoadedListener_ =
+      engine().scenes().AddSceneLoadedListener([this](const std::string&) { UpdateStaticUI(); });
+}
+
+void SaveManager::OnDisable() {
+  if (!sceneLoadedListener_) return;
+  engine().scenes().RemoveSceneListener(sceneLoadedListener_);
+  sceneLoadedListener_ = 0;
+}
+
+void SaveManager::OnDestroy() {
+  if (!isPrimary_) return;
+  isPrimary_ = false;
+  FlushSaves();
+  engine().RemoveStateWriter("save");
+  engine().scenes().RemoveSceneListener(sceneUnloadingListener_);
+  sceneUnloadingListener_ = 0;
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+  if (!paused || !db) return;
+  SaveAllData();
+  FlushSaves();
+}
+
+void SaveManager::OnApplicationQuit() {
+  if (!db) return;
+  SaveAllData();
+  FlushSaves();
+}
+
+// ---- loading ---------------------------------------------------------------------------------------
+
+void SaveManager::InitializeDatabase() {
+  const std::filesystem::path path = engine::DataFolder::Get() / kFileName;
+  db = std::make_unique<TextDb>(path, savePassword);
+  const std::string result = db->Load();
+  if (!result.empty()) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+      // The rejected file is kept beside the fresh one rather than overwritten, so that a
+      // wrongly rejected save can still be looked at and recovered by hand.
+      std::filesystem::path kept = path;
+      kept += ".rejected";
+      std::filesystem::rename(path, kept, ec);
+      engine::Log::Warn("save file ", path.string(), " rejected (", result, "); starting a fresh save",
+                        ec ? "" : ", the old file is kept as " + kept.filename().string());
+    }
+    ResetToFresh();
+    SaveAllData();
+  } else {
+    selectedDroneID = GetInt("Garage", "SelectedDrone", 0);
+    unlockedDrones = GetString("Garage", "UnlockedDrones", "0");
+    coins = GetInt("Economy", "Coins", 0);
+    if (coins != 0 && GetInt("Security", "C_Hash", 0) != (coins ^ coinsHashMask)) {
+      engine::Log::Warn("save file: the coin balance failed its check and is reset");
+      coins = 0;
+      SetInt("Economy", "Coins", 0);
+    }
+    diamonds = GetInt("Economy", "Diamonds", 0);
+    playerLevel = GetInt("Progression", "PlayerLevel", 1);
+    missionsCompleted = GetInt("Economy", "Missions", 0);
+    if (missionsCompleted != 0 && GetInt("Security", "M_Hash", 0) != (missionsCompleted ^ missionsHashMask)) {
+      engine::Log::Warn("save file: the missions count failed its check and is reset");
+      missionsCompleted = 0;
+      SetInt("Economy", "Missions", 0);
+    }
+    maxUnlockedLevel = GetInt("Progression", "MaxUnlocked", 0);
+    if (maxUnlockedLevel != 0 && GetInt("Security", "L_Hash", 0) != (maxUnlockedLevel ^ levelHashMask)) {
+      engine::Log::Warn("save file: the unlocked level failed its check and is reset");
+      maxUnlockedLevel = 0;
+      SetInt("Progression", "MaxUnlocked", 0);
+    }
+    currentPlayingLevel = GetInt("Progression", "CurrentLevel", 0);
+    rankScore = GetInt("Progression", "RankScore", 0);
+    hasExtraDronePerk = GetInt("Upgrades", "ExtraDrone", 0) == 1;
+    pendingPromotionRank = GetInt("Progression", "PendingPromotion", -1);
+  }
+  displayCoins = static_cast<float>(coins);
+}
+
+void SaveManager::ResetToFresh() {
+  selectedDroneID = 0;
+  unlockedDrones = "0";
+  coins = 0;
+  diamonds = 0;
+  missionsCompleted = 0;
+  playerLevel = 1;
+  maxUnlockedLevel = 0;
+  currentPlayingLevel = 0;
+  rankScore = 0;
+  hasExtraDronePerk = false;
+  pendingPromotionRank = -1;
+}
+
+// ---- storage -----------------------------------------------------------------------------------------
+
+void SaveManager::SetInt(std::string_view section, std::string_view key, int32_t value) {
+  if (db) db->SetValue(section, key, std::to_string(value));
+}
+
+int32_t SaveManager::GetInt(std::string_view section, std::string_view key, int32_t defaultVal) const {
+  return db ? db->GetValueInt(section, key, defaultVal) : defaultVal;
+}
+
+void SaveManager::SetString(std::string_view section, std::string_view key, std::string_view value) {
+  if (db) db->SetValue(section, key, value);
+}
+
+std::string SaveManager::GetString(std::string_view section, std::string_view key,
+                                   std::string_view defaultVal) const {
+  return db ? db->GetValue(section, key, defaultVal) : std::string(defaultVal);
+}
+
+void SaveManager::SaveDb() {
+  if (!db) return;
+  writer_.Submit(db->fileName(), db->Serialize());
+}
+
+void SaveManager::SaveAllData() {
+  if (!db) return;
+  // This order fixes the order of the sections of a fresh file.
+  SetInt("Garage", "SelectedDrone", selectedDroneID);
+  SetString("Garage", "UnlockedDrones", unlockedDrones);
+  SetInt("Economy", "Coins", coins);
+  SetInt("Security", "C_Hash", coins ^ coinsHashMask);
+  SetInt("Economy", "Diamonds", diamonds);
+  SetInt("Economy", "Missions", missionsCompleted);
+  SetInt("Security", "M_Hash", missionsCompleted ^ missionsHashMask);
+  SetInt("Progression", "PlayerLevel", playerLevel);
+  SetInt("Progression", "MaxUnlocked", maxUnlockedLevel);
+  SetInt("Security", "L_Hash", maxUnlockedLevel ^ levelHashMask);
+  SetInt("Progression", "CurrentLevel", currentPlayingLevel);
+  SetInt("Progression", "RankScore", rankScore);
+  SetString("Upgrades", "ExtraDrone", hasExtraDronePerk ? "1" : "0");
+  SetInt("Progression", "PendingPromotion", pendingPromotionRank);
+  SaveDb();
+}
+
+bool SaveManager::FlushSaves() { return writer_.Flush(); }
+
+// ---- money ---------------------------------------------------------------------------------------------
+
+void SaveManager::AddCoins(int32_t amount) {
+  coins = AddSaturated(coins, amount);
+  SetInt("Economy", "Coins", coins);
+  SetInt("Security", "C_Hash", coins ^ coinsHashMask);
+  SaveDb();
+  UpdateStaticUI();
+}
+
+bool SaveManager::SpendCoins(int32_t amount) {
+  if (coins < amount) return false;
+  coins = SubtractSaturated(coins, amount);
+  SaveAllData();
+  StopRoutine(animateCoins_);
+  if (isActiveAndEnabled()) animateCoins_ = StartRoutine(AnimateCoins());
+  return true;
+}
+
+void SaveManager::AddDiamonds(int32_t amount) {
+  diamonds = AddSaturated(diamonds, amount);
+  SaveAllData();
+  UpdateStaticUI();
+}
+
+bool SaveManager::SpendDiamonds(int32_t amount) {
+  if (diamonds < amount) return false;
+  diamonds = SubtractSaturated(diamonds, amount);
+  SaveAllData();
+  UpdateStaticUI();
+  return true;
+}
+
+// ---- drones, upgrades, parts -------------------------------------------------------------------------
+
+bool SaveManager::IsDroneUnlocked(int32_t id) const { return ListContains(unlockedDrones, id); }
+
+void SaveManager::UnlockDrone(int32_t id) {
+  if (IsDroneUnlocked(id)) return;
+  unlockedDrones += ',';
+  unlockedDrones += std::to_string(id);
+  SaveAllData();
+}
+
+int32_t SaveManager::GetUpgradeLevel(int32_t droneID, std::string_view attr) const {
+  return GetInt("Upgrades", Key("", attr, droneID), 1);
+}
+
+void SaveManager::UpgradeAttribute(int32_t droneID, std::string_view attr) {
+  SetInt("Upgrades", Key("", attr, droneID), AddSaturated(GetUpgradeLevel(droneID, attr), 1));
+  SaveDb();
+}
+
+int32_t SaveManager::GetEquippedPart(int32_t droneID, std::string_view category) const {
+  return GetInt("Customization", Key("Eq_", category, droneID), 0);
+}
+
+void SaveManager::SetEquippedPart(int32_t droneID, std::string_view category, int32_t index) {
+  SetInt("Customization", Key("Eq_", category, droneID), index);
+  SaveDb();
+}
+
+bool SaveManager::IsPartUnlocked(int32_t droneID, std::string_view category, int32_t index) const {
+  if (index == 0) return true;
+  return ListContains(GetString("Customization", Key("Unl_", category, droneID), "0"), index);
+}
+
+void SaveManager::UnlockPart(int32_t droneID, std::string_view category, int32_t index) {
+  if (IsPartUnlocked(droneID, category, index)) return;
+  const std::string key = Key("Unl_", category, droneID);
+  SetString("Customization", key, GetString("Customization", key, "0") + "," + std::to_string(index));
+  SaveDb();
+}
+
+// ---- progress and rank -------------------------------------------------------------------------------
+
+void SaveManager::MissionWon() {
+  const int32_t rankBefore = GetRankIndex();
+  AddCoins(100);
+  missionsCompleted = AddSaturated(missionsCompleted, 1);
+  playerLevel = missionsCompleted / 3 + 1;
+  // Winning the newest level unlocks and selects the next; winning an old one only moves on.
+  if (currentPlayingLevel >= maxUnlockedLevel) maxUnlockedLevel = AddSaturated(currentPlayingLevel, 1);
+  currentPlayingLevel = std::min(AddSaturated(currentPlayingLevel, 1), maxUnlockedLevel);
+  if (missionsCompleted % 2 == 0) diamonds = AddSaturated(diamonds, 1);
+  const int32_t rankAfter = GetRankIndex();
+  if (rankAfter > rankBefore) {
+    pendingPromotionRank = rankAfter;
+    SetInt("Progression", "PendingPromotion", pendingPromotionRank);
+  }
+  SaveAllData();
+}
+
+void SaveManager::AddRankScore(int32_t amount) {
+  rankScore = AddSaturated(rankScore, amount);
+  SetInt("Progression", "RankScore", rankScore);
+  SaveDb();
+  CheckRankPromotion();
+  UpdateStaticUI();
+}
+
+void SaveManager::CheckRankPromotion() {
+  if (rankScore / 100 < playerLevel) return;
+  playerLevel = rankScore / 100 + 1;
+  if (auto* audio = AudioManager::Instance()) audio->PlaySound(audio->buySuccessSound);
+}
+
+int32_t SaveManager::GetRankIndex() const {
+  for (size_t i = rankMilestones.size(); i-- > 0;)
+    if (missionsCompleted >= rankMilestones[i]) return static_cast<int32_t>(i);
+  return 0;
+}
+
+std::string SaveManager::GetRankTitle() const {
+  const int32_t rank = GetRankIndex();
+  return rank >= 0 && static_cast<size_t>(rank) < rankTitles.size() ? rankTitles[static_cast<size_t>(rank)]
+                                                                    : std::string();
+}
+
+void SaveManager::ClearPendingPromotion() {
+  pendingPromotionRank = -1;
+  SetInt("Progression", "PendingPromotion", -1);
+  SaveDb();
+}
+
+void SaveManager::UpdateRankIconUI() {
+  // The rank display of the top bar belongs to the energy and top-bar component; this is where it
+  // is asked to refresh, once that component is part of the game.
+}
+
+// ---- labels ------------------------------------------------------------------------------------------
+
+std::string SaveManager::ToPersianNumber(std::string_view input) {
+  if (input.empty()) return std::string();
+  size_t digits = 0;
+  for (char c : input) digits += (c >= '0' && c <= '9');
+  if (digits == 0) return std::string(input);
+  // Each Persian digit (U+06F0..U+06F9) is two bytes, 0xDB 0xB0..0xB9, one byte more than ASCII.
+  std::string out;
+  out.resize(input.size() + digits);
+  size_t o = 0;
+  for (char c : input) {
+    if (c >= '0' && c <= '9') {
+      out[o++] = static_cast<char>(0xDB);
+      out[o++] = static_cast<char>(0xB0 + (c - '0'));
+    } else {
+      out[o++] = c;
+    }
+  }
+  return out;
+}
+
+void SaveManager::UpdateStaticUI() {
+  SetLabel("CoinText", ToPersianNumber(std::to_string(coins)));
+  SetLabel("DiamondText", ToPersianNumber(std::to_string(diamonds)));
+  UpdateRankIconUI();
+}
+
+void SaveManager::ShowCoinsLabel(int64_t value) {
+  if (value == shownCoins_) return;  // the label already shows it: no text rebuilt this frame
+  shownCoins_ = value;
+  SetLabel("CoinText", ToPersianNumber(std::to_string(value)));
+}
+
+void SaveManager::SetLabel(std::string_view objectName, const std::string& text) {
+  engine::GameObject* go = engine().Find(objectName);
+  if (!go) return;
+  if (auto* label = go->GetComponent<engine::Text>()) label->SetText(text);
+}
+
+engine::Routine SaveManager::AnimateCoins() {
+  shownCoins_ = std::numeric_limits<int64_t>::min();
+  for (;;) {
+    const float target = static_cast<float>(coins);
+    if (std::abs(displayCoins - target) <= 0.1f) {
+      displayCoins = target;
+      UpdateStaticUI();
+      co_return;
+    }
+    // Real time: the counter is part of the UI, which keeps moving while the game is frozen.
+    displayCoins += (target - displayCoins) * std::clamp(time().unscaledDeltaTime * 5.0f, 0.0f, 1.0f);
+    ShowCoinsLabel(static_cast<int64_t>(std::nearbyint(displayCoins)));
+    co_await engine::NextFrame();
+  }
+}
+
+// ---- state dump ----------------------------------------------------------------------------------------
+
+void SaveManager::WriteState(engine::JsonWriter& w) const {
+  w.BeginObject();
+  w.Field("coins", coins);
+  w.Field("diamonds", diamonds);
+  w.Field("missionsCompleted", missionsCompleted);
+  w.Field("playerLevel", playerLevel);
+  w.Field("maxUnlockedLevel", maxUnlockedLevel);
+  w.Field("currentPlayingLevel", currentPlayingLevel);
+  w.Field("rankIndex", GetRankIndex());
+  w.Field("pendingPromotionRank", pendingPromotionRank);
+  w.Field("selectedDroneID", selectedDroneID);
+  w.Field("unlockedDrones", unlockedDrones);
+  w.EndObject();
+}
+
+}  // namespace game

@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <regex>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/FileIO.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Text.h"
+#include "game/save/SaveManager.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using game::SaveManager;
+using game::TextDbSecure::TextDb;
+
+constexpr const char* kPassword = "Test#Save!Password-0023";
+
+std::string SceneWithSaveManager(const std::string& extraFields, const std::string& marker) {
+  return std::string("objects:\n  - name: SaveManager\n    components:\n      - type: SaveManager\n") +
+         "        savePassword: \"" + kPassword + "\"\n" +
+         "        coinsHashMask: 1111\n        missionsHashMask: 2222\n        levelHashMask: 3333\n" +
+         extraFields + "  - name: " + marker + "\n";
+}
+
+class SaveManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterComponent<SaveManager>("SaveManager");
+    engine::RegisterComponent<engine::Text>("Text");
+    engine::DataFolder::Set(data.path());
+  }
+  void TearDown() override {
+    engine_.reset();
+    engine::DataFolder::Set({});
+  }
+
+  // A fresh engine (a new run of the app) whose first scene holds the save manager.
+  SaveManager& Start(const std::string& extraFields = "") {
+    engine_.reset();
+    engine_ = std::make_unique<test::TestEngine>();
+    quality_ = e()->AddSystem(std::make_unique<engine::QualitySettings>());
+    engine_->assets().Write("scenes/scenes.yaml", "scenes: [Main, Other]\n");
+    engine_->assets().Write("scenes/Main.yaml", SceneWithSaveManager(extraFields, "Thing"));
+    engine_->assets().Write("scenes/Other.yaml", SceneWithSaveManager("", "OtherThing"));
+    e()->scenes().LoadSceneList();
+    e()->scenes().LoadSceneNow("Main");
+    SaveManager* save = SaveManager::Instance();
+    EXPECT_NE(save, nullptr);
+    return *save;
+  }
+  test::TestEngine& e() { return *engine_; }
+  std::string Label(const char* name) {
+    engine::GameObject* go = e()->Find(name);
+    engine::Text* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : "<no label>";
+  }
+  std::string FileText() {
+    if (SaveManager::Instance()) SaveManager::Instance()->FlushSaves();
+    return engine::ReadTextFile(file).value_or("<missing>");
+  }
+  // Rewrites one "key=value" line of the save file by hand.
+  void EditLine(const std::string& key, const std::string& value) {
+    const std::string text = FileText();
+    const std::string edited =
+        std::regex_replace(text, std::regex("\n" + key + "=[^\n]*"), "\n" + key + "=" + value);
+    ASSERT_NE(edited, text);
+    data.Write(SaveManager::kFileName, edited);
+  }
+
+  test::TempDir data;
+  std::filesystem::path file = data.path() / SaveManager::kFileName;
+  std::unique_ptr<test::TestEngine> engine_;
+  engine::QualitySettings* quality_ = nullptr;
+};
+
+TEST_F(SaveManagerTest, FirstStartWritesTheFreshFileInOrder) {
+  SaveManager& save = Start();
+  ASSERT_TRUE(save.db);
+  const std::string input =
+      "SelectedDrone=0UnlockedDrones=0Coins=0Diamonds=0Missions=0PlayerLevel=1MaxUnlocked=0CurrentLevel=0"
+      "RankScore=0PendingPromotion=-1ExtraDrone=0";
+  EXPECT_EQ(save.db->BuildHashInput(), input);
+  const std::string hash = TextDb::hash256(input + kPassword + "PlayerData.dat");
+  EXPECT_EQ(
+      FileText(),
+      "[Garage]\nSelectedDrone=0\nUnlockedDrones=0\n\n"
+      "[Economy]\nCoins=0\nDiamonds=0\nMissions=0\n\n"
+      "[Security]\nC_Hash=1111\nM_Hash=2222\nL_Hash=3333\nHash=" +
+          hash +
+          "\n\n"
+          "[Progression]\nPlayerLevel=1\nMaxUnlocked=0\nCurrentLevel=0\nRankScore=0\nPendingPromotion=-1\n\n"
+          "[Upgrades]\nExtraDrone=0\n\n");
+  TextDb check(file, kPassword);
+  EXPECT_EQ(check.Load(), "");
+}
+
+TEST_F(SaveManagerTest, AsksForSixtyFramesWithoutVerticalSync) {
+  Start();
+  EXPECT_EQ(quality_->vSyncCount, 0);
+  EXPECT_EQ(quality_->targetFrameRate, 60);
+}
+
+TEST_F(SaveManagerTest, NextStartLoadsEveryField) {
+  {
+    SaveManager& save = Start();
+    save.selectedDroneID = 2;
+    save.unlockedDrones = "0,2";
+    save.coins = 450;
+    save.diamonds = 12;
+    save.missionsCompleted = 11;
+    save.playerLevel = 4;
+    save.maxUnlockedLevel = 9;
+    save.currentPlayingLevel = 6;
+    save.rankScore = 330;
+    save.hasExtraDronePerk = true;
+    save.pendingPromotionRank = 2;
+    save.SetInt("Inventory", "TotalNitroSeconds", 10);
+    save.SaveAllData();
+  }
+  SaveManager& save = Start();
+  EXPECT_EQ(save.selectedDroneID, 2);
+  EXPECT_EQ(save.unlockedDrones, "0,2");
+  EXPECT_EQ(save.coins, 450);
+  EXPECT_EQ(save.displayCoins, 450.0f);
+  EXPECT_EQ(save.diamonds, 12);
+  EXPECT_EQ(save.missionsCompleted, 11);
+  EXPECT_EQ(save.playerLevel, 4);
+  EXPECT_EQ(save.maxUnlockedLevel, 9);
+  EXPECT_EQ(save.currentPlayingLevel, 6);
+  EXPECT_EQ(save.rankScore, 330);
+  EXPECT_TRUE(save.hasExtraDronePerk);
+  EXPECT_EQ(save.pendingPromotionRank, 2);
+  EXPECT_EQ(save.GetInt("Inventory", "TotalNitroSeconds", 0), 10);
+}
+
+TEST_F(SaveManagerTest, HandEditedFileStartsAfreshAndIsKeptAside) {
+  {
+    SaveManager& save = Start();
+    save.AddDiamonds(7);
+    save.UpgradeAttribute(0, "Engine");
+  }
+  EditLine("Diamonds", "9999");
+  const std::string edited = engine::ReadTextFile(file).value();
+  engine::LogCapture log;
+  SaveManager& save = Start();
+  EXPECT_EQ(save.diamonds, 0);
+  EXPECT_EQ(save.GetUpgradeLevel(0, "Engine"), 1);
+  EXPECT_TRUE(log.Contains("rejected"));
+  EXPECT_FALSE(log.Contains(kPassword));
+  EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), edited);
+  ASSERT_TRUE(save.FlushSaves());
+  TextDb check(file, kPassword);
+  EXPECT_EQ(check.Load(), "");
+  EXPECT_EQ(check.GetValue("Economy", "Diamonds", ""), "0");
+}
+
+TEST_F(SaveManagerTest, UnreadableFileStartsAfresh) {
+  std::filesystem::create_directories(file);
+  engine::LogCapture log;
+  SaveManager& save = Start();
+  EXPECT_EQ(save.coins, 0);
+  ASSERT_TRUE(save.FlushSaves());
+  TextDb check(file, kPassword);
+  EXPECT_EQ(check.Load(), "");
+  EXPECT_TRUE(std::filesystem::is_directory(data.path() / "PlayerData.dat.rejected"));
+}
+
+// The integrity fields sit outside the digest: a mismatch resets only the value it guards.
+TEST_F(SaveManagerTest, IntegrityFieldMismatchResetsOnlyItsValue) {
+  struct Case {
+    const char* field;
+    int coins, missions, maxUnlocked;
+  };
+  for (const Case& c : {Case{"C_Hash", 0, 4, 3}, Case{"M_Hash", 50, 0, 3}, Case{"L_Hash", 50, 4, 0}}) {
+    SCOPED_TRACE(c.field);
+    {
+      SaveManager& save = Start();
+      save.coins = 50;
+      save.missionsCompleted = 4;
+      save.maxUnlockedLevel = 3;
+      save.diamonds = 7;
+      save.SaveAllData();
+    }
+    EditLine(c.field, "1");
+    SaveManager& save = Start();
+    EXPECT_EQ(save.coins, c.coins);
+    EXPECT_EQ(save.missionsCompleted, c.missions);
+    EXPECT_EQ(save.maxUnlockedLevel, c.maxUnlocked);
+    EXPECT_EQ(save.diamonds, 7);
+    EXPECT_EQ(save.GetInt("Economy", "Coins", -1), c.coins);
+    EXPECT_EQ(save.GetInt("Economy", "Missions", -1), c.missions);
+    EXPECT_EQ(save.GetInt("Progression", "MaxUnlocked", -1), c.maxUnlocked);
+    engine_.reset();
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(SaveManagerTest, ZeroValuesAreNeverCheckedAgainstTheirIntegrityField) {
+  Start();
+  EditLine("C_Hash", "5");
+  EditLine("M_Hash", "5");
+  SaveManager& save = Start();
+  EXPECT_EQ(save.coins, 0);
+  EXPECT_EQ(save.GetInt("Security", "C_Hash", 0), 5);  // left as it was: nothing was reset
+}
+
+TEST_F(SaveManagerTest, SpendingNeedsTheWholeAmount) {
+  SaveManager& save = Start();
+  save.AddCoins(120);
+  EXPECT_FALSE(save.SpendCoins(121));
+  EXPECT_EQ(save.coins, 120);
+  EXPECT_TRUE(save.SpendCoins(120));
+  EXPECT_EQ(save.coins, 0);
+
+  save.AddDiamonds(3);
+  EXPECT_FALSE(save.SpendDiamonds(4));
+  EXPECT_TRUE(save.SpendDiamonds(-5));  // a negative price pays out
+  EXPECT_EQ(save.diamonds, 8);
+  EXPECT_TRUE(save.SpendDiamonds(8));
+  EXPECT_EQ(save.diamonds, 0);
+
+  TextDb check(file, kPassword);
+  FileText();
+  ASSERT_EQ(check.Load(), "");
+  EXPECT_EQ(check.GetValue("Economy", "Coins", ""), "0");
+  EXPECT_EQ(check.GetValue("Security", "C_Hash", ""), "1111");
+}
+
+TEST_F(SaveManagerTest, BalancesSaturateInsteadOfWrapping) {
+  SaveManager& save = Start();
+  save.AddCoins(INT_MAX);
+  save.AddCoins(INT_MAX);
+  EXPECT_EQ(save.coins, INT_MAX);
+  EXPECT_TRUE(save.SpendDiamonds(INT_MIN));
+  EXPECT_EQ(save.diamonds, INT_MAX);
+}
+
+TEST_F(SaveManagerTest, AddCoinsStoresItAndItsIntegrityField) {
+  SaveManager& save = Start();
+  save.AddCoins(40);
+  EXPECT_EQ(save.displayCoins, 0.0f);  // only the animation moves the shown value
+  SaveManager& again = Start();
+  EXPECT_EQ(again.coins, 40);
+}
+
+TEST_F(SaveManagerTest, DroneListsMatchWholeElementsOnly) {
+  SaveManager& save = Start();
+  save.unlockedDrones = "0,2,12";
+  EXPECT_TRUE(save.IsDroneUnlocked(2));
+  EXPECT_TRUE(save.IsDroneUnlocked(12));
+  EXPECT_FALSE(save.IsDroneUnlocked(1));
+  save.unlockedDrones = "0, 2";
+  EXPECT_FALSE(save.IsDroneUnlocked(2));
+  save.unlockedDrones = "0";
+  save.UnlockDrone(3);
+  save.UnlockDrone(3);
+  EXPECT_EQ(save.unlockedDrones, "0,3");
+  EXPECT_NE(FileText().find("UnlockedDrones=0,3\n"), std::string::npos);
+}
+
+TEST_F(SaveManagerTest, UpgradesAndPartsUseTheirKeys) {
+  SaveManager& save = Start();
+  EXPECT_EQ(save.GetUpgradeLevel(0, "Engine"), 1);
+  save.UpgradeAttribute(0, "Engine");
+  save.UpgradeAttribute(0, "Engine");
+  EXPECT_EQ(save.GetInt("Upgrades", "Engine_0", 0), 3);
+  EXPECT_EQ(save.GetUpgradeLevel(1, "Engine"), 1);
+
+  EXPECT_TRUE(save.IsPartUnlocked(3, "Wings", 0));
+  EXPECT_FALSE(save.IsPartUnlocked(3, "Wings", 2));
+  save.UnlockPart(3, "Wings", 2);
+  save.UnlockPart(3, "Wings", 2);
+  save.UnlockPart(3, "Wings", 12);
+  EXPECT_EQ(save.GetString("Customization", "Unl_Wings_3", ""), "0,2,12");
+  EXPECT_TRUE(save.IsPartUnlocked(3, "Wings", 2));
+  EXPECT_FALSE(save.IsPartUnlocked(3, "Wings", 1));
+  EXPECT_FALSE(save.IsPartUnlocked(4, "Wings", 2));
+
+  EXPECT_EQ(save.GetEquippedPart(3, "Wing-Middle"), 0);
+  save.SetEquippedPart(3, "Wing-Middle", 2);
+  EXPECT_EQ(save.GetInt("Customization", "Eq_Wing-Middle_3", 0), 2);
+  // Each of these saved the store at once.
+  const std::string text = FileText();
+  for (const char* line : {"Engine_0=3\n", "Unl_Wings_3=0,2,12\n", "Eq_Wing-Middle_3=2\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+TEST_F(SaveManagerTest, ThreeWinsFromAFreshStart) {
+  SaveManager& save = Start();
+  save.MissionWon();
+  EXPECT_EQ(save.diamonds, 0);
+  EXPECT_EQ(save.pendingPromotionRank, -1);
+  save.MissionWon();
+  EXPECT_EQ(save.diamonds, 1);
+  save.MissionWon();
+  EXPECT_EQ(save.missionsCompleted, 3);
+  EXPECT_EQ(save.playerLevel, 2);
+  EXPECT_EQ(save.GetRankIndex(), 1);
+  EXPECT_EQ(save.pendingPromotionRank, 1);
+  EXPECT_EQ(save.diamonds, 1);
+  EXPECT_EQ(save.coins, 300);
+  EXPECT_EQ(save.maxUnlockedLevel, 3);
+  EXPECT_EQ(save.currentPlayingLevel, 3);
+
+  SaveManager& again = Start();
+  EXPECT_EQ(again.pendingPromotionRank, 1);
+  EXPECT_EQ(again.coins, 300);
+  again.ClearPendingPromotion();
+  EXPECT_EQ(again.pendingPromotionRank, -1);
+  EXPECT_NE(FileText().find("PendingPromotion=-1\n"), std::string::npos);
+}
+
+TEST_F(SaveManagerTest, WinningMovesToTheNextLevel) {
+  struct Case {
+    int current, maxUnlocked, nextCurrent, nextMax;
+  };
+  SaveManager& save = Start();
+  for (const Case& c :
+       {Case{0, 0, 1, 1}, Case{4, 7, 5, 7}, Case{6, 7, 7, 7}, Case{7, 7, 8, 8}, Case{9, 7, 10, 10}}) {
+    save.currentPlayingLevel = c.current;
+    save.maxUnlockedLevel = c.maxUnlocked;
+    save.MissionWon();
+    EXPECT_EQ(save.currentPlayingLevel, c.nextCurrent) << c.current << "/" << c.maxUnlocked;
+    EXPECT_EQ(save.maxUnlockedLevel, c.nextMax) << c.current << "/" << c.maxUnlocked;
+  }
+}
+
+TEST_F(SaveManagerTest, RankFollowsMissionsWon) {
+  SaveManager& save = Start();
+  const std::pair<int, int> cases[] = {{0, 0},  {2, 0},  {3, 1},  {9, 1},  {10, 2},  {23, 2},  {24, 3},
+                                       {44, 3}, {45, 4}, {74, 4}, {75, 5}, {119, 5}, {120, 6}, {5000, 6}};
+  for (auto [missions, rank] : cases) {
+    save.missionsCompleted = missions;
+    EXPECT_EQ(save.GetRankIndex(), rank) << missions;
+    EXPECT_EQ(save.GetRankTitle(), save.rankTitles[static_cast<size_t>(rank)]);
+  }
+  save.missionsCompleted = -3;  // below every milestone
+  EXPECT_EQ(save.GetRankIndex(), 0);
+}
+
+TEST_F(SaveManagerTest, RankSettingsComeFromSceneData) {
+  SaveManager& save = Start("        rankMilestones: [0, 1, 5]\n        rankTitles: [\"A\", \"B\"]\n");
+  save.missionsCompleted = 1;
+  EXPECT_EQ(save.GetRankTitle(), "B");
+  save.missionsCompleted = 5;
+  EXPECT_EQ(save.GetRankIndex(), 2);
+  EXPECT_EQ(save.GetRankTitle(), "");  // more ranks than titles
+}
+
+TEST_F(SaveManagerTest, RankScoreRaisesThePlayerLevel) {
+  SaveManager& save = Start();
+  save.AddRankScore(99);
+  EXPECT_EQ(save.playerLevel, 1);
+  save.AddRankScore(151);
+  EXPECT_EQ(save.rankScore, 250);
+  EXPECT_EQ(save.playerLevel, 3);
+  EXPECT_EQ(save.GetInt("Progression", "RankScore", 0), 250);
+}
+
+TEST_F(SaveManagerTest, PauseAndQuitSave) {
+  SaveManager& save = Start();
+  save.coins = 42;
+  e()->SetApplicationPaused(true);
+  EXPECT_NE(engine::ReadTextFile(file).value_or("").find("Coins=42\n"), std::string::npos);
+  save.coins = 43;
+  e()->SetApplicationPaused(false);  // coming back saves nothing
+  EXPECT_EQ(FileText().find("Coins=43\n"), std::string::npos);
+  save.coins = 44;
+  e()->Quit();
+  EXPECT_NE(engine::ReadTextFile(file).value_or("").find("Coins=44\n"), std::string::npos);
+}
+
+TEST_F(SaveManagerTest, KeptAcrossSceneLoadsAndALaterCopyGoes) {
+  SaveManager& save = Start();
+  save.AddCoins(5);
+  e()->scenes().LoadScene("Other");
+  e().Frames(2);
+  EXPECT_EQ(e()->scenes().activeSceneName(), "Other");
+  EXPECT_EQ(SaveManager::Instance(), &save);
+  EXPECT_EQ(e()->FindObjectsOfType<SaveManager>().size(), 1u);
+  EXPECT_NE(e()->Find("OtherThing"), nullptr);
+  EXPECT_EQ(e()->Find("Thing"), nullptr);  // the old scene is gone, the manager is not
+  EXPECT_EQ(save.coins, 5);
+}
+
+// The scene load after a mission must find the file as the last save left it.
+TEST_F(SaveManagerTest, SceneLoadWaitsForThePendingSave) {
+  SaveManager& save = Start();
+  for (int round = 1; round <= 5; ++round) {
+    save.AddCoins(1);
+    e()->scenes().LoadScene("Main");
+    e().Frames(1);
+    EXPECT_NE(engine::ReadTextFile(file).value_or("").find("Coins=" + std::to_string(round) + "\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(SaveManagerTest, StateDumpHasTheSaveObject) {
+  SaveManager& save = Start();
+  save.unlockedDrones = "0,1";
+  save.MissionWon();
+  const std::string dump = e()->DumpState();
+  EXPECT_NE(
+      dump.find(
+          "\"save\":{\"coins\":100,\"diamonds\":0,\"missionsCompleted\":1,\"playerLevel\":1,"
+          "\"maxUnlockedLevel\":1,\"currentPlayingLevel\":1,\"rankIndex\":0,\"pendingPromotionRank\":-1,"
+          "\"selectedDroneID\":0,\"unlockedDrones\":\"0,1\"}"),
+      std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find(kPassword), std::string::npos);
+}
+
+TEST_F(SaveManagerTest, CoinCounterEasesToTheNewBalanceOnRealTime) {
+  SaveManager& save = Start();
+  save.AddCoins(1000);
+  save.displayCoins = 1000;
+  ASSERT_TRUE(save.SpendCoins(400));
+  e()->time().timeScale = 0;  // a frozen game does not freeze the counter
+  e().Frames(1);
+  EXPECT_LT(save.displayCoins, 1000.0f);
+  EXPECT_GT(save.displayCoins, 600.0f);
+  const float afterOne = save.displayCoins;
+  e().Frames(1);
+  EXPECT_LT(save.displayCoins, afterOne);
+  e().Frames(200);
+  EXPECT_EQ(save.displayCoins, 600.0f);
+}
+
+// Persian digits: U+06F0 + d, two bytes each.
+std::string Persian(const std::string& ascii) { return SaveManager::ToPersianNumber(ascii); }
+
+TEST_F(SaveManagerTest, TopBarLabelsShowTheBalancesAfterChangesAndSceneLoads) {
+  const std::string labels =
+      "  - name: CoinText\n    components:\n      - type: Text\n"
+      "  - name: DiamondText\n    components:\n      - type: Text\n";
+  SaveManager& save = Start();
+  engine_->assets().Write("scenes/Other.yaml", "objects:\n" + labels);
+  save.AddCoins(25);
+  save.AddDiamonds(3);
+  e()->scenes().LoadScene("Other");
+  e().Frames(1);
+  // Labels of a freshly loaded scene are filled in by the load itself.
+  EXPECT_EQ(Label("CoinText"), Persian("25"));
+  EXPECT_EQ(Label("DiamondText"), Persian("3"));
+  save.AddCoins(100);
+  EXPECT_EQ(Label("CoinText"), Persian("125"));
+  EXPECT_TRUE(save.SpendDiamonds(-10));
+  EXPECT_EQ(Label("DiamondText"), Persian("13"));
+}
+
+TEST_F(SaveManagerTest, CoinLabelCountsDownDuringTheAnimation) {
+  SaveManager& save = Start();
+  engine::GameObject* label = e()->CreateObject("CoinText");
+  auto* text = label->AddComponent<engine::Text>();
+  save.AddCoins(1000);
+  save.displayCoins = 1000;
+  ASSERT_TRUE(save.SpendCoins(500));
+  e().Frames(1);
+  const std::string shown = text->text();
+  EXPECT_NE(shown, Persian("1000"));
+  EXPECT_NE(shown, Persian("500"));
+  EXPECT_EQ(shown, Persian(std::to_string(static_cast<int>(std::nearbyint(save.displayCoins)))));
+  e().Frames(300);
+  EXPECT_EQ(text->text(), Persian("500"));
+}
+
+}  // namespace

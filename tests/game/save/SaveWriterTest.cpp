@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileIO.h"
+#include "game/save/SaveWriter.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+// Saves arrive faster than the disk takes them: whatever is coalesced or written in between, the
+// file must end with the last text submitted, and never go back to an older one.
+TEST(SaveWriter, FileEndsWithTheLastSubmittedText) {
+  test::TempDir dir;
+  const auto file = dir.path() / "PlayerData.dat";
+  game::SaveWriter writer;
+  for (int burst = 0; burst < 20; ++burst) {
+    for (int i = 0; i < 50; ++i) writer.Submit(file, std::to_string(burst) + ":" + std::to_string(i));
+    EXPECT_TRUE(writer.Flush());
+    EXPECT_FALSE(writer.busy());
+    EXPECT_EQ(engine::ReadTextFile(file).value_or(""), std::to_string(burst) + ":49");
+  }
+}
+
+TEST(SaveWriter, EachFileKeepsItsOwnLatestText) {
+  test::TempDir dir;
+  game::SaveWriter writer;
+  writer.Submit(dir.path() / "a", "a1");
+  writer.Submit(dir.path() / "b", "b1");
+  writer.Submit(dir.path() / "a", "a2");
+  EXPECT_TRUE(writer.Flush());
+  EXPECT_EQ(engine::ReadTextFile(dir.path() / "a").value_or(""), "a2");
+  EXPECT_EQ(engine::ReadTextFile(dir.path() / "b").value_or(""), "b1");
+}
+
+TEST(SaveWriter, FlushReportsAFileLeftBehindUntilItIsWritten) {
+  test::TempDir dir;
+  const auto blocker = dir.Write("blocker", "x");
+  engine::LogCapture log;
+  game::SaveWriter writer;
+  writer.Submit(blocker / "PlayerData.dat", "lost");
+  EXPECT_FALSE(writer.Flush());
+  writer.Submit(dir.path() / "other", "fine");
+  EXPECT_FALSE(writer.Flush());  // the first file still does not hold its text
+  std::filesystem::remove(blocker);
+  writer.Submit(blocker / "PlayerData.dat", "saved");
+  EXPECT_TRUE(writer.Flush());
+  EXPECT_GT(log.errors(), 0);
+}
+
+TEST(SaveWriter, DestructionFinishesQueuedWrites) {
+  test::TempDir dir;
+  const auto file = dir.path() / "PlayerData.dat";
+  {
+    game::SaveWriter writer;
+    writer.Submit(file, "first");
+    writer.Submit(file, "last");
+  }
+  EXPECT_EQ(engine::ReadTextFile(file).value_or(""), "last");
+}
+
+}  // namespace
