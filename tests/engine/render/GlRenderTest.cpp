@@ -21,25 +21,9 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
-
-// Mesa's driver keeps a few small allocations until the process ends and is unloaded when SDL
-// closes its display, which leaves the leak checker unable to name it. The driver is pinned in
-// memory (below) so its frames have a name, and that name is excused here.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\n";
-}
+#include "support/OffscreenGl.h"
 
 namespace {
-
-void PinGlDriver() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
 
 using engine::Color;
 using engine::Vec2;
@@ -51,12 +35,9 @@ constexpr int kH = 320;
 class GlRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
-    window_ = engine::Window::Create("test", kW, kH, true, error);
+    window_ = test::OpenOffscreenWindow("test", kW, kH, error);
     ASSERT_TRUE(window_) << error;
-    PinGlDriver();
     engine::EngineOptions o;
     o.assetsDir = PAHPAD_SOURCE_DIR "/assets";
     engine_ = std::make_unique<engine::Engine>(o);

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "support/OffscreenGl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -34,10 +35,8 @@ constexpr int kH = 960;
 class UiScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     std::string error;
-    window_ = engine::Window::Create("ui test", kW, kH, true, error);
+    window_ = test::OpenOffscreenWindow("ui test", kW, kH, error);
     ASSERT_TRUE(window_) << error;
     engine::EngineOptions o;
     o.assetsDir = PAHPAD_SOURCE_DIR "/assets";
