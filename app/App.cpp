@@ -94,6 +94,8 @@ bool App::OpenWindow(bool offscreen) {
 int App::RunWindowed() {
   engine::Engine& e = *engine_;
   engine::SdlEventPump pump(e, window_.get());
+  engine::InputScript script;  // scripted events join the real ones, on the real clock
+  if (!options_.inputFile.empty()) script = engine::InputScript::Load(options_.inputFile);
   auto* quality = e.GetSystem<engine::QualitySettings>();
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -102,6 +104,7 @@ int App::RunWindowed() {
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
+    script.FeedUntil(e.time().unscaledTime + dt, e.input());
     e.Step(dt);
     // Pace to the target frame rate when vertical sync does not.
     if (quality && quality->targetFrameRate > 0 && quality->vSyncCount == 0) {

@@ -36,6 +36,24 @@ I* HandlerOn(GameObject* object) {
   return nullptr;
 }
 
+// Calls fn for every enabled handler of kind I on exactly this object, in component order, as phone
+// engines deliver an event to each component that listens for it (a button and its press feedback
+// both hear the press). True when at least one was called.
+template <class I, class F>
+bool ForEachHandlerOn(GameObject* object, F&& fn) {
+  if (!object || !object->activeInHierarchy()) return false;
+  bool any = false;
+  const auto& components = object->components();
+  for (size_t i = 0; i < components.size(); ++i) {  // by index: a handler may add components
+    Component* c = components[i].get();
+    if (auto* h = dynamic_cast<I*>(c); h && c->enabled() && !c->IsDestroyRequested()) {
+      fn(*h);
+      any = true;
+    }
+  }
+  return any;
+}
+
 }  // namespace
 
 EventSystem::EventSystem(UiSystem& ui) : ui_(ui) {}
@@ -125,8 +143,8 @@ void EventSystem::Press(Pointer& p, Vec2 position) {
   if (!hit) return;
 
   GameObject* pressObject = nullptr;
-  if (auto* h = FindHandler<IPointerDownHandler>(hit, &pressObject)) {
-    h->OnPointerDown(d);
+  if (FindHandler<IPointerDownHandler>(hit, &pressObject)) {
+    ForEachHandlerOn<IPointerDownHandler>(pressObject, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     dispatched_ = true;
   }
   if (!pressObject) FindHandler<IPointerClickHandler>(hit, &pressObject);
@@ -155,7 +173,7 @@ void EventSystem::Move(Pointer& p, Vec2 position) {
     dispatched_ = true;
     // A drag of something else than the pressed control (a list under a button) ends the press.
     if (d.pointerPress.get() && d.pointerPress.get() != drag) {
-      if (auto* up = HandlerOn<IPointerUpHandler>(d.pointerPress.get())) up->OnPointerUp(d);
+      ForEachHandlerOn<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
       d.pointerPress.reset();
     }
     d.eligibleForClick = false;
@@ -172,20 +190,15 @@ void EventSystem::Release(Pointer& p, Vec2 position, bool canceled) {
   p.down = false;
   GameObject* press = d.pointerPress.get();
   if (press) {
-    if (auto* up = HandlerOn<IPointerUpHandler>(press)) {
-      up->OnPointerUp(d);
-      dispatched_ = true;
-    }
+    if (ForEachHandlerOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); })) dispatched_ = true;
   }
   if (!canceled && d.eligibleForClick && press) {
     // The release casts its own ray: a click needs the finger still over the pressed control.
     GameObject* clickObject = nullptr;
     FindHandler<IPointerClickHandler>(RaycastObject(position), &clickObject);
     if (clickObject == press) {
-      if (auto* h = HandlerOn<IPointerClickHandler>(press)) {
-        h->OnPointerClick(d);
+      if (ForEachHandlerOn<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); }))
         dispatched_ = true;
-      }
     }
   }
   if (d.dragging) {

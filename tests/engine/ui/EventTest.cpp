@@ -38,6 +38,24 @@ TEST_F(Events, TapOnAButtonClicksItOnce) {
   EXPECT_EQ(clicks, 2);
 }
 
+namespace {
+// A second listener on the button's object, as press feedback sits beside a button.
+class PressFeedback : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+ public:
+  int downs = 0, ups = 0;
+  void OnPointerDown(engine::PointerEventData&) override { ++downs; }
+  void OnPointerUp(engine::PointerEventData&) override { ++ups; }
+};
+}  // namespace
+
+TEST_F(Events, EveryHandlerOnThePressedObjectHearsThePress) {
+  auto* feedback = button->gameObject().AddComponent<PressFeedback>();  // listed after the button
+  Tap({540, 960});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(feedback->downs, 1);
+  EXPECT_EQ(feedback->ups, 1);
+}
+
 TEST_F(Events, PressAndReleaseInOneFrameStillClicks) {
   Down({540, 960});
   Up({540, 960});
