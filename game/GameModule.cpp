@@ -4,6 +4,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
+#include "game/mission/MissionComponents.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<AudioManager>("AudioManager");
   engine::RegisterComponent<HapticManager>("HapticManager");
   engine::RegisterComponent<JuicyButton>("JuicyButton");
+  RegisterMissionComponents();
 }
 
 }  // namespace game

@@ -32,61 +32,22 @@ using engine::Vec3;
 constexpr int kW = 180;
 constexpr int kH = 320;
 
-class GlRender : public ::testing::Test {
+class GlRender : public test::OffscreenRenderTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    window_ = test::OpenOffscreenWindow("test", kW, kH, error);
-    ASSERT_TRUE(window_) << error;
-    engine::EngineOptions o;
-    o.assetsDir = PAHPAD_SOURCE_DIR "/assets";
-    engine_ = std::make_unique<engine::Engine>(o);
-    engine_->input().SetScreenSize(kW, kH);
-    renderer_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(
-        *engine_, std::make_unique<engine::GlRenderBackend>(*window_)));
-  }
-  void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    SDL_Quit();
-  }
-
-  // Steps a frame and reads it back.
-  void Frame() {
-    engine_->Step(1.0f / 60.0f);
-    ASSERT_TRUE(renderer_->backend().ReadPixels(pixels_, w_, h_));
-    ASSERT_EQ(w_, kW);
-    ASSERT_EQ(h_, kH);
-  }
-  void Keep(const char* name) const {
-    if (const char* dir = std::getenv("PAHPAD_SCREENSHOT_DIR"))
-      engine::WritePng(std::filesystem::path(dir) / name, pixels_.data(), w_, h_);
-  }
-  // The pixel at a screen point (origin bottom left).
-  Color At(int x, int y) const {
-    const uint8_t* p =
-        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-  }
+  GlRender() : OffscreenRenderTest(kW, kH) {}
   Color AtWorld(const engine::Camera& cam, Vec3 world) const {
     Vec3 s = cam.WorldToScreenPoint(world);
     return At(static_cast<int>(s.x), static_cast<int>(s.y));
   }
   static float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-  std::unique_ptr<engine::Window> window_;
-  std::unique_ptr<engine::Engine> engine_;
-  engine::RenderSystem* renderer_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  int w_ = 0, h_ = 0;
 };
 
 TEST_F(GlRender, LitSceneShowsSkyLitAndShadowedSides) {
   engine::LogCapture log;
   test::RenderScene s = test::BuildRenderScene(*engine_);
   renderer_->quality().ApplyLevel(2);
-  Frame();
-  Keep("lit-scene.png");
+  Frame("lit-scene.png");
   EXPECT_EQ(log.errors(), 0) << log.text();
 
   // Not blank: several distinct colours.
@@ -121,8 +82,7 @@ TEST_F(GlRender, EveryQualityLevelRenders) {
     SCOPED_TRACE(level);
     engine::LogCapture log;
     renderer_->quality().ApplyLevel(level);
-    Frame();
-    Keep(("quality-" + std::to_string(level) + ".png").c_str());
+    Frame(("quality-" + std::to_string(level) + ".png").c_str());
     EXPECT_EQ(log.errors(), 0) << log.text();
     EXPECT_GT(AtWorld(*s.camera, {0, 1, -1.0f}).r, 0.5f);
     // Level 0 has no shadows: the ground by the box is as bright as the open ground.
@@ -143,8 +103,7 @@ TEST_F(GlRender, GrayscalePassTurnsTheImageGrey) {
   auto shader = engine::Shader::Find(engine_->assets(), "Hidden/CCTVGrayscale");
   ASSERT_TRUE(shader);
   pass->material.asset = engine::Material::Create(shader);
-  Frame();
-  Keep("grayscale.png");
+  Frame("grayscale.png");
   for (Vec3 p : {Vec3(0, 1, -1), Vec3(1, 1, 0), Vec3(-2.5f, 0, -2.5f)}) {
     Color c = AtWorld(*s.camera, p);
     EXPECT_NEAR(c.r, c.g, 0.02f);
@@ -177,8 +136,7 @@ TEST_F(GlRender, ShippedEffectShadersCompileAndRun) {
     m->SetFloat("intensity", 1);
     pass->material.asset = m;
     pass->readsDepth = c.depth;
-    Frame();
-    Keep((std::string(c.shader).substr(7) + ".png").c_str());
+    Frame((std::string(c.shader).substr(7) + ".png").c_str());
     EXPECT_EQ(log.errors(), 0) << log.text();
     EXPECT_FALSE(m->shader()->compileFailed);
     EXPECT_GT(AtWorld(*s.camera, {0, 1, -1}).r, 0.3f);
@@ -214,8 +172,7 @@ TEST_F(GlRender, ScreenOverlayDrawsInPixelsWithClip) {
   tex->Apply();
   square.texture = tex.get();
   renderer_->AddOverlay(&square, 0);
-  Frame();
-  Keep("overlay.png");
+  Frame("overlay.png");
   Color inside = At(20, 20);
   EXPECT_GT(inside.r, 0.95f);
   EXPECT_LT(inside.g, 0.05f);
@@ -240,8 +197,7 @@ TEST_F(GlRender, ParticlesDrawOneCallPerSystem) {
     ps->startSize = 0.4f;
     ps->Emit(100);
   }
-  Frame();
-  Keep("particles.png");
+  Frame("particles.png");
   EXPECT_EQ(renderer_->lastFrame().drawCalls, before + 2);
   Color spark = AtWorld(*s.camera, {-1.5f, 2.5f, -1});
   EXPECT_GT(spark.r + spark.g, 1.2f);

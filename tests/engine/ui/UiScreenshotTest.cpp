@@ -32,18 +32,12 @@ using engine::Vec2;
 constexpr int kW = 540;  // half the reference canvas: UI units are two pixels
 constexpr int kH = 960;
 
-class UiScreenshot : public ::testing::Test {
+class UiScreenshot : public test::OffscreenRenderTest {
  protected:
+  UiScreenshot() : OffscreenRenderTest(kW, kH) {}
   void SetUp() override {
-    std::string error;
-    window_ = test::OpenOffscreenWindow("ui test", kW, kH, error);
-    ASSERT_TRUE(window_) << error;
-    engine::EngineOptions o;
-    o.assetsDir = PAHPAD_SOURCE_DIR "/assets";
-    engine_ = std::make_unique<engine::Engine>(o);
-    engine_->input().SetScreenSize(kW, kH);
-    renderer_ = engine_->AddSystem(std::make_unique<engine::RenderSystem>(
-        *engine_, std::make_unique<engine::GlRenderBackend>(*window_)));
+    OffscreenRenderTest::SetUp();
+    if (HasFatalFailure()) return;
     ui_ = &engine::UiSystem::Install(*engine_);
     engine::GameObject* root = engine_->CreateObject("Canvas");
     root->AddComponent<engine::RectTransform>();
@@ -52,12 +46,6 @@ class UiScreenshot : public ::testing::Test {
     bg->Stretch();
     bg->gameObject().AddComponent<engine::Image>()->color = kBackground;
   }
-  void TearDown() override {
-    engine_.reset();
-    window_.reset();
-    SDL_Quit();
-  }
-
   engine::RectTransform* Rect(const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos = Vec2(0),
                               engine::Transform* parent = nullptr) {
     engine::GameObject* go = engine_->CreateObject(name, parent ? parent : &canvas_->transform());
@@ -65,20 +53,10 @@ class UiScreenshot : public ::testing::Test {
     r->Place(anchor, size, pos);
     return r;
   }
-  void Frame(const char* keep) {
-    engine_->Step(1.0f / 60.0f);
-    ASSERT_TRUE(renderer_->backend().ReadPixels(pixels_, w_, h_));
-    ASSERT_EQ(w_, kW);
-    ASSERT_EQ(h_, kH);
-    if (const char* dir = std::getenv("PAHPAD_SCREENSHOT_DIR"))
-      engine::WritePng(std::filesystem::path(dir) / keep, pixels_.data(), w_, h_);
-  }
   // The pixel under a point of the 1080 x 1920 canvas.
   Color At(Vec2 ui) const {
-    const int x = static_cast<int>(ui.x * kW / 1080.0f), y = static_cast<int>(ui.y * kH / 1920.0f);
-    const uint8_t* p =
-        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    return OffscreenRenderTest::At(static_cast<int>(ui.x * kW / 1080.0f), static_cast<int>(ui.y * kH / 1920.0f))
+        .WithAlpha(1);
   }
   static void ExpectColor(const Color& got, const Color& want, const char* what) {
     EXPECT_NEAR(got.r, want.r, 0.03f) << what;
@@ -87,13 +65,8 @@ class UiScreenshot : public ::testing::Test {
   }
 
   static constexpr Color kBackground{0.9f, 0.9f, 0.85f, 1};
-  std::unique_ptr<engine::Window> window_;
-  std::unique_ptr<engine::Engine> engine_;
-  engine::RenderSystem* renderer_ = nullptr;
   engine::UiSystem* ui_ = nullptr;
   engine::Canvas* canvas_ = nullptr;
-  std::vector<uint8_t> pixels_;
-  int w_ = 0, h_ = 0;
 };
 
 TEST_F(UiScreenshot, PersianWordFromPresentationFormsIsDrawnJoined) {
@@ -108,12 +81,12 @@ TEST_F(UiScreenshot, PersianWordFromPresentationFormsIsDrawnJoined) {
 
   // Ink bounds, and the longest unbroken run of ink on one row: a joined word has a baseline
   // stroke running through most of it, five separate letters would not.
-  int minX = w_, maxX = -1, longest = 0;
-  for (int y = 0; y < h_; ++y) {
+  int minX = width_, maxX = -1, longest = 0;
+  for (int y = 0; y < height_; ++y) {
     int run = 0;
-    for (int x = 0; x < w_; ++x) {
+    for (int x = 0; x < width_; ++x) {
       const uint8_t* p =
-          &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4];
+          &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
       const bool ink = p[0] < 100;
       if (ink) {
         minX = std::min(minX, x);

@@ -1,0 +1,73 @@
+// The mission controller's per-frame work in free flight: the Flying handler (stick, speed, bank,
+// limits, flaps, speedometer, fuel) and the services after it (propeller, exhaust, engine sound,
+// missile alarm, buttons, wing trails, the anti-tunnelling sweep), on the real drone model and
+// the real launch site with a handful of missiles in the air.
+#include <benchmark/benchmark.h>
+
+#include "app/CommandLine.h"
+#include "app/InstallSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
+#include "game/GameModule.h"
+#include "game/mission/DroneController.h"
+#include "game/save/SaveManager.h"
+
+namespace {
+
+using game::DroneController;
+
+void BM_FlyingFrame(benchmark::State& state) {
+  const auto data = std::filesystem::temp_directory_path() / "pahpad-bench-mission";
+  std::filesystem::create_directories(data);
+  engine::DataFolder::Set(data);
+  engine::EngineOptions o;
+  o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
+  engine::Engine eng(o);
+  app::AppOptions opts;
+  opts.headless = true;
+  app::InstallSystems(eng, opts);
+  game::RegisterGameComponents();
+  eng.scenes().LoadSceneList();
+  const std::string scene = eng.scenes().sceneList().front();
+  eng.scenes().LoadSceneNow(scene);
+  eng.Step(1.0f / 60.0f);
+  game::SaveManager::Instance()->currentPlayingLevel = 1;  // fuel, alarm and limits all in play
+  eng.scenes().LoadSceneNow(scene);
+  eng.Step(1.0f / 60.0f);
+  DroneController* ctl = DroneController::Instance();
+  for (int i = 0; i < 6; ++i) {
+    engine::GameObject* m = eng.CreateObject("Missile");
+    m->SetTag("Missile");
+    m->transform().SetPosition({-40.0f + 16 * i, 20, 400});
+  }
+
+  // Flying with the finger held and dragged half right.
+  ctl->currentState = DroneController::GameState::Flying;
+  ctl->currentForwardSpeed = ctl->baseForwardSpeed;
+  ctl->isTouching = true;
+  eng.input().PointerDown(0, {300, 700});
+  eng.input().EndFrame();
+  eng.input().PointerMove(0, {520, 760});
+  eng.time().deltaTime = 1.0f / 60.0f;
+  const engine::Vec3 start = ctl->transform().position() + engine::Vec3(0, 15, 0);
+  ctl->transform().SetPosition(start);
+
+  int frame = 0;
+  for (auto _ : state) {
+    ctl->Update();
+    if (++frame == 600) {
+      // Keep the flight going: back to the start with a full tank.
+      state.PauseTiming();
+      frame = 0;
+      ctl->transform().SetPosition(start);
+      ctl->currentFuel = ctl->maxFuelTime;
+      ctl->currentState = DroneController::GameState::Flying;
+      state.ResumeTiming();
+    }
+  }
+  if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");
+}
+BENCHMARK(BM_FlyingFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

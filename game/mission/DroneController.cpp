@@ -1,0 +1,439 @@
+#include "game/mission/DroneController.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "game/mission/CameraFollow.h"
+#include "game/mission/MissionBridge.h"
+#include "game/text/PersianTextEngine.h"
+
+namespace game {
+
+using engine::GameObject;
+using GS = DroneController::GameState;
+
+const char* const DroneController::kBoosterBurnOutReason =
+    "\uFE8F\uFE8E\uFE97\uFEAE\uFB58 \uFEAD\uFEA9 \uFEAE\uFBFF\uFEA7\uFE8E\uFE97 \uFEDE\uFBFF\uFEDF\uFEA9 "
+    "\uFEEA\uFE91\n!\uFEAA\uFEE7\uFE8E\uFEE3 \uFEE1\uFE8E\uFEE4\uFE97 \uFE95\uFE8E\uFEE4\uFEEC\uFEE3";
+const char* const DroneController::kUcavOutOfFuelReason =
+    "\uFE96\uFEA7\uFEEE\uFEB3 \uFEE1\uFE8E\uFEE4\uFE97\uFE8D \uFEDE\uFBFF\uFEDF\uFEA9 "
+    "\uFEEA\uFE91\n!\uFEA9\uFEEE\uFE91\uFE8E\uFEE7 \uFEA9\uFE8E\uFB59\uFEEC\uFB58";
+const char* const DroneController::kOutOfFuelText =
+    "\uFEAA\uFBFF\uFEB3\uFEAD \uFEE5\uFE8E\uFBFE\uFE8E\uFB58 \uFEEA\uFE91 "
+    "\uFE96\uFEA7\uFEEE\uFEB3\n!\uFEA9\uFEAD\uFEED\uFE8E\uFE98\uFEB3\uFEA9 \uFE96\uFEB4\uFB91\uFEB7 "
+    "\uFE96\uFBFE\uFEAD\uFEEE\uFEE3\uFE8E\uFEE3";
+const char* const DroneController::kFallReason =
+    "\uFE96\uFEA7\uFEEE\uFEB3 \uFEE1\uFE8E\uFEE4\uFE97\uFE8D \uFEED \uFEC1\uFEEE\uFED8\uFEB3 "
+    "\uFEDE\uFBFF\uFEDF\uFEA9 \uFEEA\uFE91\n!\uFEA9\uFEAD\uFEEE\uFEA7 \uFE96\uFEB4\uFB91\uFEB7 "
+    "\uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
+
+const std::vector<std::pair<GS, const char*>>& EnumNamesOf(GS) {
+  static const std::vector<std::pair<GS, const char*>> names = {{GS::InMenu, "InMenu"},
+                                                                {GS::PlayTabSelected, "PlayTabSelected"},
+                                                                {GS::LaunchPrep, "LaunchPrep"},
+                                                                {GS::Boosting, "Boosting"},
+                                                                {GS::Flying, "Flying"},
+                                                                {GS::Orbiting, "Orbiting"},
+                                                                {GS::Exploded, "Exploded"},
+                                                                {GS::OutOfFuel, "OutOfFuel"},
+                                                                {GS::Won, "Won"},
+                                                                {GS::Paused, "Paused"}};
+  return names;
+}
+
+const char* DroneController::StateName(GameState s) { return engine::EnumName(s); }
+
+void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
+  t.Field("currentState", &DroneController::currentState)
+      .Field("menuOnlyObject", &DroneController::menuOnlyObject)
+      .Field("commanderSuccessVoices", &DroneController::commanderSuccessVoices)
+      .Field("commanderFailVoices", &DroneController::commanderFailVoices)
+      .Field("commanderDamageVoices", &DroneController::commanderDamageVoices)
+      .Field("warningBeepClip", &DroneController::warningBeepClip)
+      .Field("launchPrepSound", &DroneController::launchPrepSound)
+      .Field("pausePanel", &DroneController::pausePanel)
+      .Field("pauseButton", &DroneController::pauseButton)
+      .Field("settingsButton", &DroneController::settingsButton)
+      .Field("returnToMenuButton", &DroneController::returnToMenuButton)
+      .Field("returnBtnHiddenPos", &DroneController::returnBtnHiddenPos)
+      .Field("returnBtnVisiblePos", &DroneController::returnBtnVisiblePos)
+      .Field("userProfilePanel", &DroneController::userProfilePanel)
+      .Field("clickToStartText", &DroneController::clickToStartText)
+      .Field("holdToFlyText", &DroneController::holdToFlyText)
+      .Field("instructionText", &DroneController::instructionText)
+      .Field("speedText", &DroneController::speedText)
+      .Field("gameOverText", &DroneController::gameOverText)
+      .Field("endTitleText", &DroneController::endTitleText)
+      .Field("reasonText", &DroneController::reasonText)
+      .Field("achievementText", &DroneController::achievementText)
+      .Field("reservesText", &DroneController::reservesText)
+      .Field("boostSlider", &DroneController::boostSlider)
+      .Field("fuelSlider", &DroneController::fuelSlider)
+      .Field("powerupsRootPanel", &DroneController::powerupsRootPanel)
+      .Field("nitroButton", &DroneController::nitroButton)
+      .Field("shieldButton", &DroneController::shieldButton)
+      .Field("nitroAmountText", &DroneController::nitroAmountText)
+      .Field("shieldAmountText", &DroneController::shieldAmountText)
+      .Field("normalMissileAmmoText", &DroneController::normalMissileAmmoText)
+      .Field("premiumMissileAmmoText", &DroneController::premiumMissileAmmoText)
+      .Field("ucavCombatUI", &DroneController::ucavCombatUI)
+      .Field("warningSirenImage", &DroneController::warningSirenImage)
+      .Field("sirenOffSprite", &DroneController::sirenOffSprite)
+      .Field("sirenOnSprite", &DroneController::sirenOnSprite)
+      .Field("endGamePanel", &DroneController::endGamePanel)
+      .Field("restartButton", &DroneController::restartButton)
+      .Field("nextLevelButton", &DroneController::nextLevelButton)
+      .Field("reviveButtonObj", &DroneController::reviveButtonObj)
+      .Field("reviveCostText", &DroneController::reviveCostText)
+      .Field("doubleRewardButton", &DroneController::doubleRewardButton)
+      .Field("leftDodgeText", &DroneController::leftDodgeText)
+      .Field("rightDodgeText", &DroneController::rightDodgeText)
+      .Field("resumeButton", &DroneController::resumeButton)
+      .Field("pauseRestartButton", &DroneController::pauseRestartButton)
+      .Field("pauseSettingsButton", &DroneController::pauseSettingsButton)
+      .Field("pauseMenuButton", &DroneController::pauseMenuButton)
+      .Field("kamikazeLauncherObj", &DroneController::kamikazeLauncherObj)
+      .Field("kamikazeStartPoint", &DroneController::kamikazeStartPoint)
+      .Field("ucavRunwayStartPoint", &DroneController::ucavRunwayStartPoint)
+      .Field("launcherSled", &DroneController::launcherSled)
+      .Field("railLength", &DroneController::railLength)
+      .Field("maxBoostTime", &DroneController::maxBoostTime)
+      .Field("baseForwardSpeed", &DroneController::baseForwardSpeed)
+      .Field("maxBoostSpeed", &DroneController::maxBoostSpeed)
+      .Field("minDiveSpeed", &DroneController::minDiveSpeed)
+      .Field("maxDiveSpeed", &DroneController::maxDiveSpeed)
+      .Field("maneuverSpeed", &DroneController::maneuverSpeed)
+      .Field("maxTiltAngle", &DroneController::maxTiltAngle)
+      .Field("bobbingSpeed", &DroneController::bobbingSpeed)
+      .Field("bobbingAmount", &DroneController::bobbingAmount)
+      .Field("maxHorizontalDeviation", &DroneController::maxHorizontalDeviation)
+      .Field("dragForce", &DroneController::dragForce)
+      .Field("dropForce", &DroneController::dropForce)
+      .Field("tutorialMinHeight", &DroneController::tutorialMinHeight)
+      .Field("tutorialMissThreshold", &DroneController::tutorialMissThreshold)
+      .Field("finalTarget", &DroneController::finalTarget)
+      .Field("maxFlapAngle", &DroneController::maxFlapAngle)
+      .Field("flapLerpSpeed", &DroneController::flapLerpSpeed)
+      .Field("propellerMaxSpeed", &DroneController::propellerMaxSpeed)
+      .Field("warningDistance", &DroneController::warningDistance)
+      .Field("allDrones", &DroneController::allDrones)
+      .Field("droneModelContainer", &DroneController::droneModelContainer)
+      .Field("baseDronesInLevel", &DroneController::baseDronesInLevel)
+      .Field("ucavOrbitHeight", &DroneController::ucavOrbitHeight)
+      .Field("cameraFollow", &DroneController::cameraFollow)
+      .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart);
+}
+
+bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
+
+bool DroneController::IsFleetComplete() const {
+  return isCurrentDroneUCAV ? currentReserves > 0 : currentReserves >= baseDronesInLevel;
+}
+
+void DroneController::SetActive(GameObject* obj, bool active) {
+  if (obj && obj->activeSelf() != active) obj->SetActive(active);
+}
+
+// ---- lifecycle --------------------------------------------------------------------------------
+
+void DroneController::Awake() {
+  instance_ = this;
+  configuredDropForce_ = dropForce;
+  // Engine loop, booster loop, commander voice, warning loop, in that order.
+  engineAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
+  boosterAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
+  commanderAudioSource = MissionBridge::AddAudioSource(gameObject(), false);
+  warningAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
+  engine().AddStateWriter("mission", [this](engine::JsonWriter& w) { WriteState(w); });
+  engine().AddStateWriter("texts", [this](engine::JsonWriter& w) { WriteTexts(w); });
+  stateWriterAdded_ = true;
+}
+
+void DroneController::OnDestroy() {
+  if (!stateWriterAdded_) return;
+  engine().RemoveStateWriter("mission");
+  engine().RemoveStateWriter("texts");
+}
+
+void DroneController::Start() {
+  engine().time().timeScale = 1;
+  isOffRail = false;
+  hasConsumedEnergy = false;
+
+  MissionBridge::FadeToNormalMusic();
+  SetActive(pausePanel, false);
+
+  // One-time starter stock: it sets the counts, it does not add to them.
+  if (MissionBridge::HasSave() && MissionBridge::GetInt("Inventory", "FirstTimeAmmo", 1) == 1) {
+    MissionBridge::SetInt("Inventory", "TotalNitroSeconds", 10);
+    MissionBridge::SetInt("Inventory", "NormalMissileAmmo", 6);
+    MissionBridge::SetInt("Inventory", "FirstTimeAmmo", 0);
+    MissionBridge::SaveDb();
+  }
+
+  SetActive(ucavCombatUI, false);
+  SetActive(leftDodgeText, false);
+  SetActive(rightDodgeText, false);
+  SetActive(doubleRewardButton, false);
+  SetActive(reviveButtonObj, false);
+
+  if (warningBeepClip) MissionBridge::SetClip(warningAudioSource, warningBeepClip, true);
+  if (warningSirenImage) {
+    MissionBridge::SetImageSprite(warningSirenImage, sirenOffSprite);
+    sirenShown_ = sirenOffSprite;
+    SetActive(warningSirenImage, false);
+  }
+
+  if (returnToMenuButton) {
+    SetActive(returnToMenuButton, true);
+    MissionBridge::SetAnchoredPosition(returnToMenuButton, returnBtnHiddenPos);
+  }
+  SetActive(userProfilePanel, true);
+
+  if (launcherSled) startSledLocalPos = launcherSled->transform().localPosition();
+  currentBoostTimer = maxBoostTime;
+  if (boostSlider) {
+    MissionBridge::SetSlider(boostSlider, maxBoostTime, currentBoostTimer);
+    SetActive(boostSlider, false);
+  }
+
+  startPosition = transform().position();
+  startRotation = transform().rotation();
+
+  if (!cameraFollow) cameraFollow = engine().FindObjectOfType<CameraFollow>(true);
+
+  // Buttons of the launch, pause and end screens.
+  MissionBridge::BindButton(returnToMenuButton, [this] { CancelLaunchPrep(); });
+  MissionBridge::BindButton(pauseButton, [this] { PauseGame(); });
+  MissionBridge::BindButton(resumeButton, [this] { ResumeGame(); });
+  MissionBridge::BindButton(pauseRestartButton, [this] { RestartFromPause(); });
+  MissionBridge::BindButton(pauseSettingsButton, [this] { SettingsFromPause(); });
+  MissionBridge::BindButton(pauseMenuButton, [this] { MenuFromPause(); });
+  MissionBridge::BindButton(restartButton, [this] { RestartLevel(); });
+  MissionBridge::BindButton(nextLevelButton, [this] { GoToNextLevel(); });
+
+  LoadSelectedDrone();
+  LoadUCAVInventory();
+  if (openPlayTabOnStart) SetPlayTabActive(true);
+}
+
+void DroneController::Update() {
+  const bool menuStates = currentState == GS::InMenu || currentState == GS::PlayTabSelected;
+  if (menuOnlyObject && menuOnlyObject->activeSelf() != menuStates) menuOnlyObject->SetActive(menuStates);
+
+  switch (currentState) {
+    case GS::PlayTabSelected:
+      PlayTabSelectedState();
+      break;
+    case GS::LaunchPrep:
+      LaunchPrepState();
+      break;
+    case GS::Boosting:
+      BoostingState();
+      break;
+    case GS::Flying:
+      FlyingState();
+      break;
+    case GS::OutOfFuel:
+      OutOfFuelState();
+      break;
+    // Orbiting has its own handler in the UCAV mode; InMenu, Exploded, Won and Paused have none.
+    default:
+      break;
+  }
+
+  AnimatePropeller();
+  ModulateEngineSound();
+  HandleWarnings();
+  ManageUIButtons();
+  ManageWingTrails();
+  AntiTunnelingCheck();
+}
+
+// ---- play tab, pause, reloads -----------------------------------------------------------------
+
+void DroneController::ShowHoldToFlyText() {
+  if (!holdToFlyText) return;
+  SetActive(holdToFlyText, true);
+  const char* text = (isCurrentDroneUCAV || isCurrentDroneQuadcopter) ? kTouchToFlyText : kHoldToFlyText;
+  MissionBridge::SetText(holdToFlyText, PersianTextEngine::Fix(text));
+}
+
+void DroneController::SetPlayTabActive(bool isActive) {
+  if (currentState == GS::Flying || currentState == GS::Orbiting || currentState == GS::Exploded ||
+      currentState == GS::Won)
+    return;
+  if (isActive && settingsFromPause_ && currentState == GS::InMenu) {
+    // Back from the settings opened on the pause panel: the frozen flight waits on that panel
+    // again, so the player resumes it (or leaves) from where it stopped.
+    settingsFromPause_ = false;
+    currentState = GS::Paused;
+    SetActive(pausePanel, true);
+    return;
+  }
+  if (!isActive) {
+    currentState = GS::InMenu;
+    SetActive(clickToStartText, false);
+    SetActive(holdToFlyText, false);
+    MissionBridge::FadeBlur(0, 0.5f);
+    return;
+  }
+  if (!IsFleetComplete()) {
+    // A reserve drone: straight to the launch, already paid for.
+    currentState = GS::LaunchPrep;
+    SetActive(clickToStartText, false);
+    SetActive(userProfilePanel, false);
+    SetActive(returnToMenuButton, false);
+    ShowHoldToFlyText();
+    MissionBridge::FadeBlur(0, 0.3f);
+    MissionBridge::MenuShowLaunchPrepUI();
+    MissionBridge::FadeToRadioEffect();
+    MissionBridge::PlaySound(launchPrepSound);
+    return;
+  }
+  currentState = GS::PlayTabSelected;
+  if (clickToStartText) {
+    SetActive(clickToStartText, true);
+    MissionBridge::SetText(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
+  }
+  SetActive(holdToFlyText, false);
+  SetActive(userProfilePanel, true);
+  MissionBridge::TransitionBlur(15, 10, 3, 1, 0.5f);
+}
+
+void DroneController::PauseGame() {
+  if (currentState != GS::Flying && currentState != GS::Orbiting) return;
+  stateBeforePause = currentState;
+  currentState = GS::Paused;
+  engine().time().timeScale = 0;
+  SetActive(pausePanel, true);
+  SetActive(pauseButton, false);
+  MissionBridge::Pause(engineAudioSource);
+}
+
+void DroneController::ResumeGame() {
+  settingsFromPause_ = false;
+  engine().time().timeScale = 1;
+  currentState = stateBeforePause;
+  SetActive(pausePanel, false);
+  SetActive(pauseButton, true);
+  MissionBridge::UnPause(engineAudioSource);
+}
+
+void DroneController::RestartFromPause() {
+  engine().time().timeScale = 1;
+  RestartLevel();
+}
+
+void DroneController::SettingsFromPause() {
+  // Without a menu to show the settings, the pause panel stays: hiding it would leave the game
+  // frozen with nothing on screen to resume it.
+  if (!MissionBridge::MenuOpenPanel(4)) return;
+  settingsFromPause_ = currentState == GS::Paused;
+  SetActive(pausePanel, false);
+}
+
+void DroneController::MenuFromPause() { RestartLevel(); }
+void DroneController::GoToNextLevel() { RestartLevel(); }
+
+void DroneController::RestartLevel() {
+  engine().time().timeScale = 1;
+  // The reloaded scene plays whatever level the save manager now holds as current.
+  MissionBridge::ReloadActiveScene(engine());
+}
+
+// ---- per-frame buttons ------------------------------------------------------------------------
+
+void DroneController::ManageUIButtons() {
+  const bool showPowerups = currentState == GS::Flying && !isRewinding && !isCurrentDroneUCAV;
+  if (powerupsRootPanel) {
+    SetActive(powerupsRootPanel, showPowerups);
+  } else {
+    SetActive(nitroButton, showPowerups);
+    SetActive(shieldButton, showPowerups);
+  }
+  if (MissionBridge::HasSave()) {
+    if (nitroAmountText)
+      MissionBridge::SetText(nitroAmountText,
+                             MissionBridge::ToPersianNumber(
+                                 std::to_string(MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0))));
+    if (shieldAmountText)
+      MissionBridge::SetText(shieldAmountText,
+                             MissionBridge::ToPersianNumber(
+                                 std::to_string(MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0))));
+  }
+  if (normalMissileAmmoText)
+    MissionBridge::SetText(
+        normalMissileAmmoText,
+        MissionBridge::ToPersianNumber(std::to_string(freeNormalMissiles + purchasedNormalMissiles)));
+  if (premiumMissileAmmoText)
+    MissionBridge::SetText(premiumMissileAmmoText,
+                           MissionBridge::ToPersianNumber(std::to_string(purchasedPremiumMissiles)));
+  SetActive(pauseButton, currentState == GS::Flying || currentState == GS::Orbiting);
+}
+
+void DroneController::PlayCommanderVoice(const std::vector<Clip>& voiceArray) {
+  if (voiceArray.empty() || !commanderAudioSource) return;
+  MissionBridge::Stop(commanderAudioSource);
+  const int pick = random().Range(0, static_cast<int>(voiceArray.size()));
+  MissionBridge::PlayOneShot(commanderAudioSource, voiceArray[static_cast<size_t>(pick)]);
+}
+
+bool DroneController::IsPointerOverUI() const {
+  if (MissionBridge::IsPointerOverUI(engine())) return true;
+  const engine::Input& in = input();
+  if (in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began)
+    return MissionBridge::IsPointerOverUI(engine(), in.GetTouch(0).fingerId);
+  return false;
+}
+
+void DroneController::UpdateReservesUI() {
+  if (!reservesText) return;
+  const int total = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
+  const std::string text = "ناوگان " + MissionBridge::ToPersianNumber(std::to_string(currentReserves)) +
+                           " از " + MissionBridge::ToPersianNumber(std::to_string(total));
+  MissionBridge::SetText(reservesText, PersianTextEngine::Fix(text));
+}
+
+void DroneController::LoadUCAVInventory() {
+  freeNormalMissiles = 6;
+  purchasedNormalMissiles = MissionBridge::GetInt("Inventory", "NormalMissileAmmo", 0);
+  purchasedPremiumMissiles = MissionBridge::GetInt("Inventory", "PremiumMissileAmmo", 0);
+}
+
+void DroneController::GlitchCamera(float intensity) {
+  if (cameraFollow) cameraFollow->EnableGlitch(intensity);
+}
+
+// ---- state dump -------------------------------------------------------------------------------
+
+void DroneController::WriteState(engine::JsonWriter& w) {
+  w.BeginObject();
+  w.Field("gameState", StateName(currentState));
+  w.Field("droneKind", isCurrentDroneUCAV ? "UCAV" : isCurrentDroneQuadcopter ? "Quadcopter" : "Kamikaze");
+  w.Field("currentForwardSpeed", currentForwardSpeed);
+  w.Field("currentFuel", currentFuel);
+  w.Field("maxFuelTime", maxFuelTime);
+  w.Field("currentBoostTimer", currentBoostTimer);
+  w.Field("isOffRail", isOffRail);
+  const engine::Vec3 p = transform().position();
+  w.Key("position").BeginArray().Number(p.x).Number(p.y).Number(p.z).EndArray();
+  const engine::Vec3 e = transform().eulerAngles();
+  w.Key("euler").BeginArray().Number(e.x).Number(e.y).Number(e.z).EndArray();
+  w.Key("inputVector").BeginArray().Number(inputVector.x).Number(inputVector.y).EndArray();
+  w.Field("hitCount", hitCount);
+  w.Field("currentReserves", currentReserves);
+  w.Field("hasConsumedEnergy", hasConsumedEnergy);
+  w.EndObject();
+}
+
+void DroneController::WriteTexts(engine::JsonWriter& w) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  MissionBridge::CollectTexts(engine(), texts);
+  w.BeginObject();
+  for (auto& [name, text] : texts) w.Field(name, text);
+  w.EndObject();
+}
+
+}  // namespace game

@@ -1,0 +1,268 @@
+#pragma once
+// The mission controller: one per main scene. Owns the mission's state, runs the handler of the
+// current state each frame and then a fixed list of per-frame services (propellers, engine sound,
+// warnings, the in-mission buttons, wing trails, the anti-tunnelling sweep). Launch, flight and
+// drone assembly live in DroneController_Launch.cpp, _Flight.cpp, _Services.cpp, _Drones.cpp; the
+// UI routines in _UI.cpp.
+//
+// Scene references are plain objects; the UI, audio and particle components on them are reached
+// through MissionBridge, so an absent or incomplete reference skips only the step that needs it.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "game/mission/drones/DroneData.h"
+
+namespace engine {
+class AudioClip;
+class JsonWriter;
+}  // namespace engine
+
+namespace game {
+
+class CameraFollow;
+
+class DroneController : public engine::Component {
+ public:
+  // The controller of the loaded scene (the last one created), or null. One lives in each main
+  // scene and dies with it; a scene loaded later brings its own.
+  static DroneController* Instance() { return instance_.get(); }
+
+  using ObjRef = engine::Ref<engine::GameObject>;
+  using Clip = engine::AssetRef<engine::AudioClip>;
+
+  enum class GameState : int32_t {
+    InMenu = 0,
+    PlayTabSelected = 1,
+    LaunchPrep = 2,
+    Boosting = 3,
+    Flying = 4,
+    Orbiting = 5,
+    Exploded = 6,
+    OutOfFuel = 7,
+    Won = 8,
+    Paused = 9,
+  };
+
+  // ---- texts shown by the mission ------------------------------------------------------------
+  // Logical order, shaped when shown.
+  static constexpr const char* kTapToStartText = "برای شروع ضربه بزنید";
+  static constexpr const char* kTouchToFlyText = "برای شروع پرواز لمس کنید";
+  static constexpr const char* kHoldToFlyText = "برای پرواز انگشت خود را نگه دارید";
+  // Stored shaped, in visual order: shown as stored.
+  static const char* const kBoosterBurnOutReason;
+  static const char* const kUcavOutOfFuelReason;
+  static const char* const kOutOfFuelText;
+  static const char* const kFallReason;
+  static const char* const kObstacleReason;
+  static const char* const kOutOfFuelObstacleReason;
+
+  // ---- state ----------------------------------------------------------------------------------
+  GameState currentState = GameState::InMenu;
+  GameState stateBeforePause = GameState::InMenu;
+  bool hasConsumedEnergy = false;
+
+  // ---- scene objects --------------------------------------------------------------------------
+  ObjRef menuOnlyObject;
+  std::vector<Clip> commanderSuccessVoices, commanderFailVoices, commanderDamageVoices;
+  Clip warningBeepClip;
+  Clip launchPrepSound;
+  ObjRef pausePanel, pauseButton;
+  ObjRef settingsButton, returnToMenuButton;
+  engine::Vec2 returnBtnHiddenPos{0, -300};
+  engine::Vec2 returnBtnVisiblePos{0, 150};
+  ObjRef userProfilePanel;
+  ObjRef clickToStartText, holdToFlyText, instructionText, speedText, gameOverText, endTitleText, reasonText,
+      achievementText, reservesText;
+  ObjRef boostSlider, fuelSlider;
+  ObjRef powerupsRootPanel, nitroButton, shieldButton, nitroAmountText, shieldAmountText;
+  ObjRef normalMissileAmmoText, premiumMissileAmmoText, ucavCombatUI;
+  ObjRef warningSirenImage;
+  std::string sirenOffSprite, sirenOnSprite;
+  ObjRef endGamePanel, restartButton, nextLevelButton, reviveButtonObj, reviveCostText, doubleRewardButton,
+      leftDodgeText, rightDodgeText;
+  // Pause panel buttons, bound at start.
+  ObjRef resumeButton, pauseRestartButton, pauseSettingsButton, pauseMenuButton;
+
+  // ---- launch ---------------------------------------------------------------------------------
+  ObjRef kamikazeLauncherObj;
+  ObjRef kamikazeStartPoint;
+  ObjRef ucavRunwayStartPoint;
+  ObjRef launcherSled;
+  float railLength = 10;
+  engine::Vec3 startSledLocalPos{0};
+  bool isOffRail = false;
+  engine::Vec3 startPosition{0};
+  engine::Quat startRotation{1, 0, 0, 0};
+  float maxBoostTime = 4;
+  float currentBoostTimer = 4;
+  float baseForwardSpeed = 30;
+  float maxBoostSpeed = 80;
+  float currentForwardSpeed = 0;
+  ObjRef jetBooster, jetBoosterVFX;
+  ObjRef lastDetachedBooster;
+
+  // ---- flight ---------------------------------------------------------------------------------
+  float minDiveSpeed = 15;
+  float maxDiveSpeed = 45;
+  float maneuverSpeed = 10;
+  float maxTiltAngle = 15;
+  float bobbingSpeed = 2;
+  float bobbingAmount = 0.2f;
+  float maxHorizontalDeviation = 50;
+  float bobbingTimer = 0;
+  float dragForce = 0.8f;
+  float dropForce = 1;
+  bool isLeftWingDamaged = false, isRightWingDamaged = false, isBodyDamaged = false;
+  float currentFuel = 0;
+  float maxFuelTime = 0;
+  float outOfFuelTimer = 0;
+  float tutorialMinHeight = 10;
+  float tutorialMissThreshold = 20;
+  ObjRef finalTarget;
+  engine::Vec2 startTouchPosition{0}, currentTouchPosition{0};
+  engine::Vec2 targetInputVector{0}, inputVector{0};
+  bool isTouching = false;
+  ObjRef leftFlap, rightFlap;
+  engine::Vec3 flapAxis{1, 0, 0};
+  engine::Quat baseLeftFlapRot{1, 0, 0, 0}, baseRightFlapRot{1, 0, 0, 0};
+  float maxFlapAngle = 25;
+  float flapLerpSpeed = 10;
+  ObjRef propeller;
+  engine::Vec3 propellerAxis{0, 0, 1};
+  float propellerMaxSpeed = 2000;
+  std::vector<ObjRef> quadPropellers;
+  ObjRef propellerBlurQuad;
+  std::vector<ObjRef> quadPropellerBlurQuads;
+  engine::Vec3 propellerBlurAxis{0, 0, 1};
+  ObjRef mainEngineVFX, leftWingTrail, rightWingTrail;
+  float warningDistance = 60;
+
+  // ---- drone models ---------------------------------------------------------------------------
+  std::vector<DroneData> allDrones;
+  // Parent of the one drone model in the scene; the controller's object when unset.
+  ObjRef droneModelContainer;
+  ObjRef currentActiveBody;
+  bool isCurrentDroneUCAV = false;
+  bool isCurrentDroneQuadcopter = false;
+  ObjRef damageSmokeVFX, nitroVFX, shieldSphere;
+  std::vector<Clip> currentMissileHitSounds, currentCrashExplosionSounds;
+
+  // ---- fleet, damage, power-ups and UCAV values the flight reads ---------------------------
+  int32_t baseDronesInLevel = 3;
+  int32_t currentReserves = 0;
+  int32_t hitCount = 0;
+  bool isRewinding = false;
+  float ucavOrbitHeight = 80;
+  int32_t freeNormalMissiles = 6;
+  int32_t purchasedNormalMissiles = 0;
+  int32_t purchasedPremiumMissiles = 0;
+  // Opens the play tab when the scene starts, as the main menu does when it starts on that tab.
+  // Scenes with a menu leave it off and let the menu decide.
+  bool openPlayTabOnStart = false;
+  // Why the last drone was lost (shown on the defeat screen when no reserve is left).
+  std::string lastLossReason;
+
+  // ---- audio sources, created at creation -----------------------------------------------------
+  engine::Ref<engine::Component> engineAudioSource, boosterAudioSource, commanderAudioSource,
+      warningAudioSource;
+
+  // The follow camera; found at start when unset.
+  engine::Ref<CameraFollow> cameraFollow;
+
+  static void Reflect(engine::TypeBuilder<DroneController>& t);
+
+  // ---- lifecycle ------------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- game flow (DroneController.cpp) -------------------------------------------------------
+  void SetPlayTabActive(bool isActive);
+  void PauseGame();
+  void ResumeGame();
+  void RestartFromPause();
+  void SettingsFromPause();
+  void MenuFromPause();
+  void RestartLevel();
+  void GoToNextLevel();
+  void ManageUIButtons();
+  void PlayCommanderVoice(const std::vector<Clip>& voiceArray);
+  bool IsPointerOverUI() const;
+  void UpdateReservesUI();
+  void LoadUCAVInventory();
+  // Loses the current drone: state Exploded, effects and sounds off.
+  void ExplodeDrone(const std::string& reasonMessage);
+
+  // ---- UI routines (DroneController_UI.cpp) --------------------------------------------------
+  void BlinkText(engine::GameObject* textObject);
+  engine::RoutineHandle JuicyScaleUI(engine::GameObject* obj, engine::Vec3 targetScale, float duration,
+                                     bool isPopIn);
+  engine::RoutineHandle JuicySlideUI(engine::GameObject* rect, engine::Vec2 targetPos, float duration);
+
+  // ---- launch (DroneController_Launch.cpp) ---------------------------------------------------
+  void PlayTabSelectedState();
+  void LaunchPrepState();
+  void BoostingState();
+  void DetachBooster();
+  void CancelLaunchPrep();
+
+  // ---- flight (DroneController_Flight.cpp) ---------------------------------------------------
+  void FlyingState();
+  void OutOfFuelState();
+  void HandleFlightInput();
+  void AnimateFlaps();
+  void UpdateSpeedometer();
+  void ConsumeFuel();
+  void CheckTargetMiss();
+  engine::Vec2 GetInputVector() const { return inputVector; }
+
+  // ---- per-frame services (DroneController_Services.cpp) -------------------------------------
+  void AnimatePropeller();
+  void ModulateEngineSound();
+  void HandleWarnings();
+  void ManageWingTrails();
+  void AntiTunnelingCheck();
+  // Obstacle met by the sweep; the contact rules of crashes take it from here.
+  void HandleObstacleCollision(engine::GameObject& other);
+
+  // ---- drone models (DroneController_Drones.cpp) ---------------------------------------------
+  void LoadSelectedDrone();
+  void SpawnDroneByID(int id);
+  void ApplyUpgrades(float baseSpd);
+  // Moves the controller onto its kind's start point and records the start pose.
+  void PlaceOnStartPoint();
+
+  bool IsTutorialLevel() const;
+  bool IsFleetComplete() const;
+  static const char* StateName(GameState s);
+
+ private:
+  void WriteState(engine::JsonWriter& w);
+  // Every active label of the scene: its object's name and what it shows.
+  void WriteTexts(engine::JsonWriter& w);
+  void ShowHoldToFlyText();
+  void SetActive(engine::GameObject* obj, bool active);
+  engine::Routine JuicyScaleRoutine(engine::Ref<engine::GameObject> obj, engine::Vec3 target, float duration,
+                                    bool popIn);
+  engine::Routine JuicySlideRoutine(engine::Ref<engine::GameObject> rect, engine::Vec2 target,
+                                    float duration);
+  void GlitchCamera(float intensity);
+
+  static inline engine::Ref<DroneController> instance_;
+  float configuredDropForce_ = 1;
+  bool stateWriterAdded_ = false;
+  bool settingsFromPause_ = false;              // the settings panel was opened over a paused flight
+  std::string sirenShown_;                      // the sprite the siren lamp shows now
+  std::vector<engine::GameObject*> sweepHits_;  // reused by the anti-tunnelling sweep
+};
+
+const std::vector<std::pair<DroneController::GameState, const char*>>& EnumNamesOf(
+    DroneController::GameState);
+
+}  // namespace game

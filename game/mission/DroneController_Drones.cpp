@@ -1,0 +1,142 @@
+// The drone model in the scene: spawning the chosen model from its template, wiring its parts
+// into the flight code, its upgrades, and its start pose.
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/MissionBridge.h"
+#include "game/mission/drones/DroneBody.h"
+
+namespace game {
+
+using engine::GameObject;
+using GS = DroneController::GameState;
+
+void DroneController::LoadSelectedDrone() {
+  if (!MissionBridge::HasSave()) return;
+  // The tutorial always flies drone 0, whatever the player chose.
+  SpawnDroneByID(IsTutorialLevel() ? 0 : MissionBridge::SelectedDroneID());
+}
+
+void DroneController::SpawnDroneByID(int id) {
+  const DroneData* data = DroneData::Find(allDrones, id);
+  if (!data) {
+    engine::Log::Warn("no drone model with id ", id, " in the catalogue; the current model stays");
+    return;
+  }
+
+  GameObject* container = droneModelContainer ? droneModelContainer.get() : &gameObject();
+  if (currentActiveBody) {
+    currentActiveBody->transform().SetParent(nullptr, false);
+    engine().Destroy(currentActiveBody.get());
+  }
+  currentActiveBody.reset();
+  if (droneModelContainer) {
+    std::vector<engine::Transform*> children = container->transform().children();
+    for (engine::Transform* child : children) {
+      child->SetParent(nullptr, false);
+      engine().Destroy(&child->gameObject());
+    }
+  }
+
+  const std::string path = "Drones/" + data->prefabName;
+  GameObject* prototype = nullptr;
+  if (engine().assets().TemplateExists(path)) {
+    try {
+      prototype = engine().assets().LoadTemplate(path);
+    } catch (const std::exception& e) {
+      engine::Log::Error("drone template ", path, " is broken: ", e.what());
+    }
+  } else {
+    engine::Log::Error("drone template ", path, " is missing");
+  }
+  if (!prototype) return;
+
+  GameObject* model = engine().Instantiate(*prototype, &container->transform());
+  model->transform().SetLocalPositionAndRotation(engine::Vec3(0), engine::Identity());
+  currentActiveBody = model;
+
+  if (DroneBody* body = model->GetComponent<DroneBody>()) {
+    isCurrentDroneUCAV = body->isUCAV;
+    isCurrentDroneQuadcopter = body->isQuadcopter;
+    quadPropellers = body->quadPropellers;
+    leftFlap = body->leftFlap;
+    rightFlap = body->rightFlap;
+    propeller = body->propeller;
+    propellerBlurQuad = body->propellerBlurQuad;
+    SetActive(propellerBlurQuad, false);
+    quadPropellerBlurQuads = body->quadPropellerBlurQuads;
+    for (auto& disc : quadPropellerBlurQuads) SetActive(disc, false);
+    propellerBlurAxis = body->propellerBlurSpinAxis;
+    flapAxis = body->flapRotationAxis;
+    propellerAxis = body->propellerSpinAxis;
+    jetBooster = body->jetBooster;
+    jetBoosterVFX = body->jetBoosterVFX;
+    damageSmokeVFX = body->damageSmokeVFX;
+    mainEngineVFX = body->mainEngineVFX;
+    nitroVFX = body->nitroVFX;
+    leftWingTrail = body->leftWingTrail;
+    rightWingTrail = body->rightWingTrail;
+    MissionBridge::ParticleStop(leftWingTrail, false);
+    MissionBridge::ParticleStop(rightWingTrail, false);
+    shieldSphere = body->ShieldSphere();
+    SetActive(shieldSphere, false);
+    currentMissileHitSounds = body->missileHitSounds;
+    currentCrashExplosionSounds = body->crashExplosionSounds;
+    if (engineAudioSource && body->engineSound)
+      MissionBridge::SetClip(engineAudioSource, body->engineSound, true);
+    if (boosterAudioSource && body->boosterSound)
+      MissionBridge::SetClip(boosterAudioSource, body->boosterSound, true);
+    body->BuildDroneVisuals(id);
+  } else {
+    isCurrentDroneUCAV = isCurrentDroneQuadcopter = false;
+  }
+
+  MissionBridge::StopAllParticles(*model);
+  MissionBridge::ParticleStop(damageSmokeVFX, true);
+  MissionBridge::ParticleStop(jetBoosterVFX, true);
+  MissionBridge::ParticleStop(nitroVFX, true);
+
+  ApplyUpgrades(data->baseSpeed);
+
+  if (currentState == GS::InMenu || currentState == GS::PlayTabSelected) {
+    currentReserves =
+        isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
+    UpdateReservesUI();
+  }
+
+  SetActive(kamikazeLauncherObj, !isCurrentDroneUCAV && !isCurrentDroneQuadcopter);
+  PlaceOnStartPoint();
+}
+
+void DroneController::PlaceOnStartPoint() {
+  GameObject* point = isCurrentDroneUCAV ? ucavRunwayStartPoint.get() : kamikazeStartPoint.get();
+  if (!point) return;
+  const engine::Vec3 e = point->transform().eulerAngles();
+  // The kamikaze drone sits nose-up on the rail; the others stand level.
+  const float pitch = (!isCurrentDroneUCAV && !isCurrentDroneQuadcopter) ? -12.818f : 0.0f;
+  transform().SetPositionAndRotation(point->transform().position(), engine::Euler(pitch, e.y, e.z));
+  startPosition = transform().position();
+  startRotation = transform().rotation();
+}
+
+void DroneController::ApplyUpgrades(float baseSpd) {
+  if (!MissionBridge::HasSave()) return;
+  const int droneID = MissionBridge::SelectedDroneID();
+  const int e = MissionBridge::GetUpgradeLevel(droneID, "Engine");
+  const int b = MissionBridge::GetUpgradeLevel(droneID, "Battery");
+  const int a = MissionBridge::GetUpgradeLevel(droneID, "Armor");
+
+  baseForwardSpeed = isCurrentDroneUCAV ? baseSpd + (e - 1) * 0.2f : baseSpd + static_cast<float>(e - 1);
+  maneuverSpeed = 10 + 0.3f * (e - 1);
+  // Measured from the start pose recorded before this spawn places the drone.
+  const float distance =
+      finalTarget ? engine::Distance(startPosition, finalTarget->transform().position()) : 400.0f;
+  maxFuelTime = currentFuel = distance / baseForwardSpeed + 1.5f + 0.5f * (b - 1);
+  MissionBridge::SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  // From the configured value each time, so repeated spawns do not pile the reduction up.
+  dropForce = configuredDropForce_ - 0.05f * (a - 1);
+}
+
+}  // namespace game

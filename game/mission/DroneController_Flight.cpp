@@ -1,0 +1,184 @@
+// Free flight under the finger: the stick, speed, bank and bob, the limits of the flight corridor,
+// fuel and the fall of an empty drone.
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "game/mission/CameraFollow.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/MissionBridge.h"
+
+namespace game {
+
+using engine::Lerp;
+using engine::Vec2;
+using engine::Vec3;
+using GS = DroneController::GameState;
+
+void DroneController::HandleFlightInput() {
+  const engine::Input& in = input();
+  if (in.GetMouseButtonDown(0)) {
+    if (IsPointerOverUI()) return;
+    isTouching = true;
+    startTouchPosition = currentTouchPosition = in.mousePosition();
+  } else if (in.GetMouseButton(0) && isTouching) {
+    currentTouchPosition = in.mousePosition();
+    // Full deflection is a drag of 40 % of the screen from where the finger went down.
+    const float w = static_cast<float>(in.screenWidth()) / 2.5f;
+    const float h = static_cast<float>(in.screenHeight()) / 2.5f;
+    targetInputVector.x = engine::Clamp((currentTouchPosition.x - startTouchPosition.x) / w, -1.0f, 1.0f);
+    targetInputVector.y = engine::Clamp((currentTouchPosition.y - startTouchPosition.y) / h, -1.0f, 1.0f);
+  } else if (in.GetMouseButtonUp(0)) {
+    isTouching = false;
+  }
+
+  Vec2 target(0);
+  float rate = 8;
+  if (isTouching) {
+    target = targetInputVector;
+    rate = 15;
+  } else {
+    targetInputVector = Vec2(0);
+  }
+  inputVector = Lerp(inputVector, target, rate * time().deltaTime);
+}
+
+void DroneController::FlyingState() {
+  if (isRewinding) return;
+  const float dt = time().deltaTime;
+  engine::Transform& tr = transform();
+
+  if (isCurrentDroneUCAV) {
+    const float yaw = tr.eulerAngles().y;
+    tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(0, yaw, 0), 2 * dt));
+    Vec3 p = tr.position();
+    p.y = Lerp(p.y, ucavOrbitHeight, 0.8f * dt);
+    tr.SetPosition(p);
+    tr.Translate(engine::axis::kForward * (baseForwardSpeed * dt), engine::Space::Self);
+    if (engine::GameObject* trigger = engine().FindWithTag("UCAVTrigger")) {
+      const Vec3 triggerPos = trigger->transform().position();
+      if (tr.InverseTransformPoint(triggerPos).z <= 0 && engine::Distance(tr.position(), startPosition) > 50)
+        MissionBridge::EnterOrbitState(*this, triggerPos);
+    }
+  } else {
+    HandleFlightInput();
+    const float ix = inputVector.x, iy = inputVector.y;
+
+    // Pulling up slows the drone, diving speeds it up.
+    float targetSpeed = baseForwardSpeed;
+    if (iy > 0.1f)
+      targetSpeed = Lerp(baseForwardSpeed, minDiveSpeed, iy);
+    else if (iy < -0.1f)
+      targetSpeed = Lerp(baseForwardSpeed, maxDiveSpeed, -iy);
+    currentForwardSpeed = Lerp(currentForwardSpeed, targetSpeed, 2 * dt);
+
+    if (isCurrentDroneQuadcopter) {
+      Vec3 flat = tr.forward();
+      flat.y = 0;
+      if (glm::length(flat) > 0.00001f)
+        tr.SetPosition(tr.position() + glm::normalize(flat) * (currentForwardSpeed * dt));
+    } else {
+      tr.Translate(engine::axis::kForward * (currentForwardSpeed * dt), engine::Space::Self);
+    }
+
+    bobbingTimer += dt * bobbingSpeed;
+    const float bob = std::sin(bobbingTimer) * bobbingAmount * (1 - std::fabs(iy)) * dt;
+
+    float drag = 0;
+    if (isLeftWingDamaged && !isRightWingDamaged)
+      drag = -dragForce;
+    else if (isRightWingDamaged && !isLeftWingDamaged)
+      drag = dragForce;
+    const float drop = (isBodyDamaged || (isLeftWingDamaged && isRightWingDamaged)) ? -dropForce : 0;
+
+    tr.Translate(Vec3((drag + ix) * maneuverSpeed * dt, (iy + drop + bob) * maneuverSpeed * dt, 0),
+                 engine::Space::Self);
+
+    // The flight corridor: lateral limit around the start, an absolute ceiling, and on the
+    // tutorial level a floor.
+    const bool tutorial = IsTutorialLevel();
+    Vec3 p = tr.position();
+    p.x = engine::Clamp(p.x, startPosition.x - maxHorizontalDeviation,
+                        startPosition.x + maxHorizontalDeviation);
+    p.y = tutorial ? engine::Clamp(p.y, tutorialMinHeight, 45.0f) : std::min(p.y, 45.0f);
+    tr.SetPosition(p);
+
+    float pitch = -(maxTiltAngle * 0.5f * (drop + iy));
+    if (tutorial && p.y <= tutorialMinHeight + 0.5f && (drop + iy) < 0) pitch = 0;
+    const float roll = -(drag + ix) * maxTiltAngle;
+    const float k = isCurrentDroneQuadcopter ? 4.0f : 8.0f;
+    tr.SetLocalRotation(engine::Lerp(tr.localRotation(), engine::Euler(pitch, 0, roll), k * dt));
+
+    AnimateFlaps();
+  }
+
+  UpdateSpeedometer();
+  ConsumeFuel();
+  MissionBridge::RecordRewindData(*this);
+  CheckTargetMiss();
+}
+
+void DroneController::AnimateFlaps() {
+  if (!leftFlap || !rightFlap) return;
+  const float dt = time().deltaTime;
+  const float ix = inputVector.x, iy = inputVector.y;
+  if (!isLeftWingDamaged) {
+    const engine::Quat target = baseLeftFlapRot * engine::AngleAxis((iy - ix) * maxFlapAngle, flapAxis);
+    leftFlap->transform().SetLocalRotation(
+        engine::Lerp(leftFlap->transform().localRotation(), target, dt * flapLerpSpeed));
+  }
+  if (!isRightWingDamaged) {
+    const engine::Quat target = baseRightFlapRot * engine::AngleAxis((iy + ix) * maxFlapAngle, flapAxis);
+    rightFlap->transform().SetLocalRotation(
+        engine::Lerp(rightFlap->transform().localRotation(), target, dt * flapLerpSpeed));
+  }
+}
+
+void DroneController::UpdateSpeedometer() {
+  if (!speedText) return;
+  const int kmh = engine::RoundToInt(currentForwardSpeed * 3.6f);
+  MissionBridge::SetText(speedText, MissionBridge::ToPersianNumber(std::to_string(kmh)));
+}
+
+void DroneController::ConsumeFuel() {
+  if (IsTutorialLevel()) return;
+  currentFuel -= time().deltaTime;
+  MissionBridge::SetSliderValue(fuelSlider, currentFuel);
+  if (currentFuel > 0) return;
+  currentFuel = 0;
+  if (isCurrentDroneUCAV) {
+    ExplodeDrone(kUcavOutOfFuelReason);
+    return;
+  }
+  currentState = GS::OutOfFuel;
+  outOfFuelTimer = 0;
+  GlitchCamera(0.6f);
+  if (gameOverText) {
+    MissionBridge::SetText(gameOverText, kOutOfFuelText);
+    SetActive(gameOverText, true);
+  }
+  SetActive(ucavCombatUI, false);
+}
+
+void DroneController::OutOfFuelState() {
+  const float dt = time().deltaTime;
+  engine::Transform& tr = transform();
+  currentForwardSpeed = Lerp(currentForwardSpeed, 0.4f * baseForwardSpeed, 0.5f * dt);
+  tr.SetPosition(tr.position() +
+                 (engine::axis::kForward * currentForwardSpeed - engine::axis::kUp * 15.0f) * dt);
+  const float yaw = tr.eulerAngles().y;
+  tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(70, yaw, 0), 2.5f * dt));
+  UpdateSpeedometer();
+  outOfFuelTimer += dt;
+  if (outOfFuelTimer > 4.5f) ExplodeDrone(kFallReason);
+}
+
+void DroneController::CheckTargetMiss() {
+  if (!finalTarget) return;
+  const Vec3 p = transform().position();
+  const float targetDistance = engine::Distance(startPosition, finalTarget->transform().position());
+  if (engine::Distance(startPosition, p) > targetDistance + tutorialMissThreshold)
+    MissionBridge::StartRewind(*this);
+}
+
+}  // namespace game

@@ -1,0 +1,196 @@
+// From the play tab to free flight: the tap that starts a mission, the launch preparation and the
+// three launch runs (booster on the rail, runway roll, vertical climb).
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/MissionBridge.h"
+#include "game/text/PersianTextEngine.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Lerp;
+using engine::Vec3;
+using GS = DroneController::GameState;
+
+void DroneController::PlayTabSelectedState() {
+  BlinkText(clickToStartText);
+  if (!input().GetMouseButtonDown(0) || MissionBridge::IsCinematicIntroActive() || IsPointerOverUI()) return;
+
+  if (!hasConsumedEnergy) {
+    // A refusal leaves everything as it was: the next tap tries again.
+    if (std::optional<bool> paid = MissionBridge::UseEnergy(); paid && !*paid) return;
+    hasConsumedEnergy = true;
+  }
+  MissionBridge::AddChallengeProgress(0, 1);
+
+  SetActive(clickToStartText, false);
+  JuicyScaleUI(settingsButton, Vec3(0), 0.2f, false);
+
+  if (warningSirenImage) {
+    SetActive(warningSirenImage, true);
+    MissionBridge::SetImageSprite(warningSirenImage, sirenOffSprite);
+    sirenShown_ = sirenOffSprite;
+  }
+  MissionBridge::LevelInfoHideJuicy();
+
+  if (isCurrentDroneUCAV && ucavRunwayStartPoint) {
+    transform().SetPositionAndRotation(ucavRunwayStartPoint->transform().position(),
+                                       ucavRunwayStartPoint->transform().rotation());
+    startPosition = transform().position();
+    currentForwardSpeed = 0;
+  }
+
+  currentState = GS::LaunchPrep;
+  MissionBridge::FadeBlur(0, 0.3f);
+  MissionBridge::FadeToRadioEffect();
+  MissionBridge::PlaySound(launchPrepSound);
+  MissionBridge::MenuShowLaunchPrepUI();
+  ShowHoldToFlyText();
+
+  if (!IsTutorialLevel() && IsFleetComplete()) JuicySlideUI(returnToMenuButton, returnBtnVisiblePos, 0.3f);
+}
+
+void DroneController::LaunchPrepState() {
+  BlinkText(holdToFlyText);
+  if (!input().GetMouseButtonDown(0) || IsPointerOverUI()) return;
+
+  currentState = GS::Boosting;
+  MissionBridge::FadeBlur(0, 0.1f);
+  SetActive(holdToFlyText, false);
+
+  const bool kamikaze = !isCurrentDroneUCAV && !isCurrentDroneQuadcopter;
+  SetActive(instructionText, kamikaze);
+  SetActive(boostSlider, kamikaze);
+  SetActive(speedText, true);
+
+  JuicySlideUI(returnToMenuButton, returnBtnHiddenPos, 0.2f);
+  SetActive(userProfilePanel, false);
+  SetActive(fuelSlider, !IsTutorialLevel());
+
+  if (isCurrentDroneUCAV) {
+    MissionBridge::FadeToNormalMusic();
+    if (!MissionBridge::IsPlaying(engineAudioSource)) MissionBridge::Play(engineAudioSource);
+    // The UCAV's mission has no defence fire.
+    MissionBridge::ClearAllActiveMissiles();
+    MissionBridge::SetDefenseCanShoot(false);
+  } else {
+    if (kamikaze) MissionBridge::ParticlePlay(jetBoosterVFX);
+    if (MissionBridge::HasClip(boosterAudioSource)) MissionBridge::Play(boosterAudioSource);
+    MissionBridge::ResumeDefense();
+  }
+  MissionBridge::MenuHideAllUIForLaunch();
+}
+
+void DroneController::BoostingState() {
+  const float dt = time().deltaTime;
+  engine::Transform& tr = transform();
+
+  if (isCurrentDroneUCAV) {
+    // Runway roll: accelerate, rotate nose-up past half speed, climb.
+    currentForwardSpeed = Lerp(currentForwardSpeed, baseForwardSpeed, 0.9f * dt);
+    tr.Translate(engine::axis::kForward * (currentForwardSpeed * dt), engine::Space::Self);
+    UpdateSpeedometer();
+    const float r = baseForwardSpeed != 0 ? currentForwardSpeed / baseForwardSpeed : 0;
+    float pitch = 0, climb = 0;
+    if (r > 0.5f) {
+      const float t = engine::Clamp((r - 0.5f) / 0.4f, 0.0f, 1.0f);
+      pitch = Lerp(0.0f, -15.0f, t);
+      climb = Lerp(0.0f, 0.35f * currentForwardSpeed, t);
+    }
+    const float yaw = tr.eulerAngles().y;
+    tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(pitch, yaw, 0), 2.5f * dt));
+    tr.SetPosition(tr.position() + engine::axis::kUp * (climb * dt));
+    if (tr.position().y >= startPosition.y + 15) currentState = GS::Flying;
+    return;
+  }
+
+  if (isCurrentDroneQuadcopter) {
+    BlinkText(instructionText);
+    const float h = tr.position().y;
+    const float t = engine::Clamp((h - startPosition.y) * 0.125f, 0.0f, 1.0f);
+    tr.SetPosition(tr.position() + engine::axis::kUp * (Lerp(12.0f, 2.0f, t) * dt));
+    const float yaw = tr.eulerAngles().y;
+    tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(0, yaw, 0), 3 * dt));
+    currentForwardSpeed = Lerp(0.0f, 0.6f * baseForwardSpeed, t);
+    tr.SetPosition(tr.position() + engine::axis::kForward * (currentForwardSpeed * dt));
+    // Judged on the height before this frame's climb.
+    if (h >= startPosition.y + 8 - 0.2f) {
+      currentState = GS::Flying;
+      SetActive(instructionText, false);
+      SetActive(boostSlider, false);
+      SetActive(fuelSlider, !IsTutorialLevel());
+      startTouchPosition = currentTouchPosition = input().mousePosition();
+      isTouching = true;
+    }
+    return;
+  }
+
+  // Kamikaze: the booster pushes the drone along the rail while the finger is held.
+  BlinkText(instructionText);
+  currentBoostTimer -= dt;
+  MissionBridge::SetSliderValue(boostSlider, currentBoostTimer);
+  currentForwardSpeed = Lerp(baseForwardSpeed, maxBoostSpeed, 1 - currentBoostTimer / maxBoostTime);
+  tr.Translate(engine::axis::kForward * (currentForwardSpeed * dt), engine::Space::Self);
+  UpdateSpeedometer();
+
+  if (!isOffRail) {
+    if (engine::Distance(startPosition, tr.position()) < railLength) {
+      if (launcherSled)
+        launcherSled->transform().Translate(engine::axis::kForward * (currentForwardSpeed * dt),
+                                            engine::Space::Self);
+    } else {
+      isOffRail = true;
+    }
+  }
+
+  if (input().GetMouseButtonUp(0)) DetachBooster();
+  if (currentState == GS::Boosting && currentBoostTimer <= 0) {
+    if (IsTutorialLevel())
+      RestartLevel();
+    else
+      ExplodeDrone(kBoosterBurnOutReason);
+  }
+}
+
+void DroneController::DetachBooster() {
+  currentState = GS::Flying;
+  SetActive(instructionText, false);
+  SetActive(boostSlider, false);
+  SetActive(fuelSlider, !IsTutorialLevel());
+
+  MissionBridge::ParticleStop(jetBoosterVFX, false);
+  MissionBridge::Stop(boosterAudioSource);
+
+  if (GameObject* booster = jetBooster.get()) {
+    const Vec3 forward = transform().forward();
+    const Vec3 up = transform().up();
+    booster->transform().SetParent(nullptr, true);
+    lastDetachedBooster = booster;
+    jetBooster.reset();
+    MissionBridge::Throw(*booster, 5, -10.0f * forward - 5.0f * up, random().InsideUnitSphere() * 10.0f);
+    engine().Destroy(booster, 5);
+  }
+
+  startTouchPosition = currentTouchPosition = input().mousePosition();
+  isTouching = true;
+}
+
+void DroneController::CancelLaunchPrep() {
+  currentState = GS::PlayTabSelected;
+  MissionBridge::FadeToNormalMusic();
+  if (clickToStartText) {
+    SetActive(clickToStartText, true);
+    MissionBridge::SetText(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
+  }
+  SetActive(holdToFlyText, false);
+  MissionBridge::MenuRestoreBottomTabsUI();
+  JuicyScaleUI(settingsButton, Vec3(1), 0.4f, true);
+  JuicySlideUI(returnToMenuButton, returnBtnHiddenPos, 0.2f);
+  SetActive(warningSirenImage, false);
+  SetActive(userProfilePanel, true);
+  MissionBridge::LevelInfoShowJuicy();
+  MissionBridge::TransitionBlur(15, 10, 3, 1, 0.5f);
+}
+
+}  // namespace game

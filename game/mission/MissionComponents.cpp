@@ -1,0 +1,16 @@
+#include "game/mission/MissionComponents.h"
+
+#include "engine/assets/Reflection.h"
+#include "game/mission/CameraFollow.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/drones/DroneBody.h"
+
+namespace game {
+
+void RegisterMissionComponents() {
+  engine::RegisterComponent<DroneController>("DroneController");
+  engine::RegisterComponent<CameraFollow>("CameraFollow");
+  engine::RegisterComponent<DroneBody>("DroneBody");
+}
+
+}  // namespace game
