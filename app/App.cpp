@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Autopilot.h"
 #include "app/InstallSystems.h"
 #include "app/PointerDemo.h"
 #include "engine/assets/Reflection.h"
@@ -35,6 +36,7 @@ std::filesystem::path DefaultAssetsDir() {
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
+  autopilot_.reset();
   engine_.reset();  // the renderer lets go of the GL context before the window closes
   window_.reset();
   if (SDL_WasInit(0)) SDL_Quit();
@@ -45,6 +47,7 @@ void App::Start() {
   engine::EngineOptions eo;
   eo.assetsDir = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
   eo.headless = options_.headless;
+  if (options_.seed >= 0) eo.seed = static_cast<uint64_t>(options_.seed);
   engine_ = std::make_unique<engine::Engine>(eo);
   engine_->input().SetScreenSize(options_.width, options_.height);
   InstallSystems(*engine_, options_);
@@ -54,6 +57,7 @@ void App::Start() {
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
   if (!engine_->scenes().HasScene(first)) throw engine::DataError("--scene", 0, "no scene named '" + first + "'");
   engine_->scenes().LoadSceneNow(first);
+  if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_, engine_->options().seed);
 }
 
 int App::Run() {
@@ -105,6 +109,7 @@ int App::RunWindowed() {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     script.FeedUntil(e.time().unscaledTime + dt, e.input());
+    if (autopilot_) autopilot_->BeforeFrame();
     e.Step(dt);
     // Pace to the target frame rate when vertical sync does not.
     if (quality && quality->targetFrameRate > 0 && quality->vSyncCount == 0) {
@@ -129,6 +134,7 @@ int App::RunScreenshot() {
     if (frame + 1 == frames) renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
     else if (frame == 0) renderer->SetBackend(nullptr);
     script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
+    if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);
   }
   const bool saved = renderer->SaveScreenshot(options_.screenshot);
@@ -145,6 +151,7 @@ int App::RunHeadless() {
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     if (e.quitRequested()) break;
     script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
+    if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);
   }
   e.Quit();

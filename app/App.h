@@ -12,6 +12,8 @@ class Window;
 
 namespace app {
 
+class Autopilot;
+
 class App {
  public:
   explicit App(AppOptions options);
@@ -35,6 +37,7 @@ class App {
   // until it is gone.
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<Autopilot> autopilot_;  // --autopilot
 };
 
 // The assets folder used when none is given: PAHPAD_ASSETS_DIR, else the source tree's assets.

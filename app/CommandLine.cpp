@@ -38,6 +38,8 @@ std::string UsageText() {
          "  --screenshot FILE   render the last frame offscreen into a PNG\n"
          "  --dump-state        print the game's state as JSON at the end\n"
          "  --offline           behave as if the device had no network\n"
+         "  --autopilot         a built-in player plays the game through the touch input\n"
+         "  --seed N            seed of the game's random numbers (missiles, effects, the autopilot)\n"
          "  --help              this text\n";
 }
 
@@ -58,6 +60,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.dumpState = true;
     } else if (arg == "--offline") {
       o.offline = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--seed") {
+      if (!value(v) || !ParseLong(v, o.seed) || o.seed < 0) return {std::nullopt, "--seed needs a number"};
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

@@ -122,7 +122,9 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("baseDronesInLevel", &DroneController::baseDronesInLevel)
       .Field("ucavOrbitHeight", &DroneController::ucavOrbitHeight)
       .Field("cameraFollow", &DroneController::cameraFollow)
-      .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart);
+      .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
+      .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
+      .Field("droneWreckages", &DroneController::droneWreckages);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -147,6 +149,15 @@ void DroneController::Awake() {
   warningAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
   engine().AddStateWriter("mission", [this](engine::JsonWriter& w) { WriteState(w); });
   engine().AddStateWriter("texts", [this](engine::JsonWriter& w) { WriteTexts(w); });
+  engine().AddStateWriter("missionResult", [this](engine::JsonWriter& w) {
+    if (missionResult_.empty())
+      w.Null();
+    else
+      w.String(missionResult_);
+  });
+  engine().AddStateWriter("currentMatchEarnedCoins",
+                          [this](engine::JsonWriter& w) { w.Int(currentMatchEarnedCoins); });
+  engine().AddStateWriter("endScreen", [this](engine::JsonWriter& w) { WriteEndState(w); });
   stateWriterAdded_ = true;
 }
 
@@ -154,6 +165,9 @@ void DroneController::OnDestroy() {
   if (!stateWriterAdded_) return;
   engine().RemoveStateWriter("mission");
   engine().RemoveStateWriter("texts");
+  engine().RemoveStateWriter("missionResult");
+  engine().RemoveStateWriter("currentMatchEarnedCoins");
+  engine().RemoveStateWriter("endScreen");
 }
 
 void DroneController::Start() {
@@ -212,6 +226,7 @@ void DroneController::Start() {
   MissionBridge::BindButton(pauseMenuButton, [this] { MenuFromPause(); });
   MissionBridge::BindButton(restartButton, [this] { RestartLevel(); });
   MissionBridge::BindButton(nextLevelButton, [this] { GoToNextLevel(); });
+  MissionBridge::BindButton(doubleRewardButton, [this] { WatchAdForExtraReward(); });
 
   LoadSelectedDrone();
   LoadUCAVInventory();

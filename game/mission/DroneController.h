@@ -25,6 +25,9 @@ class JsonWriter;
 namespace game {
 
 class CameraFollow;
+class FinalTarget;
+// The hit zones' PartType (DronePart::PartType), defined with DronePart.
+enum class DronePartType : int32_t;
 
 class DroneController : public engine::Component {
  public:
@@ -60,6 +63,8 @@ class DroneController : public engine::Component {
   static const char* const kFallReason;
   static const char* const kObstacleReason;
   static const char* const kOutOfFuelObstacleReason;
+  static const char* const kDestructionReason;      // the third hit
+  static const char* const kDestroyedTargetReason;  // flying into a wreck
 
   // ---- state ----------------------------------------------------------------------------------
   GameState currentState = GameState::InMenu;
@@ -152,6 +157,19 @@ class DroneController : public engine::Component {
   ObjRef damageSmokeVFX, nitroVFX, shieldSphere;
   std::vector<Clip> currentMissileHitSounds, currentCrashExplosionSounds;
 
+  // ---- damage, wrecks and the reserve fleet (DroneController_Damage.cpp) ---------------------
+  // The burnt wreck of one drone model.
+  struct WreckageMapping {
+    int32_t droneID = 0;
+    engine::TemplateRef burntPrefab;
+    static void Reflect(engine::RecordBuilder<WreckageMapping>& b) {
+      b.Field("droneID", &WreckageMapping::droneID).Field("burntPrefab", &WreckageMapping::burntPrefab);
+    }
+  };
+  std::vector<WreckageMapping> droneWreckages;
+  ObjRef currentWreckage;
+  ObjRef lastExplosionVFX, lastCameraVFX;
+
   // ---- fleet, damage, power-ups and UCAV values the flight reads ---------------------------
   int32_t baseDronesInLevel = 3;
   int32_t currentReserves = 0;
@@ -174,6 +192,30 @@ class DroneController : public engine::Component {
   // The follow camera; found at start when unset.
   engine::Ref<CameraFollow> cameraFollow;
 
+  // ---- mission end and rewards (DroneController_End.cpp) --------------------------------------
+  // Coins earned in this scene; reserve drones and revives keep adding to it.
+  int32_t currentMatchEarnedCoins = 0;
+  int32_t currentLevelReviveCost = 1;
+  // Placed in front of the CCTV camera at the replayed impact.
+  engine::TemplateRef cameraTransitionExplosionVFX;
+  // Stored shaped, in visual order: shown as stored.
+  static const char* const kVictoryTitle;
+  static const char* const kVictoryReason;
+  static const char* const kDefeatTitle;
+  static const char* const kDefeatReasonPrefix;
+  static const char* const kFleetDestroyedReason;
+  static const char* const kCoinsLinePrefix;
+  static const char* const kCoinsLineSuffix;
+  static const char* const kDodgeText;
+  // Logical order, shaped when shown.
+  static constexpr const char* kRequestingVideoText = "در حال درخواست ویدیو...";
+  static constexpr const char* kNoInternetText = "خطا: اینترنت شما قطع است!";
+  static constexpr const char* kVideoLoadingText = "ویدیو در حال بارگذاری... ۵ ثانیه دیگر مجدد بزنید";
+  static constexpr const char* kNoAdSystemText = "خطا: سیستم تبلیغات متصل نیست!";
+  static constexpr const char* kBonusGrantedText = "غنایم شما ۰۲ درصد افزایش یافت!";
+  static constexpr const char* kLevelWagePrefix = "دستمزد مرحله: ";
+  static constexpr const char* kLevelWageSuffix = " سکه";
+
   static void Reflect(engine::TypeBuilder<DroneController>& t);
 
   // ---- lifecycle ------------------------------------------------------------------------------
@@ -181,6 +223,9 @@ class DroneController : public engine::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  // Contacts of the drone's volumes (when its object carries a body) are crashes or strikes.
+  void OnCollisionEnter(const engine::Contact& contact) override;
+  void OnTriggerEnter(const engine::Contact& contact) override;
 
   // ---- game flow (DroneController.cpp) -------------------------------------------------------
   void SetPlayTabActive(bool isActive);
@@ -198,6 +243,11 @@ class DroneController : public engine::Component {
   void LoadUCAVInventory();
   // Loses the current drone: state Exploded, effects and sounds off.
   void ExplodeDrone(const std::string& reasonMessage);
+  // A hit on a zone of the drone (DroneController_Damage.cpp).
+  void TakeDamage(DronePartType hitPart);
+  // Routines started by ExplodeDrone.
+  engine::Routine RestartTutorialDelay();
+  engine::Routine DeployReserveDroneRoutine();
 
   // ---- UI routines (DroneController_UI.cpp) --------------------------------------------------
   void BlinkText(engine::GameObject* textObject);
@@ -238,6 +288,24 @@ class DroneController : public engine::Component {
   // Moves the controller onto its kind's start point and records the start pose.
   void PlaceOnStartPoint();
 
+  // ---- mission end and rewards (DroneController_End.cpp) ------------------------------------
+  void RegisterTargetDestroyed(FinalTarget& targetBuilding);
+  void IntermediateTargetHit();
+  void MissionAccomplished(FinalTarget& targetBuilding);
+  void RegisterDodge(engine::Vec3 missilePos);
+  void ShowVictoryUI();
+  void ShowDefeatUI(const std::string& reasonMessage);
+  void WatchAdForExtraReward();
+  void OnAdRewardSuccess();
+  void OnAdRewardFailed();
+  void ResetDoubleRewardButtonState();
+  engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding, engine::TemplateRef droneVFX);
+  engine::Routine JuicyDodgeText(engine::Ref<engine::GameObject> dodgeText);
+  // The rewarded video's bonus on the coins of a mission: 20 %, halves to even.
+  static int32_t VideoBonus(int32_t earnedCoins);
+  // "won", "lost", or empty while the mission has not ended.
+  const std::string& missionResult() const { return missionResult_; }
+
   bool IsTutorialLevel() const;
   bool IsFleetComplete() const;
   static const char* StateName(GameState s);
@@ -260,6 +328,14 @@ class DroneController : public engine::Component {
   bool settingsFromPause_ = false;              // the settings panel was opened over a paused flight
   std::string sirenShown_;                      // the sprite the siren lamp shows now
   std::vector<engine::GameObject*> sweepHits_;  // reused by the anti-tunnelling sweep
+  // Mission end (DroneController_End.cpp).
+  void EarnReward(int32_t coins, int32_t rankPoints);
+  void PlayRandomCrashSound(engine::Vec3 at);
+  void ShowCoinsLine();
+  void WriteEndState(engine::JsonWriter& w);
+  engine::Routine ResetDoubleRewardAfter(float delay);
+  std::string missionResult_;
+  std::string endReason_;  // the reason line of the end screen as shown
 };
 
 const std::vector<std::pair<DroneController::GameState, const char*>>& EnumNamesOf(

@@ -1,11 +1,11 @@
-// Losing a drone: the sweep's obstacle rule and the common end of every loss as far as the
-// flight is concerned. Wreckage, hits on the drone's zones, the reserve fleet and the defeat
-// screen build on ExplodeDrone and read lastLossReason.
+// What a contact of the drone means: an obstacle or a wreck loses the drone, an intact target is
+// struck. The loss itself (ExplodeDrone) lives in DroneController_Damage.cpp.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
+#include "game/world/FinalTarget.h"
 
 namespace game {
 
@@ -31,46 +31,21 @@ void DroneController::HandleObstacleCollision(engine::GameObject& other) {
     reacts = s == GS::Boosting || s == GS::Flying || s == GS::OutOfFuel;
   if (!reacts) return;
   if (other.CompareTag("UCAVTrigger") || other.CompareTag("Missile") || other.CompareTag("Player")) return;
-  // Targets are struck, not crashed into; the target rules decide what a strike does.
-  if (MissionBridge::IsTargetObject(other)) return;
-  ExplodeDrone(s == GS::OutOfFuel ? kOutOfFuelObstacleReason : kObstacleReason);
-}
-
-void DroneController::ExplodeDrone(const std::string& reasonMessage) {
-  if (currentState == GS::Exploded || currentState == GS::Won) return;
-  if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
-  engine().time().timeScale = 1;
-  currentState = GS::Exploded;
-  lastLossReason = reasonMessage;
-
-  SetActive(ucavCombatUI, false);
-  if (cameraFollow) cameraFollow->DisableGlitch();
-  PlayCommanderVoice(commanderFailVoices);
-  MissionBridge::SetDefenseCanShoot(false);
-  MissionBridge::ClearAllActiveMissiles();
-
-  SetActive(instructionText, false);
-  SetActive(boostSlider, false);
-  SetActive(fuelSlider, false);
-  MissionBridge::SetText(speedText, "");
-  MissionBridge::Stop(engineAudioSource);
-  MissionBridge::Stop(boosterAudioSource);
-  MissionBridge::Stop(warningAudioSource);
-  SetActive(warningSirenImage, false);
-
-  if (!currentCrashExplosionSounds.empty()) {
-    const auto& clip = currentCrashExplosionSounds[static_cast<size_t>(
-        random().Range(0, static_cast<int>(currentCrashExplosionSounds.size())))];
-    const engine::Vec3 at = cameraFollow ? cameraFollow->transform().position() : transform().position();
-    MissionBridge::PlayClipAtPoint(engine(), clip, at);
+  // The ground is the hit zones' to report: the sweep reaches ahead and meets it first at any
+  // descent, and the player must read that the drone struck the ground, not an obstacle.
+  if (other.CompareTag("Ground")) return;
+  FinalTarget* target = other.GetComponentInParent<FinalTarget>();
+  if (!target) {
+    ExplodeDrone(s == GS::OutOfFuel ? kOutOfFuelObstacleReason : kObstacleReason);
+    return;
   }
-
-  MissionBridge::ParticleStop(damageSmokeVFX, false);
-  MissionBridge::ParticleStop(jetBoosterVFX, true);
-  MissionBridge::ParticleStop(mainEngineVFX, true);
-  SetActive(jetBooster, false);
-  // The drone vanishes where it is; the controller object stays for the next drone.
-  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
+  if (target->isTargetHit) {
+    ExplodeDrone(kDestroyedTargetReason);
+    return;
+  }
+  // An intact target is struck: a kamikaze drone or quadcopter destroys it (and the target reports
+  // it); the UCAV flies through and attacks with its missiles instead.
+  if (!isCurrentDroneUCAV) target->TakeDamage(target->maxHealth);
 }
 
 }  // namespace game

@@ -9,9 +9,14 @@
 #include "engine/render/DigitalGlitch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/AudioManager.h"
+#include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
+#include "game/world/DefenseManager.h"
+#include "game/world/FinalTarget.h"
+#include "game/world/LevelInfoUI.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -315,20 +320,69 @@ void MissionBridge::PlaySound(const engine::AssetRef<engine::AudioClip>& clip) {
 
 std::optional<bool> MissionBridge::UseEnergy() { return std::nullopt; }                // energy manager
 void MissionBridge::AddChallengeProgress(int, int) {}                                  // daily challenges
-bool MissionBridge::IsCinematicIntroActive() { return false; }                         // menu
-bool MissionBridge::IsGarageOpen() { return false; }                                   // menu
-void MissionBridge::MenuShowLaunchPrepUI() {}                                          // menu
-bool MissionBridge::MenuOpenPanel(int) { return false; }                               // menu
-void MissionBridge::MenuHideAllUIForLaunch() {}                                        // menu
-void MissionBridge::MenuRestoreBottomTabsUI() {}                                       // menu
-void MissionBridge::LevelInfoHideJuicy() {}                                            // level info panel
-void MissionBridge::LevelInfoShowJuicy() {}                                            // level info panel
-void MissionBridge::FadeBlur(float, float) {}                                          // depth of field
-void MissionBridge::TransitionBlur(float, float, float, float, float) {}               // depth of field
-void MissionBridge::ResumeDefense() {}                                                 // missile defence
-void MissionBridge::ClearAllActiveMissiles() {}                                        // missile defence
-void MissionBridge::SetDefenseCanShoot(bool) {}                                        // missile defence
-bool MissionBridge::IsTargetObject(GameObject&) { return false; }                      // targets
+
+bool MissionBridge::IsCinematicIntroActive() {
+  const MenuManager* m = MenuManager::Instance();
+  return m && m->isCinematicIntroActive;
+}
+
+bool MissionBridge::IsGarageOpen() {
+  const MenuManager* m = MenuManager::Instance();
+  return m && m->IsGarageOpen();
+}
+
+void MissionBridge::MenuShowLaunchPrepUI() {
+  if (MenuManager* m = MenuManager::Instance()) m->ShowLaunchPrepUI();
+}
+
+bool MissionBridge::MenuOpenPanel(int index) {
+  MenuManager* m = MenuManager::Instance();
+  if (!m) return false;
+  m->OpenPanel(index);
+  return true;
+}
+
+void MissionBridge::MenuHideAllUIForLaunch() {
+  if (MenuManager* m = MenuManager::Instance()) m->HideAllUIForLaunch();
+}
+
+void MissionBridge::MenuRestoreBottomTabsUI() {
+  if (MenuManager* m = MenuManager::Instance()) m->RestoreBottomTabsUI();
+}
+
+void MissionBridge::LevelInfoHideJuicy() {
+  if (LevelInfoUI* l = LevelInfoUI::Instance()) l->HideJuicy();
+}
+
+void MissionBridge::LevelInfoShowJuicy() {
+  if (LevelInfoUI* l = LevelInfoUI::Instance()) l->ShowJuicy();
+}
+
+void MissionBridge::FadeBlur(float targetAlpha, float duration) {
+  if (MobileDepthOfField* d = MobileDepthOfField::Instance()) d->FadeBlur(targetAlpha, duration);
+}
+
+void MissionBridge::TransitionBlur(float distance, float range, float falloff, float alpha, float duration) {
+  if (MobileDepthOfField* d = MobileDepthOfField::Instance())
+    d->TransitionSettings(distance, range, falloff, alpha, duration);
+}
+
+void MissionBridge::ResumeDefense() {
+  if (DefenseManager* d = DefenseManager::Instance()) d->ResumeDefense();
+}
+
+void MissionBridge::ClearAllActiveMissiles() {
+  if (DefenseManager* d = DefenseManager::Instance()) d->ClearAllActiveMissiles();
+}
+
+void MissionBridge::SetDefenseCanShoot(bool canShoot) {
+  if (DefenseManager* d = DefenseManager::Instance()) d->canShoot = canShoot;
+}
+
+bool MissionBridge::IsTargetObject(GameObject& obj) {
+  return obj.GetComponentInParent<FinalTarget>() != nullptr;
+}
+
 bool MissionBridge::StartRewind(DroneController&) { return false; }                    // rewind
 void MissionBridge::RecordRewindData(DroneController&) {}                              // rewind
 bool MissionBridge::EnterOrbitState(DroneController&, engine::Vec3) { return false; }  // UCAV orbit

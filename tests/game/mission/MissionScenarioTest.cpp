@@ -11,8 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameModule.h"
+#include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
+#include "game/world/MissileSpawner.h"
 #include "game/text/PersianTextEngine.h"
 #include "support/TestEngine.h"
 
@@ -36,6 +38,8 @@ class MissionScenario : public ::testing::Test {
     opts.headless = true;
     app::InstallSystems(eng, opts);
     game::RegisterGameComponents();
+    // The menu's opening plays once per run and holds taps meanwhile; these launches start after it.
+    game::MenuManager::hasSeenIntro = true;
     eng.scenes().LoadSceneList();
     scene = eng.scenes().sceneList().front();
     eng.scenes().LoadSceneNow(scene);
@@ -193,6 +197,8 @@ TEST_F(MissionScenario, FuelRunsOutIntoTheFallAndPauseFreezesIt) {
   EXPECT_EQ(ctl->currentState, GS::Flying);
   EXPECT_FALSE(Hud("PausePanel")->activeSelf());
 
+  // This flight is about the tank: the level's missile defence stays silent.
+  if (auto* spawner = eng.FindObjectOfType<game::MissileSpawner>()) spawner->missilePrefabs.clear();
   // Pull up (slow) so the drone stays airborne until the tank runs dry.
   eng.input().PointerDown(0, {540, 300});
   Frame();

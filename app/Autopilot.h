@@ -1,0 +1,66 @@
+#pragma once
+// A competent player for soak runs and scenario tests. It looks at what a player sees (the
+// state of the mission, where the drone, the targets and the missiles are, which buttons are on
+// screen) and acts only through the input model: taps, holds and drags of one finger. It opens the
+// play tab, launches, lets go of the booster in time, steers at the nearest standing target,
+// swerves hard when a missile closes in, and after the end screen goes on to the next level or
+// tries the level again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/math/Random.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+class Autopilot {
+ public:
+  // seed varies the player's timing from run to run (reaction, booster release).
+  Autopilot(engine::Engine& engine, uint64_t seed);
+
+  // Feeds this frame's finger; call right before each engine step.
+  void BeforeFrame();
+
+  // What it is doing, for logs and tests.
+  const std::string& phase() const { return phase_; }
+  int missionsPlayed() const { return missionsPlayed_; }
+
+ private:
+  void Tap(engine::Vec2 at);
+  void Press(engine::Vec2 at);
+  void Move(engine::Vec2 at);
+  void Release();
+  // The screen centre of a UI object, or nullopt-like false when it is not on screen.
+  bool ScreenCentre(engine::GameObject* obj, engine::Vec2& out) const;
+  void Steer();
+  void SetPhase(const char* p) { phase_ = p; }
+
+  // Where each target was last frame: moving targets (vehicles, boats) are led.
+  struct Track {
+    const engine::GameObject* target;
+    engine::Vec3 position;
+  };
+  engine::Vec3 Lead(const engine::GameObject& target, engine::Vec3 aim, float tgo);
+
+  engine::Engine& engine_;
+  std::vector<Track> tracks_;
+  engine::Random random_;
+  std::string phase_ = "idle";
+  bool down_ = false;
+  engine::Vec2 anchor_{0};
+  engine::Vec2 finger_{0};
+  int stateFrames_ = 0;    // frames spent in the current mission state
+  int lastState_ = -1;
+  int holdFrames_ = 70;    // how long the booster is held
+  int endScreenFrames_ = 0;
+  int missionsPlayed_ = 0;
+  int cooldown_ = 0;       // frames to wait before the next tap
+};
+
+}  // namespace app

@@ -1,0 +1,223 @@
+// Losing drones: hits on the drone's zones, what a contact means (a crash, a strike on an intact
+// target, a flight into a wreck), the destruction of the drone with its wreck and explosions, and
+// the reserve fleet: the next drone on the start point 2.5 s after a loss, the defeat screen after
+// the last one, and the tutorial level's restart.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "game/feedback/HapticManager.h"
+#include "game/mission/CameraFollow.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/MissionBridge.h"
+#include "game/mission/drones/DronePart.h"
+#include "game/world/FinalTarget.h"
+
+namespace game {
+
+using GS = DroneController::GameState;
+using engine::GameObject;
+using engine::Vec3;
+
+const char* const DroneController::kDestructionReason =
+    "\uFEA9\uFE8E\uFB59\uFEEC\uFB58 \uFEE5\uFEAA\uFEB7 \uFBFD\uFEB7\uFEFC\uFE98\uFEE3 "
+    "\uFEDE\uFBFF\uFEDF\uFEA9 "
+    "\uFEEA\uFE91\n!\uFEA9\uFEAD\uFEEE\uFEA7 \uFE96\uFEB4\uFB91\uFEB7 \uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
+const char* const DroneController::kDestroyedTargetReason =
+    "\uFEE9\uFEAA\uFEB7 \uFEE1\uFEAA\uFEEC\uFEE8\uFEE3 \uFED1\uFEAA\uFEEB \uFE8E\uFE91 "
+    "\uFEA9\uFEAD\uFEEE\uFEA7\uFEAE\uFE91 "
+    "\uFEDE\uFBFF\uFEDF\uFEA9 \uFEEA\uFE91\n!\uFEA9\uFEAD\uFEEE\uFEA7 \uFE96\uFEB4\uFB91\uFEB7 "
+    "\uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
+
+namespace {
+
+constexpr float kReserveDelay = 2.5f;
+constexpr float kTutorialRestartDelay = 2;
+constexpr float kCameraExplosionDistance = 1.5f;
+constexpr float kGlitchPerHit = 0.2f;
+
+void PlayExplosionHaptic() {
+  if (HapticManager* h = HapticManager::Instance()) h->PlayExplosionHaptic();
+}
+
+void SetInteractable(GameObject* obj, bool interactable) {
+  if (auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr) b->interactable = interactable;
+}
+
+GameObject* Spawn(engine::Engine& engine, const engine::TemplateRef& ref, Vec3 at,
+                  const engine::Quat& rotation, engine::Transform* parent = nullptr) {
+  const GameObject* prototype = ref.path.empty() ? nullptr : ref.get();
+  return prototype ? engine.Instantiate(*prototype, at, rotation, parent) : nullptr;
+}
+
+}  // namespace
+
+void DroneController::TakeDamage(DronePartType hitPart) {
+  ++hitCount;
+  PlayExplosionHaptic();
+  if (!currentMissileHitSounds.empty())
+    MissionBridge::PlaySound(currentMissileHitSounds[static_cast<size_t>(
+        random().Range(0, static_cast<int>(currentMissileHitSounds.size())))]);
+  GlitchCamera(static_cast<float>(hitCount) * kGlitchPerHit);
+
+  if (hitCount > 2) {
+    ExplodeDrone(kDestructionReason);
+    return;
+  }
+  PlayCommanderVoice(commanderDamageVoices);
+  switch (hitPart) {
+    case DronePartType::Body:
+      isBodyDamaged = true;
+      break;
+    case DronePartType::LeftWing:
+      isLeftWingDamaged = true;
+      break;
+    case DronePartType::RightWing:
+      isRightWingDamaged = true;
+      break;
+  }
+  if (!MissionBridge::ParticleIsPlaying(damageSmokeVFX)) MissionBridge::ParticlePlay(damageSmokeVFX);
+}
+
+void DroneController::OnCollisionEnter(const engine::Contact& contact) {
+  if (contact.otherObject) HandleObstacleCollision(*contact.otherObject);
+}
+
+void DroneController::OnTriggerEnter(const engine::Contact& contact) {
+  if (contact.otherObject) HandleObstacleCollision(*contact.otherObject);
+}
+
+void DroneController::ExplodeDrone(const std::string& reasonMessage) {
+  if (currentState == GS::Exploded || currentState == GS::Won) return;
+  if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
+  engine().time().timeScale = 1;
+  currentState = GS::Exploded;
+  lastLossReason = reasonMessage;
+
+  // The power-ups end with the drone.
+  MissionBridge::ParticleStop(nitroVFX, true);
+  SetActive(shieldSphere, false);
+  SetInteractable(nitroButton, true);
+  SetInteractable(shieldButton, true);
+  SetActive(ucavCombatUI, false);
+  if (cameraFollow) cameraFollow->DisableGlitch();
+
+  PlayCommanderVoice(commanderFailVoices);
+  PlayExplosionHaptic();
+  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::ClearAllActiveMissiles();
+
+  SetActive(instructionText, false);
+  SetActive(boostSlider, false);
+  SetActive(fuelSlider, false);
+  MissionBridge::SetText(speedText, "");
+  MissionBridge::Stop(engineAudioSource);
+  MissionBridge::Stop(boosterAudioSource);
+  MissionBridge::Stop(warningAudioSource);
+  SetActive(warningSirenImage, false);
+
+  const engine::Camera* cam = engine::Camera::Main(engine());
+  if (!currentCrashExplosionSounds.empty()) {
+    const auto& clip = currentCrashExplosionSounds[static_cast<size_t>(
+        random().Range(0, static_cast<int>(currentCrashExplosionSounds.size())))];
+    MissionBridge::PlayClipAtPoint(engine(), clip,
+                                   cam ? cam->transform().position() : transform().position());
+  }
+
+  MissionBridge::ParticleStop(damageSmokeVFX, false);
+  MissionBridge::ParticleStop(jetBoosterVFX, true);
+  MissionBridge::ParticleStop(mainEngineVFX, true);
+  SetActive(jetBooster, false);
+
+  const Vec3 at = transform().position();
+  const DronePart* part =
+      currentActiveBody ? currentActiveBody->GetComponentInChildren<DronePart>(true) : nullptr;
+  if (part) lastExplosionVFX = Spawn(engine(), part->instantExplosionVFX, at, engine::Identity());
+
+  const int selected = MissionBridge::HasSave() ? MissionBridge::SelectedDroneID() : 1;
+  for (const WreckageMapping& w : droneWreckages) {
+    if (w.droneID != selected) continue;
+    if (const GameObject* prototype = w.burntPrefab.path.empty() ? nullptr : w.burntPrefab.get())
+      currentWreckage = engine().Instantiate(*prototype, at, prototype->transform().rotation());
+    break;
+  }
+
+  if (cam) {
+    engine::Transform& ct = cam->gameObject().transform();
+    lastCameraVFX = Spawn(engine(), cameraTransitionExplosionVFX,
+                          ct.position() + ct.forward() * kCameraExplosionDistance, ct.rotation(), &ct);
+  }
+
+  // The drone vanishes where it is; the controller object stays for the next drone.
+  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
+
+  if (IsTutorialLevel()) {
+    if (isActiveAndEnabled()) StartRoutine(RestartTutorialDelay());
+    return;
+  }
+  if (currentReserves > 1) {
+    --currentReserves;
+    UpdateReservesUI();
+    if (isActiveAndEnabled()) StartRoutine(DeployReserveDroneRoutine());
+    return;
+  }
+  currentReserves = 0;
+  UpdateReservesUI();
+  MissionBridge::SaveDb();
+  ShowDefeatUI(reasonMessage);
+}
+
+engine::Routine DroneController::RestartTutorialDelay() {
+  co_await engine::Seconds(kTutorialRestartDelay);
+  RestartLevel();
+}
+
+engine::Routine DroneController::DeployReserveDroneRoutine() {
+  co_await engine::Seconds(kReserveDelay);
+
+  engine().time().timeScale = 1;
+  for (engine::Ref<GameObject>* leftover :
+       {&lastExplosionVFX, &lastCameraVFX, &lastDetachedBooster, &currentWreckage}) {
+    if (GameObject* go = leftover->get()) engine().Destroy(go);
+    leftover->reset();
+  }
+  SetActive(gameOverText, false);
+
+  // A fresh model with its upgrades; the fleet is not refilled in Exploded.
+  LoadSelectedDrone();
+
+  transform().SetPositionAndRotation(startPosition, startRotation);
+  if (launcherSled) launcherSled->transform().SetLocalPosition(startSledLocalPos);
+  isOffRail = false;
+  hitCount = 0;
+  isLeftWingDamaged = isRightWingDamaged = isBodyDamaged = false;
+  MissionBridge::StopAllParticles(gameObject());
+
+  if (MissionBridge::HasSave()) {
+    const int battery = MissionBridge::GetUpgradeLevel(MissionBridge::SelectedDroneID(), "Battery");
+    const float distance =
+        finalTarget ? engine::Distance(startPosition, finalTarget->transform().position()) : 400.0f;
+    maxFuelTime = currentFuel = distance / baseForwardSpeed + 1.5f + 0.5f * static_cast<float>(battery - 1);
+    MissionBridge::SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  }
+
+  currentBoostTimer = maxBoostTime;
+  isTouching = false;
+  inputVector = engine::Vec2(0);
+  targetInputVector = engine::Vec2(0);
+  currentForwardSpeed = 0;
+  bobbingTimer = 0;
+
+  if (cameraFollow) {
+    cameraFollow->SetEnabled(true);
+    cameraFollow->DisableGlitch();
+  }
+  JuicyScaleUI(settingsButton, Vec3(1), 0.4f, true);
+  SetActive(userProfilePanel, true);
+  MissionBridge::LevelInfoShowJuicy();
+
+  // With the fleet no longer complete the play tab goes straight on to the launch preparation.
+  currentState = GS::InMenu;
+  SetPlayTabActive(true);
+}
+
+}  // namespace game

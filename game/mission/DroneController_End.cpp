@@ -1,0 +1,333 @@
+// The end of a mission: what a destroyed target means (an intermediate hit that uses up the drone,
+// or the victory), the rewards paid in flight, the victory sequence and the end screen for victory
+// and defeat with its rewarded-video bonus.
+#include <cmath>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Json.h"
+#include "engine/platform/Network.h"
+#include "engine/ui/Button.h"
+#include "game/feedback/HapticManager.h"
+#include "game/mission/CameraFollow.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/MissionBridge.h"
+#include "game/mission/drones/DronePart.h"
+#include "game/save/SaveManager.h"
+#include "game/text/PersianTextEngine.h"
+#include "game/world/FinalTarget.h"
+
+namespace game {
+
+using engine::Vec3;
+using GS = DroneController::GameState;
+
+const char* const DroneController::kVictoryTitle =
+    "!\uFEAA\uFEB7 \uFEE1\uFE8E\uFEA0\uFEE7\uFE8D \uFE96\uFBFF\uFED8\uFED3\uFEEE\uFEE3 \uFE8E\uFE91 "
+    "\uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
+const char* const DroneController::kVictoryReason =
+    "\u066A\u06F1\u06F0\u06F0 :\uFEA9\uFEAD\uFEED\uFE8E\uFE98\uFEB3\uFEA9";
+const char* const DroneController::kDefeatTitle =
+    "!\uFEA9\uFEAD\uFEEE\uFEA7 \uFE96\uFEB4\uFB91\uFEB7 \uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
+const char* const DroneController::kDefeatReasonPrefix = ":\uFEDE\uFBFF\uFEDF\uFEA9\n";
+const char* const DroneController::kFleetDestroyedReason =
+    "\uFEE5\uFE8E\uFB94\uFEED\uFE8E\uFEE7 \uFBFD\uFEE3\uFE8E\uFEE4\uFE97 \uFEE5\uFEAA\uFEB7 "
+    "\uFEE1\uFEAA\uFEEC\uFEE8\uFEE3 \uFEDE\uFBFF\uFEDF\uFEA9 \uFEEA\uFE91\n!\uFEA9\uFEAD\uFEEE\uFEA7 "
+    "\uFE96\uFEB4\uFB91\uFEB7 \uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
+const char* const DroneController::kCoinsLinePrefix = "\uFEEA\uFB91\uFEB3 ";
+const char* const DroneController::kCoinsLineSuffix =
+    " :\uFE96\uFED3\uFE8E\uFBFE\uFEAD\uFEA9 \uFEA9\uFEB0\uFEE4\uFE98\uFEB3\uFEA9";
+const char* const DroneController::kDodgeText = "\u06F1\u06F0+ \uFBFD\uFEDF\uFE8E\uFEA7\uFE8E\uFE9F";
+
+namespace {
+
+// In-mission rewards (coins, rank points).
+constexpr int32_t kDodgeCoins = 10, kDodgeRank = 5;
+constexpr int32_t kIntermediateCoins = 40, kIntermediateRank = 1;
+constexpr int32_t kUcavTargetCoins = 50, kUcavTargetRank = 1;
+constexpr int32_t kVictoryCoins = 140, kVictoryRank = 10;
+constexpr int32_t kDefeatRank = 2;
+// Daily challenge kind 3 counts coins earned.
+constexpr int kChallengeEarnedCoins = 3;
+
+void PlayExplosionHaptic() {
+  if (HapticManager* h = HapticManager::Instance()) h->PlayExplosionHaptic();
+}
+
+void SetInteractable(engine::GameObject* obj, bool interactable) {
+  if (auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr) b->interactable = interactable;
+}
+
+DronePart* FirstDronePart(engine::GameObject* body) {
+  return body ? body->GetComponentInChildren<DronePart>(true) : nullptr;
+}
+
+}  // namespace
+
+int32_t DroneController::VideoBonus(int32_t earnedCoins) {
+  return static_cast<int32_t>(std::nearbyint(0.2 * static_cast<double>(earnedCoins)));
+}
+
+void DroneController::EarnReward(int32_t coins, int32_t rankPoints) {
+  currentMatchEarnedCoins += coins;
+  if (SaveManager* save = SaveManager::Instance()) {
+    if (coins != 0) save->AddCoins(coins);
+    if (rankPoints != 0) save->AddRankScore(rankPoints);
+  }
+}
+
+void DroneController::PlayRandomCrashSound(Vec3 at) {
+  if (currentCrashExplosionSounds.empty()) return;
+  const auto& clip = currentCrashExplosionSounds[static_cast<size_t>(
+      random().Range(0, static_cast<int>(currentCrashExplosionSounds.size())))];
+  MissionBridge::PlayClipAtPoint(engine(), clip, at);
+}
+
+// ---- what a destroyed target means ----------------------------------------------------------------
+
+void DroneController::RegisterTargetDestroyed(FinalTarget& targetBuilding) {
+  bool others = false;
+  for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>(true))
+    if (t != &targetBuilding && !t->isTargetHit) others = true;
+
+  if (!others) {
+    MissionAccomplished(targetBuilding);
+    return;
+  }
+  if (isCurrentDroneUCAV) {
+    // The UCAV keeps orbiting over what is left.
+    PlayExplosionHaptic();
+    PlayRandomCrashSound(targetBuilding.transform().position());
+    PlayCommanderVoice(commanderSuccessVoices);
+    EarnReward(kUcavTargetCoins, kUcavTargetRank);
+    return;
+  }
+  IntermediateTargetHit();
+}
+
+void DroneController::IntermediateTargetHit() {
+  if (currentState != GS::Boosting && currentState != GS::Flying && currentState != GS::Orbiting) return;
+
+  if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
+  EarnReward(kIntermediateCoins, kIntermediateRank);
+  MissionBridge::AddChallengeProgress(kChallengeEarnedCoins, kIntermediateCoins);
+  PlayCommanderVoice(commanderSuccessVoices);
+
+  currentState = GS::Exploded;
+  // The drone is used up by its strike: its power-ups end with it.
+  MissionBridge::ParticleStop(nitroVFX, true);
+  SetActive(shieldSphere, false);
+  SetInteractable(nitroButton, true);
+  SetInteractable(shieldButton, true);
+
+  PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
+  SetActive(ucavCombatUI, false);
+  if (cameraFollow) cameraFollow->DisableGlitch();
+  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::ClearAllActiveMissiles();
+  PlayExplosionHaptic();
+
+  MissionBridge::Stop(engineAudioSource);
+  MissionBridge::Stop(boosterAudioSource);
+  MissionBridge::ParticleStop(jetBoosterVFX, true);
+  SetActive(jetBooster, false);
+
+  if (DronePart* part = FirstDronePart(currentActiveBody.get()); part && part->instantExplosionVFX)
+    if (engine::GameObject* proto = part->instantExplosionVFX.get())
+      // The next drone's deployment clears it away.
+      lastExplosionVFX = engine().Instantiate(*proto, transform().position(), engine::Quat(1, 0, 0, 0));
+  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
+  MissionBridge::ParticleStop(damageSmokeVFX, false);
+
+  if (currentReserves > 1) {
+    --currentReserves;
+    UpdateReservesUI();
+    if (isActiveAndEnabled()) StartRoutine(DeployReserveDroneRoutine());
+    return;
+  }
+  currentReserves = 0;
+  UpdateReservesUI();
+  MissionBridge::SaveDb();
+  ShowDefeatUI(kFleetDestroyedReason);
+}
+
+void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
+  if (currentState == GS::Exploded || currentState == GS::Won) return;
+
+  engine().time().timeScale = 1;
+  if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
+  currentState = GS::Won;
+  missionResult_ = "won";
+  SetActive(ucavCombatUI, false);
+
+  EarnReward(kVictoryCoins, kVictoryRank);
+  if (SaveManager* save = SaveManager::Instance()) save->MissionWon();
+
+  if (cameraFollow) cameraFollow->DisableGlitch();
+  PlayCommanderVoice(commanderSuccessVoices);
+  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::ClearAllActiveMissiles();
+
+  MissionBridge::Stop(engineAudioSource);
+  MissionBridge::Stop(boosterAudioSource);
+  MissionBridge::ParticleStop(jetBoosterVFX, true);
+  SetActive(jetBooster, false);
+
+  MissionBridge::ParticleStop(damageSmokeVFX, false);
+  for (engine::GameObject* missile : engine().FindGameObjectsWithTag("Missile")) engine().Destroy(missile);
+
+  engine::TemplateRef explosion;
+  if (DronePart* part = FirstDronePart(currentActiveBody.get())) explosion = part->instantExplosionVFX;
+  PlayExplosionHaptic();
+  const Vec3 at = targetBuilding.transform().position();
+  PlayRandomCrashSound(at);
+  if (explosion)
+    if (engine::GameObject* proto = explosion.get())
+      engine().Destroy(engine().Instantiate(*proto, at, engine::Quat(1, 0, 0, 0)), 5);
+
+  // Standing again, so that the replay of the decisive hit can show it fall.
+  targetBuilding.ResetTarget();
+  StartRoutine(CCTVTransitionSequence(&targetBuilding, explosion));
+}
+
+engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
+                                                        engine::TemplateRef droneVFX) {
+  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
+  co_await engine::Seconds(0.5);
+  // There is no replay of the impact yet: the target falls here, then the victory screen shows.
+  // Leaving it standing (it was reset for the replay) would show an intact target behind the
+  // victory screen.
+  if (targetBuilding) {
+    targetBuilding->SwapToDestroyedModel(true);
+    if (droneVFX)
+      if (engine::GameObject* proto = droneVFX.get())
+        engine().Destroy(engine().Instantiate(*proto, targetBuilding->transform().position(), engine::Quat(1, 0, 0, 0)),
+                         5);
+  }
+  ShowVictoryUI();
+}
+
+// ---- end screen ---------------------------------------------------------------------------------
+
+void DroneController::ShowCoinsLine() {
+  MissionBridge::SetText(achievementText,
+                         std::string(kCoinsLinePrefix) + std::to_string(currentMatchEarnedCoins) + kCoinsLineSuffix);
+  SetActive(doubleRewardButton, currentMatchEarnedCoins > 0);
+}
+
+void DroneController::ShowVictoryUI() {
+  SetActive(endGamePanel, true);
+  MissionBridge::SetText(endTitleText, kVictoryTitle);
+  MissionBridge::SetText(reasonText, kVictoryReason);
+  endReason_ = kVictoryReason;
+  ShowCoinsLine();
+  SetActive(reviveButtonObj, false);
+  SetActive(restartButton, false);
+  SetActive(nextLevelButton, true);
+}
+
+void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
+  EarnReward(0, kDefeatRank);
+  missionResult_ = "lost";
+  SetActive(endGamePanel, true);
+  MissionBridge::SetText(endTitleText, kDefeatTitle);
+  endReason_ = std::string(kDefeatReasonPrefix) + reasonMessage;
+  MissionBridge::SetText(reasonText, endReason_);
+  ShowCoinsLine();
+  SetActive(reviveButtonObj, true);
+  MissionBridge::SetText(reviveCostText, MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
+  SetActive(restartButton, true);
+  SetActive(nextLevelButton, false);
+}
+
+// ---- rewarded video bonus -------------------------------------------------------------------------
+
+void DroneController::WatchAdForExtraReward() {
+  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kRequestingVideoText));
+  if (!engine::Network::Of(engine()).IsReachable()) {
+    MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kNoInternetText));
+    return;
+  }
+  if (currentMatchEarnedCoins <= 0) return;
+  SetInteractable(doubleRewardButton, false);
+  // The rewarded-ad wrapper joins here once it is part of the game; until then the button says so
+  // and comes back after a few seconds.
+  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
+  StartRoutine(ResetDoubleRewardAfter(3));
+}
+
+engine::Routine DroneController::ResetDoubleRewardAfter(float delay) {
+  co_await engine::Seconds(delay);
+  ResetDoubleRewardButtonState();
+}
+
+void DroneController::OnAdRewardSuccess() {
+  if (SaveManager* save = SaveManager::Instance()) save->AddCoins(VideoBonus(currentMatchEarnedCoins));
+  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kBonusGrantedText));
+  SetActive(doubleRewardButton, false);
+}
+
+void DroneController::OnAdRewardFailed() { ResetDoubleRewardButtonState(); }
+
+void DroneController::ResetDoubleRewardButtonState() {
+  SetInteractable(doubleRewardButton, true);
+  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(std::string(kLevelWagePrefix) +
+                                                                 std::to_string(currentMatchEarnedCoins) +
+                                                                 kLevelWageSuffix));
+}
+
+// ---- dodges -----------------------------------------------------------------------------------------
+
+void DroneController::RegisterDodge(Vec3 missilePos) {
+  EarnReward(kDodgeCoins, kDodgeRank);
+  const bool left = transform().InverseTransformPoint(missilePos).x < 0;
+  engine::GameObject* text = left ? leftDodgeText.get() : rightDodgeText.get();
+  if (text) StartRoutine(JuicyDodgeText(text));
+}
+
+engine::Routine DroneController::JuicyDodgeText(engine::Ref<engine::GameObject> dodgeText) {
+  if (!dodgeText) co_return;
+  dodgeText->SetActive(true);
+  MissionBridge::SetText(dodgeText.get(), kDodgeText);
+  constexpr float kGrow = 0.3f, kHold = 1.0f, kShrink = 0.2f, kPeak = 1.2f;
+  float t = 0;
+  while (t < kGrow) {
+    t += time().deltaTime;
+    const float s = kPeak * std::min(t / kGrow, 1.0f);
+    if (!dodgeText) co_return;
+    dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
+    co_await engine::NextFrame();
+  }
+  co_await engine::Seconds(kHold);
+  t = 0;
+  while (t < kShrink) {
+    t += time().deltaTime;
+    const float s = kPeak * (1 - std::min(t / kShrink, 1.0f));
+    if (!dodgeText) co_return;
+    dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
+    co_await engine::NextFrame();
+  }
+  if (dodgeText) dodgeText->SetActive(false);
+}
+
+// ---- state dump ---------------------------------------------------------------------------------
+
+void DroneController::WriteEndState(engine::JsonWriter& w) {
+  w.BeginObject();
+  const bool shown = endGamePanel && endGamePanel->activeInHierarchy();
+  w.Field("shown", shown);
+  const auto title = MissionBridge::GetText(endTitleText.get());
+  if (shown && title)
+    w.Field("title", *title);
+  else
+    w.Key("title").Null();
+  if (shown)
+    w.Field("reason", endReason_);
+  else
+    w.Key("reason").Null();
+  w.EndObject();
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The air defence's on/off switch, one per main scene. The mission controller throws it at launch,
+// at the end of a flight, at each intermediate hit and at victory; the missile spawner reads it.
+// It also keeps the scene's tally of launches and dodges for the state dump.
+#include <cstdint>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
+
+namespace engine {
+class JsonWriter;
+}
+
+namespace game {
+
+class DefenseManager : public engine::Component, public engine::SingleInstance<DefenseManager> {
+ public:
+  bool canShoot = true;
+
+  // Runtime tallies of this scene (never saved).
+  int32_t missilesLaunched = 0;
+  int32_t dodges = 0;
+
+  static void Reflect(engine::TypeBuilder<DefenseManager>& t);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void PauseDefense();
+  // Refused on the tutorial level and without a save manager: the first level never has missiles.
+  void ResumeDefense();
+  // Every live missile goes (pooled ones back to their pool).
+  void ClearAllActiveMissiles();
+  // Missiles flying now.
+  int CountActiveMissiles();
+
+ private:
+  void WriteState(engine::JsonWriter& w);
+  bool stateWriterAdded_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The look of one level: sky, flat ambient light, the sun's colour and strength, and fog. Placed
+// in a level's content and applied when the level starts. The renderer's settings outlive the
+// scene, so every level states its whole look rather than inheriting the last level's.
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/Material.h"
+
+namespace game {
+
+class LevelEnvironment : public engine::Component {
+ public:
+  engine::AssetRef<engine::Material> levelSkybox;
+  engine::Color ambientColor{0.5f, 0.5f, 0.5f, 1};
+  engine::Color sunColor{1, 1, 1, 1};
+  float sunIntensity = 1.2f;
+  bool enableFog = false;
+  engine::Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogDensity = 0.02f;
+
+  static void Reflect(engine::TypeBuilder<LevelEnvironment>& t);
+
+  void Start() override;
+  void ApplyEnvironmentSettings();
+};
+
+}  // namespace game

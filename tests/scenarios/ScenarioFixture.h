@@ -1,0 +1,88 @@
+#pragma once
+// The real main scene, headless, with every subsystem installed as the app runs it; frames at a
+// fixed 1/60 s and touches scripted through the input model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/InstallSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
+#include "game/GameModule.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/MissionBridge.h"
+#include "game/save/SaveManager.h"
+#include "support/TestEngine.h"
+
+namespace scenario {
+
+using game::DroneController;
+using GS = DroneController::GameState;
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  ScenarioTest() : eng(Options()) {}
+  static engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
+    o.seed = 7;
+    return o;
+  }
+  void SetUp() override {
+    engine::DataFolder::Set(data.path());
+    app::AppOptions opts;
+    opts.headless = true;
+    app::InstallSystems(eng, opts);
+    game::RegisterGameComponents();
+    eng.scenes().LoadSceneList();
+    scene = eng.scenes().sceneList().front();
+    eng.scenes().LoadSceneNow(scene);
+    Frame();
+  }
+  // Reloads the main scene flying the given drone on the given level index.
+  void Play(int drone, int level) {
+    auto* save = game::SaveManager::Instance();
+    ASSERT_NE(save, nullptr);
+    save->selectedDroneID = drone;
+    save->currentPlayingLevel = level;
+    eng.scenes().LoadSceneNow(scene);
+    Frame();
+    ctl = DroneController::Instance();
+    ASSERT_NE(ctl, nullptr);
+    // The menu's opening (once per run) holds taps back until it is over.
+    for (int i = 0; i < 600 && game::MissionBridge::IsCinematicIntroActive(); ++i) Frame();
+  }
+  void Frame() { eng.Step(1.0f / 60.0f); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  // A finger on the open sky above the launch site (clear of every HUD control).
+  static constexpr engine::Vec2 kSky{540, 1150};
+  void Tap() {
+    eng.input().PointerDown(0, kSky);
+    Frame();
+    eng.input().PointerUp(0, kSky);
+    Frame();
+  }
+  // From the play tab to free flight: a tap, then the booster held for a second.
+  void LaunchKamikaze() {
+    Tap();
+    ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+    eng.input().PointerDown(0, kSky);
+    Frames(60);
+    eng.input().PointerUp(0, kSky);
+    Frame();
+    ASSERT_EQ(ctl->currentState, GS::Flying);
+  }
+
+  test::TempDir data;
+  engine::Engine eng;
+  std::string scene;
+  DroneController* ctl = nullptr;
+};
+
+}  // namespace scenario
