@@ -207,7 +207,7 @@ void Autopilot::Steer() {
       const auto* box = t->GetComponent<engine::BoxCollider>();
       if (!box) continue;
       const Vec3 c = t->transform().TransformPoint(box->center);
-      const Vec3 half = box->size * 0.5f + Vec3(4, 0, 4);
+      const Vec3 half = box->size * 0.5f + Vec3(7, 0, 6);
       if (c.z + half.z < p.z || c.z - half.z > aim.z) continue;
       const float along = (c.z - p.z) / std::max(aim.z - p.z, 1.0f);
       const float xAt = p.x + (aim.x - p.x) * std::clamp(along, 0.0f, 1.0f);
@@ -247,7 +247,8 @@ void Autopilot::Steer() {
     return;
   }
   Vec2 at = anchor_ + Vec2(stick.x * w, stick.y * h);
-  at = glm::clamp(at, Vec2(0), Vec2(static_cast<float>(in.screenWidth() - 1), static_cast<float>(in.screenHeight() - 1)));
+  at = glm::clamp(at, Vec2(0),
+                  Vec2(static_cast<float>(in.screenWidth() - 1), static_cast<float>(in.screenHeight() - 1)));
   Move(at);
 }
 

@@ -55,12 +55,12 @@ class Autopilot {
   bool down_ = false;
   engine::Vec2 anchor_{0};
   engine::Vec2 finger_{0};
-  int stateFrames_ = 0;    // frames spent in the current mission state
+  int stateFrames_ = 0;  // frames spent in the current mission state
   int lastState_ = -1;
-  int holdFrames_ = 70;    // how long the booster is held
+  int holdFrames_ = 70;  // how long the booster is held
   int endScreenFrames_ = 0;
   int missionsPlayed_ = 0;
-  int cooldown_ = 0;       // frames to wait before the next tap
+  int cooldown_ = 0;  // frames to wait before the next tap
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/DroneController.h"
+#include "game/world/LevelInfoUI.h"
 
 namespace game {
 
@@ -87,7 +88,7 @@ engine::Routine MenuManager::StartRoutineBody() {
   }
 
   isCinematicIntroActive = true;
-  if (topBarRect_) topBarRect_->anchoredPosition = Vec2(topBarRect_->anchoredPosition.x, 300);
+  if (topBarRect_) topBarRect_->anchoredPosition = Vec2(topBarRect_->anchoredPosition.x, kTopBarHiddenY);
   if (bottomTabsRoot) bottomTabsRoot->anchoredPosition = Vec2(bottomTabsRoot->anchoredPosition.x, -300);
   SetFades(0);
   if (MobileDepthOfField* dof = MobileDepthOfField::Instance()) dof->SetSettings(1.5f, 0.5f, 2, 1);
@@ -114,7 +115,8 @@ engine::Routine MenuManager::StartRoutineBody() {
 
 void MenuManager::ShowSelectedLook(engine::Button& button) {
   // Not interactable shows the disabled look: make that the selected picture.
-  if (button.spriteState.selectedSprite) button.spriteState.disabledSprite = button.spriteState.selectedSprite;
+  if (button.spriteState.selectedSprite)
+    button.spriteState.disabledSprite = button.spriteState.selectedSprite;
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
@@ -148,9 +150,11 @@ void MenuManager::OpenPanel(int panelIndex) {
   }
 
   // Higher index: the old panel leaves to the left and the new one comes in from the right.
-  const float out = previous == -1 || panelIndex > previous ? -horizontalSlideDistance : horizontalSlideDistance;
+  const float out =
+      previous == -1 || panelIndex > previous ? -horizontalSlideDistance : horizontalSlideDistance;
   if (previous != -1 && ValidPanel(previous)) {
-    if (engine::RectTransform* old = PanelRect(previous)) SlidePanel(previous, Vec2(out, old->anchoredPosition.y), false);
+    if (engine::RectTransform* old = PanelRect(previous))
+      SlidePanel(previous, Vec2(out, old->anchoredPosition.y), false);
   }
   if (engine::RectTransform* rect = PanelRect(panelIndex)) {
     if (previous != -1) rect->anchoredPosition = Vec2(-out, rect->anchoredPosition.y);
@@ -187,25 +191,35 @@ void MenuManager::ToggleSettingsVisuals(bool isSettingsOpen) {
 
 void MenuManager::HideAllUIForLaunch() {
   if (currentOpenPanelIndex != kPlayPanel && ValidPanel(currentOpenPanelIndex))
-    SlidePanel(currentOpenPanelIndex, panels[static_cast<size_t>(currentOpenPanelIndex)].hiddenPosition, false);
-  if (bottomTabsRoot) {
-    if (tabsSlide_.IsRunning()) StopRoutine(tabsSlide_);
-    tabsSlide_ = JuicySlide(bottomTabsRoot.get(), bottomTabsHiddenPos, true);
-  }
+    SlidePanel(currentOpenPanelIndex, panels[static_cast<size_t>(currentOpenPanelIndex)].hiddenPosition,
+               false);
+  SlideBars(false);
+  // A reserve drone launches straight from its launch preparation, without the tap that hides the
+  // level panel on the first launch: the panel must not stay over the flight.
+  if (LevelInfoUI* info = LevelInfoUI::Instance()) info->HideJuicy();
 }
 
-void MenuManager::ShowLaunchPrepUI() {
-  if (!bottomTabsRoot) return;
-  if (tabsSlide_.IsRunning()) StopRoutine(tabsSlide_);
-  tabsSlide_ = JuicySlide(bottomTabsRoot.get(), bottomTabsHiddenPos, true);
-}
+void MenuManager::ShowLaunchPrepUI() { SlideBars(false); }
 
 void MenuManager::RestoreBottomTabsUI() {
   if (isCinematicIntroActive || !bottomTabsRoot) return;
   const Vec2 d = bottomTabsRoot->anchoredPosition - bottomTabsVisiblePos;
   if (d.x * d.x + d.y * d.y < 1e-10f) return;
-  if (tabsSlide_.IsRunning()) StopRoutine(tabsSlide_);
-  tabsSlide_ = JuicySlide(bottomTabsRoot.get(), bottomTabsVisiblePos, true);
+  SlideBars(true);
+}
+
+void MenuManager::SlideBars(bool visible) {
+  if (bottomTabsRoot) {
+    if (tabsSlide_.IsRunning()) StopRoutine(tabsSlide_);
+    tabsSlide_ = JuicySlide(bottomTabsRoot.get(), visible ? bottomTabsVisiblePos : bottomTabsHiddenPos, true);
+  }
+  // The top bar goes with the tab bar: the flight's own readouts take the top of the screen.
+  if (!topBarRect_ && topBarPanel) topBarRect_ = topBarPanel->GetComponent<engine::RectTransform>();
+  if (topBarRect_) {
+    if (topBarSlide_.IsRunning()) StopRoutine(topBarSlide_);
+    topBarSlide_ =
+        JuicySlide(topBarRect_, Vec2(topBarRect_->anchoredPosition.x, visible ? 0 : kTopBarHiddenY), true);
+  }
 }
 
 void MenuManager::RestoreActivePanel() {
@@ -227,7 +241,8 @@ engine::RoutineHandle MenuManager::JuicySlide(engine::RectTransform* rect, Vec2 
   return StartRoutine(SlideRoutine(rect, targetPos, keepActive));
 }
 
-engine::Routine MenuManager::SlideRoutine(engine::Ref<engine::RectTransform> rect, Vec2 target, bool keepActive) {
+engine::Routine MenuManager::SlideRoutine(engine::Ref<engine::RectTransform> rect, Vec2 target,
+                                          bool keepActive) {
   if (!rect) co_return;
   const Vec2 start = rect->anchoredPosition;
   float t = 0;

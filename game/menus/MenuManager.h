@@ -77,6 +77,9 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   void SlidePanel(int index, engine::Vec2 target, bool keepActive);
   void ShowSelectedLook(engine::Button& button);
   void SetFades(float alpha);
+  // Both bars in or out for a launch (the tab bar to its hidden place, the top bar above the screen).
+  void SlideBars(bool visible);
+  static constexpr float kTopBarHiddenY = 300;
 
   engine::RectTransform* topBarRect_ = nullptr;
   std::vector<engine::CanvasGroup*> fades_;

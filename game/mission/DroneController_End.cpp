@@ -203,8 +203,9 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
     targetBuilding->SwapToDestroyedModel(true);
     if (droneVFX)
       if (engine::GameObject* proto = droneVFX.get())
-        engine().Destroy(engine().Instantiate(*proto, targetBuilding->transform().position(), engine::Quat(1, 0, 0, 0)),
-                         5);
+        engine().Destroy(
+            engine().Instantiate(*proto, targetBuilding->transform().position(), engine::Quat(1, 0, 0, 0)),
+            5);
   }
   ShowVictoryUI();
 }
@@ -212,8 +213,8 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
 // ---- end screen ---------------------------------------------------------------------------------
 
 void DroneController::ShowCoinsLine() {
-  MissionBridge::SetText(achievementText,
-                         std::string(kCoinsLinePrefix) + std::to_string(currentMatchEarnedCoins) + kCoinsLineSuffix);
+  MissionBridge::SetText(achievementText, std::string(kCoinsLinePrefix) +
+                                              std::to_string(currentMatchEarnedCoins) + kCoinsLineSuffix);
   SetActive(doubleRewardButton, currentMatchEarnedCoins > 0);
 }
 
@@ -237,7 +238,8 @@ void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
   MissionBridge::SetText(reasonText, endReason_);
   ShowCoinsLine();
   SetActive(reviveButtonObj, true);
-  MissionBridge::SetText(reviveCostText, MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
+  MissionBridge::SetText(reviveCostText,
+                         MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
   SetActive(restartButton, true);
   SetActive(nextLevelButton, false);
 }
@@ -273,9 +275,9 @@ void DroneController::OnAdRewardFailed() { ResetDoubleRewardButtonState(); }
 
 void DroneController::ResetDoubleRewardButtonState() {
   SetInteractable(doubleRewardButton, true);
-  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(std::string(kLevelWagePrefix) +
-                                                                 std::to_string(currentMatchEarnedCoins) +
-                                                                 kLevelWageSuffix));
+  MissionBridge::SetText(achievementText,
+                         PersianTextEngine::Fix(std::string(kLevelWagePrefix) +
+                                                std::to_string(currentMatchEarnedCoins) + kLevelWageSuffix));
 }
 
 // ---- dodges -----------------------------------------------------------------------------------------

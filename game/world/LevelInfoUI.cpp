@@ -41,23 +41,25 @@ void LevelInfoUI::UpdateInfo() {
   const SaveManager* save = SaveManager::Instance();
   if (!save) return;
   const int i = save->currentPlayingLevel;
-  SetLabel(levelNumberText, SaveManager::ToPersianNumber(std::to_string(i + 1)) + PersianTextEngine::Fix(kMissionWord));
+  SetLabel(levelNumberText,
+           SaveManager::ToPersianNumber(std::to_string(i + 1)) + PersianTextEngine::Fix(kMissionWord));
   if (locationText) {
     const int n = static_cast<int>(levelLocations.size());
     // A negative index (a damaged save) still lands on a place.
-    SetLabel(locationText, PersianTextEngine::Fix(n == 0 ? kUnknownArea
-                                                         : levelLocations[static_cast<size_t>(((i % n) + n) % n)]));
+    SetLabel(locationText,
+             PersianTextEngine::Fix(n == 0 ? kUnknownArea
+                                           : levelLocations[static_cast<size_t>(((i % n) + n) % n)]));
   }
   if (newsTextUI) {
     const int n = static_cast<int>(newsTexts.size());
-    SetLabel(newsTextUI,
-             PersianTextEngine::Fix(n == 0 ? kNoNews : newsTexts[static_cast<size_t>(std::clamp(i, 0, n - 1))]));
+    SetLabel(newsTextUI, PersianTextEngine::Fix(
+                             n == 0 ? kNoNews : newsTexts[static_cast<size_t>(std::clamp(i, 0, n - 1))]));
   }
 }
 
 void LevelInfoUI::SetShown(bool shown) {
-  for (engine::GameObject* obj : {uiContainer.get(), levelNumberText.get(), locationText.get(), newsPanel.get(),
-                                  newsTextUI.get()})
+  for (engine::GameObject* obj :
+       {uiContainer.get(), levelNumberText.get(), locationText.get(), newsPanel.get(), newsTextUI.get()})
     if (obj) obj->SetActive(shown);
   if (gameplayStatsPanel) gameplayStatsPanel->SetActive(!shown);
 }

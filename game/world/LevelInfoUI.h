@@ -22,8 +22,9 @@ class LevelInfoUI : public engine::Component, public engine::SingleInstance<Leve
   std::vector<std::string> newsTexts;
   engine::Ref<engine::GameObject> gameplayStatsPanel;
   // Logical order, shaped when shown.
-  std::vector<std::string> levelLocations = {"پایگاه صحرایی", "تاسیسات کوهستانی", "اسکله متروکه", "مقر فرماندهی",
-                                             "پالایشگاه سوخت", "کمپ دشمن",       "زندان مرزی"};
+  std::vector<std::string> levelLocations = {"پایگاه صحرایی", "تاسیسات کوهستانی", "اسکله متروکه",
+                                             "مقر فرماندهی",  "پالایشگاه سوخت",   "کمپ دشمن",
+                                             "زندان مرزی"};
 
   static constexpr const char* kMissionWord = " ماموریت ";
   static constexpr const char* kUnknownArea = "منطقه نامشخص";

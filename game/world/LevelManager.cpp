@@ -106,8 +106,8 @@ engine::Routine LevelManager::ScrollToLevelRoutine(int targetLevelIndex, int tot
   co_await engine::EndOfFrame();
   if (!levelScrollRect) co_return;
   if (engine::Canvas* canvas = levelScrollRect->canvas()) canvas->ForceUpdate();
-  const float x = std::clamp(static_cast<float>(targetLevelIndex) / static_cast<float>(std::max(total - 1, 1)),
-                             0.0f, 1.0f);
+  const float x = std::clamp(
+      static_cast<float>(targetLevelIndex) / static_cast<float>(std::max(total - 1, 1)), 0.0f, 1.0f);
   if (levelScrollRect->horizontal)
     levelScrollRect->SetHorizontalNormalizedPosition(x);
   else

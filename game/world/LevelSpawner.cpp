@@ -11,7 +11,8 @@
 namespace game {
 
 void LevelSpawner::Reflect(engine::TypeBuilder<LevelSpawner>& t) {
-  t.Field("levelPrefabs", &LevelSpawner::levelPrefabs).Field("levelSpawnPoint", &LevelSpawner::levelSpawnPoint);
+  t.Field("levelPrefabs", &LevelSpawner::levelPrefabs)
+      .Field("levelSpawnPoint", &LevelSpawner::levelSpawnPoint);
 }
 
 void LevelSpawner::Awake() {

@@ -79,7 +79,9 @@ TEST_F(DefenseScenario, OnLevelIndexOneAMissileOfTheFirstKindComesEvery2Point4Se
       EXPECT_EQ(m->name(), "Sam");
       auto* b = m->GetComponent<MissileBehavior>();
       ASSERT_NE(b, nullptr);
-      if (b->isLocked) EXPECT_FLOAT_EQ(b->currentSpeed, 66);
+      if (b->isLocked) {
+        EXPECT_FLOAT_EQ(b->currentSpeed, 66);
+      }
     }
     // Checked, then removed: the rhythm is measured on an untouched drone.
     Defense().ClearAllActiveMissiles();

@@ -53,7 +53,9 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
   Play(0, 0);
   ASSERT_EQ(Save().coins, 0);
   app::Autopilot pilot(eng, 1);
-  ASSERT_TRUE(AutopilotUntil(pilot, [&] { return EndScreenShown(); }, 60 * 40)) << pilot.phase();
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return EndScreenShown(); }, 60 * 40))
+      << pilot.phase();
 
   EXPECT_EQ(ctl->currentState, GS::Won);
   EXPECT_EQ(ctl->missionResult(), "won");
@@ -72,16 +74,19 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
   const std::string dump = eng.DumpState();
   EXPECT_NE(dump.find("\"missionResult\":\"won\""), std::string::npos);
   EXPECT_NE(dump.find("\"currentMatchEarnedCoins\":140"), std::string::npos);
-  EXPECT_NE(dump.find("\"endScreen\":{\"shown\":true,\"title\":\"" + std::string(DroneController::kVictoryTitle)),
-            std::string::npos);
+  EXPECT_NE(
+      dump.find("\"endScreen\":{\"shown\":true,\"title\":\"" + std::string(DroneController::kVictoryTitle)),
+      std::string::npos);
 
   // The autopilot goes on through the next-level button: the scene comes back on level index 1.
-  ASSERT_TRUE(AutopilotUntil(pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 5));
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 5));
   auto* spawner = eng.FindObjectOfType<game::LevelSpawner>();
   ASSERT_NE(spawner, nullptr);
   EXPECT_EQ(spawner->spawnedIndex(), 1);
   EXPECT_EQ(ctl->currentMatchEarnedCoins, 0);
-  EXPECT_NE(eng.DumpState().find("\"level\":{\"index\":1,\"template\":\"Levels/Level02\"}"), std::string::npos);
+  EXPECT_NE(eng.DumpState().find("\"level\":{\"index\":1,\"template\":\"Levels/Level02\"}"),
+            std::string::npos);
 }
 
 TEST_F(MissionEnd, ACrashIntoTheGroundLosesTheDroneAndTheNextOneWaitsOnTheLauncher) {
@@ -107,9 +112,12 @@ TEST_F(MissionEnd, ACrashIntoTheGroundLosesTheDroneAndTheNextOneWaitsOnTheLaunch
 TEST_F(MissionEnd, AnIntermediateTargetStruckByTheLastDroneEndsInTheFleetDefeat) {
   Play(0, 3);  // two targets
   app::Autopilot pilot(eng, 2);
-  ASSERT_TRUE(AutopilotUntil(pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
   ctl->currentReserves = 1;  // this drone is the last of the fleet
-  ASSERT_TRUE(AutopilotUntil(pilot, [&] { return EndScreenShown(); }, 60 * 30)) << pilot.phase();
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return EndScreenShown(); }, 60 * 30))
+      << pilot.phase();
 
   EXPECT_EQ(ctl->missionResult(), "lost");
   EXPECT_EQ(ctl->currentReserves, 0);
@@ -163,7 +171,8 @@ TEST_F(MissionEnd, AFreshSaveListsTwelveLevelsTheFirstGreenAndTheRestLocked) {
     EXPECT_EQ(b.transform().Find("LockImage")->gameObject().activeSelf(), !first) << i;
     EXPECT_EQ(b.transform().Find("LevelText")->gameObject().activeSelf(), first) << i;
   }
-  EXPECT_EQ(buttons[0]->transform().Find("LevelText")->gameObject().GetComponent<engine::Text>()->text(), "۱");
+  EXPECT_EQ(buttons[0]->transform().Find("LevelText")->gameObject().GetComponent<engine::Text>()->text(),
+            "۱");
   ASSERT_TRUE(list->levelScrollRect);
   EXPECT_NEAR(list->levelScrollRect->horizontalNormalizedPosition(), 0, 1e-3);
 
@@ -173,8 +182,8 @@ TEST_F(MissionEnd, AFreshSaveListsTwelveLevelsTheFirstGreenAndTheRestLocked) {
   Frames(3);
   list = game::LevelManager::Instance();
   for (engine::Transform* t : list->contentPanel->transform().children()) {
-    if (t->gameObject().activeSelf())
-      EXPECT_EQ(t->gameObject().GetComponent<engine::Image>()->color, list->completedColor);
+    if (!t->gameObject().activeSelf()) continue;
+    EXPECT_EQ(t->gameObject().GetComponent<engine::Image>()->color, list->completedColor);
   }
   EXPECT_NEAR(list->levelScrollRect->horizontalNormalizedPosition(), 1, 1e-3);
 }
@@ -263,7 +272,9 @@ TEST_F(MissionEnd, TheAutopilotWinsLevelTwoInMostSeededRuns) {
     Play(0, 1);
     Save().currentPlayingLevel = 1;
     app::Autopilot pilot(eng, seed);
-    ASSERT_TRUE(AutopilotUntil(pilot, [&] { return EndScreenShown(); }, 60 * 90)) << seed << " " << pilot.phase();
+    ASSERT_TRUE(AutopilotUntil(
+        pilot, [&] { return EndScreenShown(); }, 60 * 90))
+        << seed << " " << pilot.phase();
     wins += ctl->missionResult() == "won" ? 1 : 0;
   }
   EXPECT_GT(wins, 10);

@@ -73,14 +73,7 @@ class Game {
   }
   // Plays until the end screen; true when the mission was won.
   bool PlayToEnd(int maxFrames = 60 * 120) {
-    std::string last;
-    for (int i = 0; i < maxFrames && !Ended(); ++i) {
-      Step();
-      auto* c = Controller();
-      if (c && c->lastLossReason != last) { last = c->lastLossReason; auto p = c->transform().position(); fprintf(stderr, "LOSS %s at %.1f %.1f %.1f hits=%d\n", last.c_str(), p.x, p.y, p.z, c->hitCount); }
-      if (c && c->currentState == GS::Exploded && c->lastLossReason.empty()) {}
-    }
-    if (Controller()) { auto p = Controller()->transform().position(); fprintf(stderr, "END %s %.1f %.1f %.1f reason=%s\n", Controller()->missionResult().c_str(), p.x,p.y,p.z, Controller()->lastLossReason.c_str()); }
+    for (int i = 0; i < maxFrames && !Ended(); ++i) Step();
     return Controller() && Controller()->missionResult() == "won";
   }
 

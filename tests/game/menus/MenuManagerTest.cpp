@@ -154,7 +154,8 @@ TEST_F(MenuTest, TheChosenTabShowsItsSelectedPictureAndOverlaysFreeEveryTab) {
   menu->ToggleTabsForOverlay(true);
   for (auto& t : menu->tabButtons) EXPECT_TRUE(t->interactable);
   menu->ToggleTabsForOverlay(false);
-  for (size_t i = 0; i < menu->tabButtons.size(); ++i) EXPECT_EQ(menu->tabButtons[i]->interactable, i != 1) << i;
+  for (size_t i = 0; i < menu->tabButtons.size(); ++i)
+    EXPECT_EQ(menu->tabButtons[i]->interactable, i != 1) << i;
 }
 
 TEST_F(MenuTest, PanelsFadeTheBlurAndThePlayPanelPullsFocusBackOnceTheOpeningWasSeen) {
@@ -184,12 +185,15 @@ TEST_F(MenuTest, HidingForALaunchAndRestoringTheTabs) {
   EXPECT_FALSE(Active(3));
   EXPECT_EQ(menu->bottomTabsRoot->anchoredPosition, Vec2(0, -300));
   EXPECT_TRUE(menu->bottomTabsRoot->gameObject().activeSelf());
+  auto* top = menu->topBarPanel->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(top->anchoredPosition, Vec2(20, 300));  // the top bar goes with it
 
   menu->RestoreBottomTabsUI();
   menu->RestoreActivePanel();
   Settle();
   EXPECT_EQ(menu->bottomTabsRoot->anchoredPosition, Vec2(0, 40));
   EXPECT_EQ(Panel(3).anchoredPosition, Vec2(0, 0));
+  EXPECT_EQ(top->anchoredPosition, Vec2(20, 0));
   EXPECT_TRUE(Active(3));
 
   menu->ShowLaunchPrepUI();

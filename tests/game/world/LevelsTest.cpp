@@ -37,8 +37,9 @@ class LevelsTest : public ::testing::Test {
     game::RegisterGameComponents();
     engine::DataFolder::Set(data.path());
     for (int i = 1; i <= 3; ++i)
-      e.assets().Write("Resources/Levels/L" + std::to_string(i) + ".yaml",
-                       "name: L" + std::to_string(i) + "\nchildren:\n  - name: Content" + std::to_string(i) + "\n");
+      e.assets().Write(
+          "Resources/Levels/L" + std::to_string(i) + ".yaml",
+          "name: L" + std::to_string(i) + "\nchildren:\n  - name: Content" + std::to_string(i) + "\n");
     e.assets().Write("Resources/Menu/LevelButton.yaml", R"(name: LevelButton
 components:
   - type: RectTransform
@@ -73,7 +74,8 @@ children:
 
   game::LevelSpawner* MakeSpawner(int templates) {
     auto* spawner = e->CreateObject("Levels")->AddComponent<game::LevelSpawner>();
-    for (int i = 1; i <= templates; ++i) spawner->levelPrefabs.push_back(Template("Levels/L" + std::to_string(i)));
+    for (int i = 1; i <= templates; ++i)
+      spawner->levelPrefabs.push_back(Template("Levels/L" + std::to_string(i)));
     return spawner;
   }
 
@@ -87,13 +89,15 @@ TEST_F(LevelsTest, TheSpawnerPlaysTheSavedLevelClampedToTheTemplates) {
   struct Case {
     int playing;
     const char* content;
-  } cases[] = {{0, "Content1"}, {1, "Content2"}, {2, "Content3"}, {3, "Content3"}, {99, "Content3"}, {-4, "Content1"}};
+  } cases[] = {{0, "Content1"}, {1, "Content2"},  {2, "Content3"},
+               {3, "Content3"}, {99, "Content3"}, {-4, "Content1"}};
   for (const Case& c : cases) {
     test::TestEngine fresh;
     game::RegisterGameComponents();
     for (int i = 1; i <= 3; ++i)
-      fresh.assets().Write("Resources/Levels/L" + std::to_string(i) + ".yaml",
-                           "name: L" + std::to_string(i) + "\nchildren:\n  - name: Content" + std::to_string(i) + "\n");
+      fresh.assets().Write(
+          "Resources/Levels/L" + std::to_string(i) + ".yaml",
+          "name: L" + std::to_string(i) + "\nchildren:\n  - name: Content" + std::to_string(i) + "\n");
     auto* save = fresh->CreateObject("Save")->AddComponent<game::SaveManager>();
     save->savePassword = "test-secret";
     save->currentPlayingLevel = c.playing;
@@ -226,7 +230,8 @@ class LevelListTest : public LevelsTest {
       engine::GameObject& text = t->Find("LevelText")->gameObject();
       out.push_back({b.GetComponent<engine::Image>()->color, b.GetComponent<engine::Button>()->interactable,
                      t->Find("LockImage")->gameObject().activeSelf(), text.activeSelf(),
-                     text.GetComponent<engine::Text>()->text(), b.GetComponent<game::LevelButtonManager>()->levelNumber});
+                     text.GetComponent<engine::Text>()->text(),
+                     b.GetComponent<game::LevelButtonManager>()->levelNumber});
     }
     return out;
   }
@@ -310,7 +315,7 @@ TEST_F(LevelListTest, AClickMakesTheLevelCurrentSavesAndReloadsTheScene) {
   content->transform().GetChild(2)->gameObject().GetComponent<engine::Button>()->Press();
   EXPECT_EQ(save->currentPlayingLevel, 2);
   e.Frames(1);
-  EXPECT_FALSE(marker);                    // the old scene is gone
+  EXPECT_FALSE(marker);                   // the old scene is gone
   EXPECT_NE(e->Find("Marker"), nullptr);  // and the same scene is back
   EXPECT_EQ(game::SaveManager::Instance(), save);
   EXPECT_EQ(save->currentPlayingLevel, 2);

@@ -237,15 +237,15 @@ TEST_F(TargetTest, TheObjectiveCounterCountsTheLevelsTargetsAndShowsDestroyedOfT
   EXPECT_EQ(counter->totalTargetsInLevel, 3);
   a->ManualTriggerHit();
   EXPECT_EQ(Shown(counter), "\u06F3" + std::string(MissionManager::kOfSeparator) + "\u06F1");
+}
 
-  // A total given by the scene stays as given.
-  test::TestEngine e;
-  game::RegisterGameComponents();
-  engine::GameObject* go = e->CreateObject("Objective");
-  auto* m = go->AddComponent<MissionManager>();
-  m->totalTargetsInLevel = 5;
-  e.Frames(1);
-  EXPECT_EQ(m->totalTargetsInLevel, 5);
+TEST_F(TargetTest, ATotalGivenByTheSceneStaysAsGiven) {
+  MakeSave(3);
+  MissionManager* counter = MakeCounter(5);
+  MakeTarget("A", {0, 0, 100});
+  Frames(2);
+  EXPECT_EQ(counter->totalTargetsInLevel, 5);
+  EXPECT_EQ(Shown(counter), "\u06F5" + std::string(MissionManager::kOfSeparator) + "\u06F0");
 }
 
 TEST_F(TargetTest, TheArrowGrowsAndRisesWithDistanceFacesTheCameraAndBobsOnRealTime) {
