@@ -201,17 +201,18 @@ void Autopilot::Steer() {
     aim = Lead(best->gameObject(), aim, tgo);
     // Low targets are struck from just above their middle: the wings dip when the drone banks.
     aim.y = std::max(aim.y, 3.0f);
-    // Over a wreck that stands in the way, not through it.
+    // Over a wreck and its thrown debris when they lie in the way, not through them.
     for (game::FinalTarget* t : engine_.FindObjectsOfType<game::FinalTarget>()) {
       if (!t->isTargetHit) continue;
       const auto* box = t->GetComponent<engine::BoxCollider>();
       if (!box) continue;
       const Vec3 c = t->transform().TransformPoint(box->center);
-      const Vec3 half = box->size * 0.5f + Vec3(7, 0, 6);
-      if (c.z + half.z < p.z || c.z - half.z > aim.z) continue;
+      const Vec3 half = box->size * 0.5f + Vec3(15, 0, 15);
+      // Climbing costs speed and fuel: only for a wreck less than a few seconds ahead.
+      if (c.z + half.z < p.z || c.z - half.z > aim.z || c.z - half.z - p.z > 3 * speed) continue;
       const float along = (c.z - p.z) / std::max(aim.z - p.z, 1.0f);
       const float xAt = p.x + (aim.x - p.x) * std::clamp(along, 0.0f, 1.0f);
-      if (std::fabs(xAt - c.x) < half.x) aim.y = std::max(aim.y, c.y + half.y + 4);
+      if (std::fabs(xAt - c.x) < half.x) aim.y = std::max(aim.y, c.y + half.y + 8);
     }
     const Vec3 d = aim - p;
     targetDistance = d.z;

@@ -98,8 +98,7 @@ void BM_AutopilotMission(benchmark::State& state) {
   }
   state.counters["won"] = static_cast<double>(wins) / static_cast<double>(missions);
 }
-BENCHMARK(BM_AutopilotMission)->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AutopilotMission)->Arg(kHeaviestLevel)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutopilotMission)->DenseRange(0, kHeaviestLevel)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // One frame of the heaviest level while the drone flies under the autopilot's hand (missiles
 // spawning and homing, targets, camera, HUD); the rest of the mission is not timed.

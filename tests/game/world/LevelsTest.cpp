@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
+#include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/LevelButtonManager.h"
@@ -151,6 +152,26 @@ TEST_F(LevelsTest, ABrokenOrMissingLevelFileLeavesTheSceneRunningWithoutContent)
   EXPECT_EQ(spawner->spawnedLevel(), nullptr);
   EXPECT_EQ(spawner->spawnedIndex(), -1);
   EXPECT_NE(e->DumpState().find("\"level\":{\"index\":-1,\"template\":null}"), std::string::npos);
+}
+
+TEST_F(LevelsTest, TheLevelsTargetPointSizesTheMissionUnlessTheSceneGaveOne) {
+  e.assets().Write(
+      "Resources/Levels/L1.yaml",
+      "name: L1\nchildren:\n  - name: Targets\n  - name: TargetPoint\n    position: [4, 0, 300]\n");
+  MakeSave(0);
+  MakeSpawner(1);
+  auto* drone = e->CreateObject("Drone")->AddComponent<game::DroneController>();
+  e.Frames(1);
+  ASSERT_TRUE(drone->finalTarget);
+  EXPECT_EQ(drone->finalTarget->name(), "TargetPoint");
+  EXPECT_EQ(drone->finalTarget->transform().position(), engine::Vec3(4, 0, 300));
+
+  // A point the scene set itself is kept.
+  engine::GameObject* own = e->CreateObject("OwnPoint");
+  drone->finalTarget = own;
+  MakeSpawner(1);
+  e.Frames(1);
+  EXPECT_EQ(drone->finalTarget.get(), own);
 }
 
 // ---- environment --------------------------------------------------------------------------------
