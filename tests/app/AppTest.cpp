@@ -39,7 +39,7 @@ TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
   std::string json = r.out.substr(open == std::string::npos ? 0 : open + 1);
   EXPECT_EQ('{', json.front()) << r.out;
   EXPECT_NE(std::string::npos, json.find("\"frame\":120")) << json;
-  EXPECT_NE(std::string::npos, json.find("\"scene\":\"Main\"")) << json;
+  EXPECT_NE(std::string::npos, json.find("\"scene\":\"MainMenu\"")) << json;
   EXPECT_NE(std::string::npos, json.find("\"objects\":")) << json;
   EXPECT_NE(std::string::npos, json.find("\"time\":2")) << json;  // 120 frames of 1/60 s
 }

@@ -118,7 +118,7 @@ TEST(AudioContent, FolderHoldsOnlyTheListedClipsAndStaysSmall) {
 // The game scene's audio service has every clip slot filled with a clip that exists and decodes,
 // its two sources wired, and music that loops on its own when the scene starts.
 TEST(AudioContent, SceneAudioServiceHasEverySlotFilled) {
-  const YAML::Node scene = YAML::LoadFile(std::string(PAHPAD_SOURCE_DIR) + "/assets/scenes/Main.yaml");
+  const YAML::Node scene = YAML::LoadFile(std::string(PAHPAD_SOURCE_DIR) + "/assets/scenes/MainMenu.yaml");
   // The service's object: its AudioManager component and its "Music" child's first component.
   YAML::Node service(YAML::NodeType::Undefined), musicSource(YAML::NodeType::Undefined);
   for (const YAML::Node& object : scene["objects"]) {
@@ -129,7 +129,7 @@ TEST(AudioContent, SceneAudioServiceHasEverySlotFilled) {
     for (const YAML::Node& child : object["children"])
       if (child["name"].as<std::string>() == "Music") musicSource.reset(child["components"][0]);
   }
-  ASSERT_TRUE(service.IsDefined()) << "no AudioManager in Main.yaml";
+  ASSERT_TRUE(service.IsDefined()) << "no AudioManager in MainMenu.yaml";
   EXPECT_EQ("AudioManager/Music", service["bgmSource"].as<std::string>(""));
   EXPECT_EQ("AudioManager", service["sfxSource"].as<std::string>(""));
   for (const char* slot : {"standardClickSound", "backButtonSound", "buySuccessSound", "errorSound",
