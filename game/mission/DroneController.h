@@ -248,6 +248,9 @@ class DroneController : public engine::Component {
   // Routines started by ExplodeDrone.
   engine::Routine RestartTutorialDelay();
   engine::Routine DeployReserveDroneRoutine();
+  // One drone of the fleet is gone: the next one is deployed while reserves remain, else the
+  // defeat screen shows defeatReason.
+  void LoseDroneFromFleet(const std::string& defeatReason);
 
   // ---- UI routines (DroneController_UI.cpp) --------------------------------------------------
   void BlinkText(engine::GameObject* textObject);

@@ -116,12 +116,7 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
   SetActive(warningSirenImage, false);
 
   const engine::Camera* cam = engine::Camera::Main(engine());
-  if (!currentCrashExplosionSounds.empty()) {
-    const auto& clip = currentCrashExplosionSounds[static_cast<size_t>(
-        random().Range(0, static_cast<int>(currentCrashExplosionSounds.size())))];
-    MissionBridge::PlayClipAtPoint(engine(), clip,
-                                   cam ? cam->transform().position() : transform().position());
-  }
+  PlayRandomCrashSound(cam ? cam->transform().position() : transform().position());
 
   MissionBridge::ParticleStop(damageSmokeVFX, false);
   MissionBridge::ParticleStop(jetBoosterVFX, true);
@@ -154,6 +149,10 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
     if (isActiveAndEnabled()) StartRoutine(RestartTutorialDelay());
     return;
   }
+  LoseDroneFromFleet(reasonMessage);
+}
+
+void DroneController::LoseDroneFromFleet(const std::string& defeatReason) {
   if (currentReserves > 1) {
     --currentReserves;
     UpdateReservesUI();
@@ -163,7 +162,7 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
   currentReserves = 0;
   UpdateReservesUI();
   MissionBridge::SaveDb();
-  ShowDefeatUI(reasonMessage);
+  ShowDefeatUI(defeatReason);
 }
 
 engine::Routine DroneController::RestartTutorialDelay() {

@@ -141,16 +141,7 @@ void DroneController::IntermediateTargetHit() {
   if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
   MissionBridge::ParticleStop(damageSmokeVFX, false);
 
-  if (currentReserves > 1) {
-    --currentReserves;
-    UpdateReservesUI();
-    if (isActiveAndEnabled()) StartRoutine(DeployReserveDroneRoutine());
-    return;
-  }
-  currentReserves = 0;
-  UpdateReservesUI();
-  MissionBridge::SaveDb();
-  ShowDefeatUI(kFleetDestroyedReason);
+  LoseDroneFromFleet(kFleetDestroyedReason);
 }
 
 void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {

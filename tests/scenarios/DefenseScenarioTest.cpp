@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -18,7 +18,7 @@
 #include "game/world/LevelInfoUI.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSpawner.h"
-#include "scenarios/ScenarioFixture.h"
+#include "support/ScenarioFixture.h"
 
 namespace {
 

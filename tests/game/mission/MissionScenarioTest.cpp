@@ -16,6 +16,7 @@
 #include "game/save/SaveManager.h"
 #include "game/world/MissileSpawner.h"
 #include "game/text/PersianTextEngine.h"
+#include "support/ScenarioFixture.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -23,50 +24,13 @@ namespace {
 using game::DroneController;
 using GS = DroneController::GameState;
 
-class MissionScenario : public ::testing::Test {
+class MissionScenario : public scenario::ScenarioTest {
  protected:
-  MissionScenario() : eng(Options()) {}
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-    o.seed = 99;
-    return o;
-  }
+  MissionScenario() : ScenarioTest(99) {}
   void SetUp() override {
-    engine::DataFolder::Set(data.path());
-    app::AppOptions opts;
-    opts.headless = true;
-    app::InstallSystems(eng, opts);
-    game::RegisterGameComponents();
     // The menu's opening plays once per run and holds taps meanwhile; these launches start after it.
     game::MenuManager::hasSeenIntro = true;
-    eng.scenes().LoadSceneList();
-    scene = eng.scenes().sceneList().front();
-    eng.scenes().LoadSceneNow(scene);
-    Frame();
-  }
-  // Reloads the main scene flying the given drone on the given level index.
-  void Play(int drone, int level) {
-    auto* save = game::SaveManager::Instance();
-    ASSERT_NE(save, nullptr);
-    save->selectedDroneID = drone;
-    save->currentPlayingLevel = level;
-    eng.scenes().LoadSceneNow(scene);
-    Frame();
-    ctl = DroneController::Instance();
-    ASSERT_NE(ctl, nullptr);
-  }
-  void Frame() { eng.Step(1.0f / 60.0f); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // A finger on the open sky above the launch site (clear of every HUD control).
-  static constexpr engine::Vec2 kSky{540, 1150};
-  void Tap() {
-    eng.input().PointerDown(0, kSky);
-    Frame();
-    eng.input().PointerUp(0, kSky);
-    Frame();
+    ScenarioTest::SetUp();
   }
   // A HUD object by its path under the HUD canvas, active or not.
   engine::GameObject* Hud(const std::string& path) {
@@ -77,11 +41,6 @@ class MissionScenario : public ::testing::Test {
     auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
     return t ? t->text() : "<none>";
   }
-
-  test::TempDir data;
-  engine::Engine eng;
-  std::string scene;
-  DroneController* ctl = nullptr;
 };
 
 TEST_F(MissionScenario, SceneStartOpensThePlayTabAndATapStartsLaunchPrepWithTheKindsPrompt) {

@@ -24,11 +24,11 @@ using GS = DroneController::GameState;
 
 class ScenarioTest : public ::testing::Test {
  protected:
-  ScenarioTest() : eng(Options()) {}
-  static engine::EngineOptions Options() {
+  explicit ScenarioTest(uint64_t seed = 7) : eng(Options(seed)) {}
+  static engine::EngineOptions Options(uint64_t seed) {
     engine::EngineOptions o;
     o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-    o.seed = 7;
+    o.seed = seed;
     return o;
   }
   void SetUp() override {
