@@ -55,7 +55,8 @@ void App::Start() {
   PointerDemo::Register();
   engine_->scenes().LoadSceneList();
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
-  if (!engine_->scenes().HasScene(first)) throw engine::DataError("--scene", 0, "no scene named '" + first + "'");
+  if (!engine_->scenes().HasScene(first))
+    throw engine::DataError("--scene", 0, "no scene named '" + first + "'");
   engine_->scenes().LoadSceneNow(first);
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_, engine_->options().seed);
 }
@@ -113,7 +114,8 @@ int App::RunWindowed() {
     e.Step(dt);
     // Pace to the target frame rate when vertical sync does not.
     if (quality && quality->targetFrameRate > 0 && quality->vSyncCount == 0) {
-      auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / quality->targetFrameRate));
+      auto next = now + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(1.0 / quality->targetFrameRate));
       if (next > Clock::now()) std::this_thread::sleep_until(next);
     }
   }
@@ -131,8 +133,10 @@ int App::RunScreenshot() {
   const long frames = options_.frames < 0 ? 1 : std::max(options_.frames, 1L);
   for (long frame = 0; frame < frames; ++frame) {
     if (e.quitRequested()) break;
-    if (frame + 1 == frames) renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
-    else if (frame == 0) renderer->SetBackend(nullptr);
+    if (frame + 1 == frames)
+      renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
+    else if (frame == 0)
+      renderer->SetBackend(nullptr);
     script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
     if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);

@@ -67,10 +67,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
-      if (!value(v) || !ParseLong(v, o.frames) || o.frames < 0) return {std::nullopt, "--frames needs a count of frames"};
+      if (!value(v) || !ParseLong(v, o.frames) || o.frames < 0)
+        return {std::nullopt, "--frames needs a count of frames"};
       framesGiven = true;
     } else if (arg == "--size") {
-      if (!value(v) || !ParseSize(v, o.width, o.height)) return {std::nullopt, "--size needs WIDTHxHEIGHT, such as 540x960"};
+      if (!value(v) || !ParseSize(v, o.width, o.height))
+        return {std::nullopt, "--size needs WIDTHxHEIGHT, such as 540x960"};
     } else if (arg == "--input") {
       if (!value(v)) return {std::nullopt, "--input needs a file"};
       o.inputFile = v;

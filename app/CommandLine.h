@@ -19,7 +19,7 @@ struct AppOptions {
   std::filesystem::path screenshot;  // render the last frame offscreen into this PNG
   std::string scene;                 // start in this scene instead of the first of the list
   bool dumpState = false;
-  bool offline = false;  // network reachability answers "no network"
+  bool offline = false;    // network reachability answers "no network"
   bool autopilot = false;  // a built-in player drives the finger
   long seed = -1;          // the engine's random seed; -1 keeps the default
   bool help = false;

@@ -13,15 +13,15 @@
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/FloatingArrow.h"
-#include "game/world/MissileBehavior.h"
-#include "game/world/MissileSpawner.h"
-#include "game/world/MissionManager.h"
-#include "game/world/PathAnimator.h"
 #include "game/world/LevelButtonManager.h"
 #include "game/world/LevelEnvironment.h"
 #include "game/world/LevelInfoUI.h"
 #include "game/world/LevelManager.h"
 #include "game/world/LevelSpawner.h"
+#include "game/world/MissileBehavior.h"
+#include "game/world/MissileSpawner.h"
+#include "game/world/MissionManager.h"
+#include "game/world/PathAnimator.h"
 
 namespace game {
 

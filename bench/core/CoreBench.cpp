@@ -82,7 +82,9 @@ void WriteTemplate(const std::filesystem::path& root) {
   f << "name: Big\ncomponents:\n  - type: Spin\n    speed: 5\nchildren:\n";
   for (int b = 0; b < 11; ++b) {
     f << "  - name: Branch" << b << "\n    components:\n      - type: Spin\n    children:\n";
-    for (int c = 0; c < 17; ++c) f << "      - name: Leaf" << c << "\n        components:\n          - type: Spin\n            speed: " << c << "\n";
+    for (int c = 0; c < 17; ++c)
+      f << "      - name: Leaf" << c
+        << "\n        components:\n          - type: Spin\n            speed: " << c << "\n";
   }
   f << "  - name: Tail\n";
 }

@@ -58,7 +58,8 @@ class Assets {
   Engine& engine_;
   std::filesystem::path root_;
   std::unordered_map<std::string, GameObject*> templates_;
-  std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>> loaders_;
+  std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
+      loaders_;
   std::unordered_map<std::string, std::shared_ptr<void>> cache_;  // key: type name + '\n' + path
 };
 

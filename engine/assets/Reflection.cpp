@@ -40,7 +40,8 @@ void Codec<Color>::Read(const YAML::Node& n, Color& c, ReadContext& ctx) {
   if (!n.IsSequence() || (n.size() != 3 && n.size() != 4)) ctx.Fail(n, std::string("expected ") + Expected());
   float v[4] = {0, 0, 0, 1};
   for (size_t i = 0; i < n.size(); ++i)
-    if (!n[i].IsScalar() || !YAML::convert<float>::decode(n[i], v[i])) ctx.Fail(n[i], std::string("expected ") + Expected());
+    if (!n[i].IsScalar() || !YAML::convert<float>::decode(n[i], v[i]))
+      ctx.Fail(n[i], std::string("expected ") + Expected());
   c = {v[0], v[1], v[2], v[3]};
 }
 

@@ -18,6 +18,8 @@
 // has an EnumNamesOf() found by lookup, else by number), std::vector of any supported type,
 // records (structs with a static Reflect(RecordBuilder<R>&)), Ref<GameObject> and Ref<Component
 // type> (a path in the file), TemplateRef (a resource path) and AssetRef<T> (an asset path).
+#include <yaml-cpp/yaml.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -28,8 +30,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <yaml-cpp/yaml.h>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
@@ -120,10 +120,14 @@ template <class R>
 class RecordBuilder;
 
 template <class R>
-concept ReflectedRecord = requires(RecordBuilder<R>& b) { R::Reflect(b); };
+concept ReflectedRecord = requires(RecordBuilder<R>& b) {
+  R::Reflect(b);
+};
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { EnumNamesOf(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  EnumNamesOf(e);
+};
 
 int LineOf(const YAML::Node& node);
 
@@ -143,8 +147,12 @@ MemberField<Owner> MakeField(const char* key, M member) {
   f.key = key;
   f.expected = Codec<F>::Expected();
   f.read = [member](Owner& o, const YAML::Node& n, ReadContext& ctx) { Codec<F>::Read(n, o.*member, ctx); };
-  f.write = [member](const Owner& o, YAML::Node& n, WriteContext& ctx) { n = Codec<F>::Write(o.*member, ctx); };
-  f.copy = [member](Owner& d, const Owner& s, CloneContext& ctx) { Codec<F>::Copy(d.*member, s.*member, ctx); };
+  f.write = [member](const Owner& o, YAML::Node& n, WriteContext& ctx) {
+    n = Codec<F>::Write(o.*member, ctx);
+  };
+  f.copy = [member](Owner& d, const Owner& s, CloneContext& ctx) {
+    Codec<F>::Copy(d.*member, s.*member, ctx);
+  };
   f.equal = [member](const Owner& a, const Owner& b) { return Codec<F>::Equal(a.*member, b.*member); };
   return f;
 }
@@ -181,19 +189,26 @@ std::string KnownKeys(const std::vector<std::string>& keys);
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
   static const char* Expected() {
-    if constexpr (std::is_same_v<T, bool>) return "true or false";
-    else if constexpr (std::is_integral_v<T>) return "an integer";
-    else return "a number";
+    if constexpr (std::is_same_v<T, bool>)
+      return "true or false";
+    else if constexpr (std::is_integral_v<T>)
+      return "an integer";
+    else
+      return "a number";
   }
   static void Read(const YAML::Node& n, T& v, ReadContext& ctx) {
     if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
     if constexpr (std::is_same_v<T, bool>) {
       const std::string& s = n.Scalar();
-      if (s == "true" || s == "1") v = true;
-      else if (s == "false" || s == "0") v = false;
-      else ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + s + "'");
+      if (s == "true" || s == "1")
+        v = true;
+      else if (s == "false" || s == "0")
+        v = false;
+      else
+        ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + s + "'");
     } else {
-      if (!YAML::convert<T>::decode(n, v)) ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + n.Scalar() + "'");
+      if (!YAML::convert<T>::decode(n, v))
+        ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + n.Scalar() + "'");
     }
   }
   static YAML::Node Write(const T& v, WriteContext&) { return YAML::Node(v); }
@@ -205,7 +220,10 @@ template <>
 struct Codec<std::string> {
   static const char* Expected() { return "a text"; }
   static void Read(const YAML::Node& n, std::string& v, ReadContext& ctx) {
-    if (n.IsNull()) { v.clear(); return; }
+    if (n.IsNull()) {
+      v.clear();
+      return;
+    }
     if (!n.IsScalar()) ctx.Fail(n, "expected a text");
     v = n.Scalar();
   }
@@ -220,7 +238,8 @@ struct FloatList {
   static void Read(const YAML::Node& n, float* out, ReadContext& ctx, const char* expected) {
     if (!n.IsSequence() || static_cast<int>(n.size()) != N) ctx.Fail(n, std::string("expected ") + expected);
     for (int i = 0; i < N; ++i) {
-      if (!n[i].IsScalar() || !YAML::convert<float>::decode(n[i], out[i])) ctx.Fail(n[i], std::string("expected ") + expected);
+      if (!n[i].IsScalar() || !YAML::convert<float>::decode(n[i], out[i]))
+        ctx.Fail(n[i], std::string("expected ") + expected);
     }
   }
   static YAML::Node Write(const float* v) {
@@ -237,7 +256,9 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
   static const char* Expected() {
     return N == 2 ? "a list of 2 numbers" : N == 3 ? "a list of 3 numbers" : "a list of 4 numbers";
   }
-  static void Read(const YAML::Node& n, V& v, ReadContext& ctx) { FloatList<N>::Read(n, &v[0], ctx, Expected()); }
+  static void Read(const YAML::Node& n, V& v, ReadContext& ctx) {
+    FloatList<N>::Read(n, &v[0], ctx, Expected());
+  }
   static YAML::Node Write(const V& v, WriteContext&) { return FloatList<N>::Write(&v[0]); }
   static void Copy(V& d, const V& s, CloneContext&) { d = s; }
   static bool Equal(const V& a, const V& b) { return a == b; }
@@ -274,12 +295,17 @@ struct Codec<Color> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   using U = std::underlying_type_t<E>;
-  static const char* Expected() { return NamedEnum<E> ? "one of the names of the enumeration, or its number" : "an integer"; }
+  static const char* Expected() {
+    return NamedEnum<E> ? "one of the names of the enumeration, or its number" : "an integer";
+  }
   static void Read(const YAML::Node& n, E& v, ReadContext& ctx) {
     if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
     if constexpr (NamedEnum<E>) {
       for (auto& [value, name] : EnumNamesOf(E{}))
-        if (n.Scalar() == name) { v = value; return; }
+        if (n.Scalar() == name) {
+          v = value;
+          return;
+        }
     }
     long long raw;
     if (!YAML::convert<long long>::decode(n, raw)) {
@@ -315,7 +341,10 @@ template <class T>
 struct Codec<std::vector<T>> {
   static const char* Expected() { return "a list"; }
   static void Read(const YAML::Node& n, std::vector<T>& v, ReadContext& ctx) {
-    if (n.IsNull()) { v.clear(); return; }
+    if (n.IsNull()) {
+      v.clear();
+      return;
+    }
     if (!n.IsSequence()) ctx.Fail(n, std::string("expected a list of ") + Codec<T>::Expected());
     v.clear();
     v.resize(n.size());  // sized first: references bind to elements that no longer move
@@ -368,31 +397,36 @@ struct Codec<R> {
 template <class T>
 struct Codec<Ref<T>> {
   static const char* Expected() {
-    if constexpr (std::is_same_v<T, GameObject>) return "a path to an object";
-    else return "a path to an object with the component";
+    if constexpr (std::is_same_v<T, GameObject>)
+      return "a path to an object";
+    else
+      return "a path to an object with the component";
   }
   static void Read(const YAML::Node& n, Ref<T>& v, ReadContext& ctx) {
     v.reset();
     if (n.IsNull() || (n.IsScalar() && n.Scalar().empty())) return;
     if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
     Ref<T>* target = &v;
-    ctx.AddReference(n, n.Scalar(), [target](GameObject* go) {
-      if constexpr (std::is_same_v<T, GameObject>) {
-        *target = go;
-      } else {
-        *target = go ? go->GetComponent<T>() : nullptr;
-      }
-      return static_cast<bool>(*target);
-    }, Expected());
+    ctx.AddReference(
+        n, n.Scalar(),
+        [target](GameObject* go) {
+          if constexpr (std::is_same_v<T, GameObject>) {
+            *target = go;
+          } else {
+            *target = go ? go->GetComponent<T>() : nullptr;
+          }
+          return static_cast<bool>(*target);
+        },
+        Expected());
   }
   static YAML::Node Write(const Ref<T>& v, WriteContext& ctx) {
     if (!v || !ctx.pathOf) return YAML::Node(YAML::NodeType::Null);
-    if constexpr (std::is_same_v<T, GameObject>) return YAML::Node(ctx.pathOf(v.get()));
-    else return YAML::Node(ctx.pathOf(&v->gameObject()));
+    if constexpr (std::is_same_v<T, GameObject>)
+      return YAML::Node(ctx.pathOf(v.get()));
+    else
+      return YAML::Node(ctx.pathOf(&v->gameObject()));
   }
-  static void Copy(Ref<T>& d, const Ref<T>& s, CloneContext& ctx) {
-    d = static_cast<T*>(ctx.Remap(s.get()));
-  }
+  static void Copy(Ref<T>& d, const Ref<T>& s, CloneContext& ctx) { d = static_cast<T*>(ctx.Remap(s.get())); }
   static bool Equal(const Ref<T>& a, const Ref<T>& b) { return a.get() == b.get(); }
 };
 
@@ -439,7 +473,9 @@ class TypeBuilder {
     FieldInfo info;
     info.key = f.key;
     info.expected = f.expected;
-    info.read = [r = f.read](Component& c, const YAML::Node& n, ReadContext& ctx) { r(static_cast<T&>(c), n, ctx); };
+    info.read = [r = f.read](Component& c, const YAML::Node& n, ReadContext& ctx) {
+      r(static_cast<T&>(c), n, ctx);
+    };
     info.write = [w = f.write](const Component& c, YAML::Node& n) {
       WriteContext ctx;
       w(static_cast<const T&>(c), n, ctx);
@@ -451,7 +487,10 @@ class TypeBuilder {
       return eq(static_cast<const T&>(a), static_cast<const T&>(b));
     };
     for (auto& existing : type_.fields)
-      if (existing.key == info.key) { existing = std::move(info); return *this; }
+      if (existing.key == info.key) {
+        existing = std::move(info);
+        return *this;
+      }
     type_.fields.push_back(std::move(info));
     return *this;
   }
@@ -461,7 +500,9 @@ class TypeBuilder {
 };
 
 template <class T>
-concept ReflectedComponent = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept ReflectedComponent = requires(TypeBuilder<T>& b) {
+  T::Reflect(b);
+};
 
 // Makes T known to scene data under name, with the fields its Reflect declares.
 template <class T>

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",  "position",
+const std::vector<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
                                               "rotation", "scale", "components", "children", "template"};
 
 }  // namespace
@@ -33,7 +33,8 @@ class SceneLoader::Builder {
     const bool instance = node["template"].IsDefined();
     if (instance) {
       const YAML::Node t = node["template"];
-      if (!t.IsScalar() || t.Scalar().empty()) ctx_.Fail(t, "expected a template path such as Drones/Kamikaze");
+      if (!t.IsScalar() || t.Scalar().empty())
+        ctx_.Fail(t, "expected a template path such as Drones/Kamikaze");
       GameObject* proto = engine_.assets().LoadTemplate(t.Scalar());
       if (!proto) ctx_.Fail(t, "no template at Resources/" + t.Scalar() + ".yaml");
       go = &engine_.InstantiateInto(*proto, scene_, parent);
@@ -168,7 +169,8 @@ void SceneLoader::LoadScene(Engine& engine, const std::filesystem::path& file, S
   BuildScene(engine, ParseFile(file, label), label, scene);
 }
 
-void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel, Scene& scene) {
+void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel,
+                             Scene& scene) {
   ReadContext ctx(fileLabel, &engine.assets());
   std::vector<GameObject*> built;
   const size_t rootsBefore = scene.roots().size();
@@ -176,7 +178,8 @@ void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const s
     BuildScope scope(engine);
     if (!document.IsMap() && !document.IsNull()) ctx.Fail(document, "expected a scene: a map with 'objects'");
     const YAML::Node objects = document.IsMap() ? document["objects"] : YAML::Node();
-    if (objects && !objects.IsNull() && !objects.IsSequence()) ctx.Fail(objects, "expected a list of objects");
+    if (objects && !objects.IsNull() && !objects.IsSequence())
+      ctx.Fail(objects, "expected a list of objects");
     if (objects && objects.IsSequence()) {
       Builder builder(engine, scene, ctx);
       for (const YAML::Node& node : objects) built.push_back(&builder.Build(node, nullptr));
@@ -184,7 +187,8 @@ void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const s
     ResolveReferences(ctx, [&](const std::string& path) { return scene.FindPath(path); });
   } catch (...) {
     // Take away everything this file added, including the object that was half-built.
-    std::vector<GameObject*> added(scene.roots().begin() + static_cast<std::ptrdiff_t>(rootsBefore), scene.roots().end());
+    std::vector<GameObject*> added(scene.roots().begin() + static_cast<std::ptrdiff_t>(rootsBefore),
+                                   scene.roots().end());
     for (GameObject* go : added) engine.Destroy(go);
     engine.ProcessDestroys();
     throw;

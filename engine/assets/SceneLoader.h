@@ -21,10 +21,10 @@
 // Object keys: name, tag, layer, active, position, rotation, scale, components, children,
 // template. References are paths: in a scene from a root ("Canvas/Pause/Resume"); in a template
 // from the template's root ("." for the root itself, "Body/Propeller" for a descendant).
+#include <yaml-cpp/yaml.h>
+
 #include <filesystem>
 #include <string>
-
-#include <yaml-cpp/yaml.h>
 
 namespace engine {
 
@@ -36,7 +36,8 @@ class SceneLoader {
  public:
   // Builds every object of a scene file into scene (not yet activated). Throws DataError.
   static void LoadScene(Engine& engine, const std::filesystem::path& file, Scene& scene);
-  static void BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel, Scene& scene);
+  static void BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel,
+                         Scene& scene);
   // Builds the template file's object as a prototype (inactive storage, never run). Throws DataError.
   static GameObject& LoadTemplate(Engine& engine, const std::filesystem::path& file);
   // Parses a YAML file; a syntax error throws DataError with its line.

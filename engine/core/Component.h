@@ -86,7 +86,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool live_ = false;  // OnEnable has run and OnDisable has not
+  bool live_ = false;    // OnEnable has run and OnDisable has not
   bool listed_ = false;  // in the engine's dispatch lists
 };
 
@@ -94,7 +94,8 @@ class Component : public Object {
 template <class T>
 constexpr uint8_t PhasesOf() {
   uint8_t m = 0;
-  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= Component::kFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    m |= Component::kFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= Component::kUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= Component::kLateUpdate;
   return m;

@@ -56,7 +56,8 @@ ComponentType& ComponentType::Of() {
   static ComponentType type = [] {
     ComponentType t;
     t.name = typeid(T).name();
-    if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (std::is_default_constructible_v<T>)
+      t.create = [] { return std::unique_ptr<Component>(new T()); };
     t.phases = PhasesOf<T>();
     return t;
   }();

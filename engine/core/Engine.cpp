@@ -156,8 +156,8 @@ void Engine::Activate(GameObject& root) {
   collect(root);
   // Awake for everything first, so that OnEnable and Start see their siblings set up.
   for (Component* c : all)
-    if (!c->IsDestroyRequested() && !c->awoken_ && c->gameObject_->activeInHierarchy_ && c->gameObject_->scene_->runs() &&
-        !c->gameObject_->IsDestroyRequested()) {
+    if (!c->IsDestroyRequested() && !c->awoken_ && c->gameObject_->activeInHierarchy_ &&
+        c->gameObject_->scene_->runs() && !c->gameObject_->IsDestroyRequested()) {
       c->awoken_ = true;
       c->Awake();
     }
@@ -182,8 +182,10 @@ void Engine::RefreshComponent(Component& c) {
     runs = !go.IsDestroyRequested() && !c.IsDestroyRequested();
   }
   bool shouldBeLive = runs && go.activeInHierarchy_ && c.enabled_;
-  if (shouldBeLive && !c.live_) EnableComponent(c);
-  else if (!shouldBeLive && c.live_) DisableComponent(c);
+  if (shouldBeLive && !c.live_)
+    EnableComponent(c);
+  else if (!shouldBeLive && c.live_)
+    DisableComponent(c);
 }
 
 void Engine::EnableComponent(Component& c) {
@@ -206,7 +208,8 @@ void Engine::InsertBySequence(std::vector<Component*>& list, Component* c, uint6
     list.push_back(c);
     return;
   }
-  auto it = std::upper_bound(list.begin(), list.end(), seq, [](uint64_t s, Component* x) { return s < x->sequence_; });
+  auto it = std::upper_bound(list.begin(), list.end(), seq,
+                             [](uint64_t s, Component* x) { return s < x->sequence_; });
   list.insert(it, c);
 }
 
@@ -214,7 +217,8 @@ void Engine::RunPendingStarts() {
   while (!pendingStart_.empty()) {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
-    std::sort(batch.begin(), batch.end(), [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
+    std::sort(batch.begin(), batch.end(),
+              [](Component* a, Component* b) { return a->sequence_ < b->sequence_; });
     for (Component* c : batch) {
       c->startQueued_ = false;
       if (c->started_ || c->IsDestroyRequested()) continue;
@@ -291,7 +295,8 @@ void Engine::DestroyNow(GameObject& go) {
       c->OnDisable();
     }
   }
-  for (size_t i = 0; i < go.transform_.children().size(); ++i) DestroyNow(go.transform_.children()[i]->gameObject());
+  for (size_t i = 0; i < go.transform_.children().size(); ++i)
+    DestroyNow(go.transform_.children()[i]->gameObject());
   for (auto& c : go.components_) {
     routines_.StopAll(c.get());
     if (c->awoken_) {
@@ -320,8 +325,10 @@ void Engine::ProcessDestroys() {
       }
       if (time_.time >= delayed_[i].second) {
         delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (auto* go = dynamic_cast<GameObject*>(o)) Destroy(go);
-        else Destroy(static_cast<Component*>(o));
+        if (auto* go = dynamic_cast<GameObject*>(o))
+          Destroy(go);
+        else
+          Destroy(static_cast<Component*>(o));
         continue;
       }
       ++i;
@@ -402,7 +409,8 @@ Scene& Engine::ReplaceActiveScene(std::string name) {
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) {
   std::function<void(GameObject&)> walk = [&](GameObject& g) {
     visit(g);
-    for (size_t i = 0; i < g.transform_.children().size(); ++i) walk(g.transform_.children()[i]->gameObject());
+    for (size_t i = 0; i < g.transform_.children().size(); ++i)
+      walk(g.transform_.children()[i]->gameObject());
   };
   for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
     std::vector<GameObject*> roots = s->roots();

@@ -204,7 +204,8 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) {
   ForEachObject([&](GameObject& go) {
     if (!includeInactive && !go.activeInHierarchy()) return;
     for (auto& c : go.components())
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested() && (includeInactive || c->enabled()))
+      if (auto* t = dynamic_cast<T*>(c.get());
+          t && !c->IsDestroyRequested() && (includeInactive || c->enabled()))
         out.push_back(t);
   });
   return out;

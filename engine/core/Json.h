@@ -26,7 +26,9 @@ class JsonWriter {
   JsonWriter& Field(std::string_view key, float value) { return Key(key).Number(value); }
   JsonWriter& Field(std::string_view key, int value) { return Key(key).Int(value); }
   JsonWriter& Field(std::string_view key, int64_t value) { return Key(key).Int(value); }
-  JsonWriter& Field(std::string_view key, uint64_t value) { return Key(key).Int(static_cast<int64_t>(value)); }
+  JsonWriter& Field(std::string_view key, uint64_t value) {
+    return Key(key).Int(static_cast<int64_t>(value));
+  }
   JsonWriter& Field(std::string_view key, bool value) { return Key(key).Bool(value); }
 
   const std::string& str() const { return out_; }

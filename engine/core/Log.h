@@ -14,11 +14,17 @@ class Log {
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   template <class... A>
-  static void Info(const A&... parts) { Write(LogLevel::Info, Concat(parts...)); }
+  static void Info(const A&... parts) {
+    Write(LogLevel::Info, Concat(parts...));
+  }
   template <class... A>
-  static void Warn(const A&... parts) { Write(LogLevel::Warning, Concat(parts...)); }
+  static void Warn(const A&... parts) {
+    Write(LogLevel::Warning, Concat(parts...));
+  }
   template <class... A>
-  static void Error(const A&... parts) { Write(LogLevel::Error, Concat(parts...)); }
+  static void Error(const A&... parts) {
+    Write(LogLevel::Error, Concat(parts...));
+  }
   // Logs a warning only the first time this key is seen in the run.
   template <class... A>
   static void WarnOnce(const std::string& key, const A&... parts) {

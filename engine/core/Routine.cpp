@@ -50,8 +50,10 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
   const Time& t = e->scheduler->time();
   e->wait = kind;
   e->waitFrame = t.frameCount;
-  if (kind == WaitKind::Seconds) e->wakeTime = t.time + amount;
-  else if (kind == WaitKind::SecondsRealtime) e->wakeTime = t.realtimeSinceStartup + amount;
+  if (kind == WaitKind::Seconds)
+    e->wakeTime = t.time + amount;
+  else if (kind == WaitKind::SecondsRealtime)
+    e->wakeTime = t.realtimeSinceStartup + amount;
   e->predicate = kind == WaitKind::Until ? predicate : nullptr;
 }
 

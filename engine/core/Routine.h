@@ -112,7 +112,9 @@ inline WaitAwaiter NextPhysicsStep() { return MakeWait(WaitKind::NextPhysicsStep
 // Resumes at the end of this frame, after rendering.
 inline WaitAwaiter EndOfFrame() { return MakeWait(WaitKind::EndOfFrame); }
 // Resumes on the first frame (checked after the per-frame updates) where the predicate is true.
-inline WaitAwaiter Until(std::function<bool()> predicate) { return MakeWait(WaitKind::Until, 0, std::move(predicate)); }
+inline WaitAwaiter Until(std::function<bool()> predicate) {
+  return MakeWait(WaitKind::Until, 0, std::move(predicate));
+}
 // Resumes once the given routine has ended.
 WaitAwaiter WaitFor(RoutineHandle handle);
 

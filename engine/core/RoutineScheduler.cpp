@@ -87,11 +87,16 @@ void RoutineScheduler::ResumeFrame() {
   ResumeWhere([&](RoutineEntry& e) {
     if (e.waitFrame >= frame) return false;
     switch (e.wait) {
-      case WaitKind::NextFrame: return true;
-      case WaitKind::Seconds: return now >= e.wakeTime;
-      case WaitKind::SecondsRealtime: return real >= e.wakeTime;
-      case WaitKind::Until: return !e.predicate || e.predicate();
-      default: return false;
+      case WaitKind::NextFrame:
+        return true;
+      case WaitKind::Seconds:
+        return now >= e.wakeTime;
+      case WaitKind::SecondsRealtime:
+        return real >= e.wakeTime;
+      case WaitKind::Until:
+        return !e.predicate || e.predicate();
+      default:
+        return false;
     }
   });
 }

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, Kind kind) : engine_(&engine), name_(std::move(name)), kind_(kind) {}
+Scene::Scene(Engine& engine, std::string name, Kind kind)
+    : engine_(&engine), name_(std::move(name)), kind_(kind) {}
 
 Scene::~Scene() = default;
 

@@ -44,8 +44,10 @@ void SceneManager::Activate(const std::string& name, const YAML::Node* document)
   Notify(false, name);
   Scene& scene = engine_.ReplaceActiveScene(name);
   const std::filesystem::path file = ScenePath(name);
-  if (document) SceneLoader::BuildScene(engine_, *document, file.string(), scene);
-  else SceneLoader::LoadScene(engine_, file, scene);
+  if (document)
+    SceneLoader::BuildScene(engine_, *document, file.string(), scene);
+  else
+    SceneLoader::LoadScene(engine_, file, scene);
   std::vector<GameObject*> roots = scene.roots();
   for (GameObject* root : roots) engine_.Activate(*root);
   Log::Info("scene '", name, "' loaded: ", scene.objectCount(), " objects");

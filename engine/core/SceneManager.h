@@ -1,6 +1,8 @@
 #pragma once
 // The app's scene list and scene loading. Loads happen between frames (after the frame that
 // asked), so no component is destroyed under a running update.
+#include <yaml-cpp/yaml.h>
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -8,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <yaml-cpp/yaml.h>
 
 namespace engine {
 

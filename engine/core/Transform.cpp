@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -20,7 +19,8 @@ void Transform::Invalidate() {
 
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
-  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
   if (parent_) {
     parent_->UpdateWorld();
     world_ = parent_->world_ * local;
@@ -63,11 +63,11 @@ Quat Transform::rotation() const {
   return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(const Vec3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(const Quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -115,20 +115,26 @@ Vec3 Transform::InverseTransformVector(const Vec3& v) const {
 }
 
 void Transform::Translate(const Vec3& delta, Space relativeTo) {
-  if (relativeTo == Space::World) SetPosition(position() + delta);
-  else SetPosition(position() + TransformDirection(delta));
+  if (relativeTo == Space::World)
+    SetPosition(position() + delta);
+  else
+    SetPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vec3& euler, Space relativeTo) {
   Quat q = Euler(euler);
-  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
-  else SetRotation(q * rotation());
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vec3& ax, float degrees, Space relativeTo) {
   Quat q = AngleAxis(degrees, ax);
-  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
-  else SetRotation(q * rotation());
+  if (relativeTo == Space::Self)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * rotation());
 }
 
 void Transform::RotateAround(const Vec3& point, const Vec3& ax, float degrees) {
@@ -158,7 +164,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
-    Log::Error("cannot parent '", owner_->name(), "' under its own descendant '", newParent->owner_->name(), "'");
+    Log::Error("cannot parent '", owner_->name(), "' under its own descendant '", newParent->owner_->name(),
+               "'");
     return;
   }
   Vec3 worldPos = position();
@@ -173,7 +180,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (parent_) {
     parent_->children_.push_back(this);
-    if (&parent_->owner_->scene() != &owner_->scene()) owner_->engine().MoveToScene(*owner_, parent_->owner_->scene());
+    if (&parent_->owner_->scene() != &owner_->scene())
+      owner_->engine().MoveToScene(*owner_, parent_->owner_->scene());
   } else {
     owner_->scene().AddRoot(*owner_);
   }
@@ -182,7 +190,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     dirty_ = true;
     if (parent_) {
       Vec3 ps = parent_->lossyScale();
-      localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+      localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                     ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     } else {
       localScale_ = worldScale;

@@ -64,7 +64,9 @@ class Transform {
   void Rotate(const Vec3& axis, float degrees, Space relativeTo = Space::Self);
   void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
   void LookAt(const Vec3& worldPoint, const Vec3& worldUp = axis::kUp);
-  void LookAt(const Transform& target, const Vec3& worldUp = axis::kUp) { LookAt(target.position(), worldUp); }
+  void LookAt(const Transform& target, const Vec3& worldUp = axis::kUp) {
+    LookAt(target.position(), worldUp);
+  }
 
   // ---- hierarchy ----------------------------------------------------------------------------
   Transform* parent() const { return parent_; }

@@ -32,7 +32,9 @@ class Input {
   // ---- reading ------------------------------------------------------------------------------
   // The primary pointer (button 0) went down, is held, went up during this frame.
   bool GetMouseButtonDown(int button = 0) const { return button == 0 && pressedThisFrame_; }
-  bool GetMouseButton(int button = 0) const { return button == 0 && (held_ || (pressedThisFrame_ && !releasedThisFrame_)); }
+  bool GetMouseButton(int button = 0) const {
+    return button == 0 && (held_ || (pressedThisFrame_ && !releasedThisFrame_));
+  }
   bool GetMouseButtonUp(int button = 0) const { return button == 0 && releasedThisFrame_; }
   Vec2 mousePosition() const { return pointerPosition_; }
   // "Mouse X" and "Mouse Y": the primary pointer's movement this frame in pixels times

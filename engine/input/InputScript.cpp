@@ -30,7 +30,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
     }
     if (!(fields >> action) || (action != "down" && action != "move" && action != "up"))
       throw DataError(fileLabel, lineNumber, "expected down, move or up after the time");
-    e.action = action == "down" ? InputEvent::Action::Down : action == "move" ? InputEvent::Action::Move : InputEvent::Action::Up;
+    e.action = action == "down"   ? InputEvent::Action::Down
+               : action == "move" ? InputEvent::Action::Move
+                                  : InputEvent::Action::Up;
     if (!(fields >> e.position.x >> e.position.y))
       throw DataError(fileLabel, lineNumber, "expected x and y in pixels after '" + action + "'");
     if (!(fields >> e.fingerId)) {
@@ -39,7 +41,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
     }
     std::string extra;
     fields.clear();
-    if (fields >> extra) throw DataError(fileLabel, lineNumber, "unexpected '" + extra + "' at the end of the line");
+    if (fields >> extra)
+      throw DataError(fileLabel, lineNumber, "unexpected '" + extra + "' at the end of the line");
     if (!script.events_.empty() && e.time < script.events_.back().time)
       throw DataError(fileLabel, lineNumber, "events must come in time order");
     script.events_.push_back(e);
@@ -59,9 +62,15 @@ void InputScript::FeedUntil(double time, Input& input) {
   while (next_ < events_.size() && events_[next_].time <= time + 1e-9) {
     const InputEvent& e = events_[next_++];
     switch (e.action) {
-      case InputEvent::Action::Down: input.PointerDown(e.fingerId, e.position); break;
-      case InputEvent::Action::Move: input.PointerMove(e.fingerId, e.position); break;
-      case InputEvent::Action::Up: input.PointerUp(e.fingerId, e.position); break;
+      case InputEvent::Action::Down:
+        input.PointerDown(e.fingerId, e.position);
+        break;
+      case InputEvent::Action::Move:
+        input.PointerMove(e.fingerId, e.position);
+        break;
+      case InputEvent::Action::Up:
+        input.PointerUp(e.fingerId, e.position);
+        break;
     }
   }
 }

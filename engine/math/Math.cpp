@@ -1,7 +1,6 @@
 #include "engine/math/Math.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #define STB_PERLIN_IMPLEMENTATION

@@ -5,7 +5,6 @@
 // them (a positive yaw turns +Z towards +X, i.e. to the right).
 #include <cmath>
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -15,7 +15,8 @@ std::filesystem::path& Current() {
 }  // namespace
 
 std::filesystem::path DataFolder::Default() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "pahpad";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "pahpad";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "pahpad";
   return std::filesystem::current_path() / "pahpad-data";

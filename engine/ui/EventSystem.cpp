@@ -173,7 +173,8 @@ void EventSystem::Move(Pointer& p, Vec2 position) {
     dispatched_ = true;
     // A drag of something else than the pressed control (a list under a button) ends the press.
     if (d.pointerPress.get() && d.pointerPress.get() != drag) {
-      ForEachHandlerOn<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+      ForEachHandlerOn<IPointerUpHandler>(d.pointerPress.get(),
+                                          [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
       d.pointerPress.reset();
     }
     d.eligibleForClick = false;
@@ -190,14 +191,16 @@ void EventSystem::Release(Pointer& p, Vec2 position, bool canceled) {
   p.down = false;
   GameObject* press = d.pointerPress.get();
   if (press) {
-    if (ForEachHandlerOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); })) dispatched_ = true;
+    if (ForEachHandlerOn<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); }))
+      dispatched_ = true;
   }
   if (!canceled && d.eligibleForClick && press) {
     // The release casts its own ray: a click needs the finger still over the pressed control.
     GameObject* clickObject = nullptr;
     FindHandler<IPointerClickHandler>(RaycastObject(position), &clickObject);
     if (clickObject == press) {
-      if (ForEachHandlerOn<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); }))
+      if (ForEachHandlerOn<IPointerClickHandler>(press,
+                                                 [&](IPointerClickHandler& h) { h.OnPointerClick(d); }))
         dispatched_ = true;
     }
   }

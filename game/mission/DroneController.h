@@ -302,7 +302,8 @@ class DroneController : public engine::Component {
   void OnAdRewardSuccess();
   void OnAdRewardFailed();
   void ResetDoubleRewardButtonState();
-  engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding, engine::TemplateRef droneVFX);
+  engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
+                                         engine::TemplateRef droneVFX);
   engine::Routine JuicyDodgeText(engine::Ref<engine::GameObject> dodgeText);
   // The rewarded video's bonus on the coins of a mission: 20 %, halves to even.
   static int32_t VideoBonus(int32_t earnedCoins);

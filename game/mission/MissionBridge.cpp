@@ -6,9 +6,21 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/DigitalGlitch.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/AudioManager.h"
 #include "game/menus/MenuManager.h"
@@ -17,19 +29,6 @@
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/LevelInfoUI.h"
-
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace game {
 
@@ -318,8 +317,8 @@ void MissionBridge::PlaySound(const engine::AssetRef<engine::AudioClip>& clip) {
   if (AudioManager* a = AudioManager::Instance(); a && clip) a->PlaySound(clip);
 }
 
-std::optional<bool> MissionBridge::UseEnergy() { return std::nullopt; }                // energy manager
-void MissionBridge::AddChallengeProgress(int, int) {}                                  // daily challenges
+std::optional<bool> MissionBridge::UseEnergy() { return std::nullopt; }  // energy manager
+void MissionBridge::AddChallengeProgress(int, int) {}                    // daily challenges
 
 bool MissionBridge::IsCinematicIntroActive() {
   const MenuManager* m = MenuManager::Instance();

@@ -1,6 +1,5 @@
 // The pahpad binary end to end: a headless run and a broken scene file.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -47,8 +46,8 @@ TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {
   test::TempDir data;
   auto input = data.Write("taps.txt", "0.1 down 500 900\n0.2 up 500 900\n0.5 down 10 10\n0.6 up 10 10\n");
-  RunResult r = RunPahpad("--headless --scene Demo --frames 60 --dump-state --input " + input.string() + " --data-dir " +
-                    data.path().string());
+  RunResult r = RunPahpad("--headless --scene Demo --frames 60 --dump-state --input " + input.string() +
+                          " --data-dir " + data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("\"presses\":2")) << r.out;
 }

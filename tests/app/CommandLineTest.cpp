@@ -28,8 +28,8 @@ TEST(CommandLine, DefaultsDependOnTheMode) {
 }
 
 TEST(CommandLine, EveryOptionIsRead) {
-  auto r = Parse({"--headless", "--frames", "120", "--size", "720x1280", "--input", "in.txt", "--data-dir", "/tmp/d",
-                  "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state"});
+  auto r = Parse({"--headless", "--frames", "120", "--size", "720x1280", "--input", "in.txt", "--data-dir",
+                  "/tmp/d", "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state"});
   ASSERT_TRUE(r.options) << r.error;
   const auto& o = *r.options;
   EXPECT_EQ(120, o.frames);
@@ -45,8 +45,8 @@ TEST(CommandLine, EveryOptionIsRead) {
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> cases = {
-      {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--size", "540"}, {"--size", "0x0"},
-      {"--size", "12x99999"}, {"--input"}, {"--whatever"}};
+      {"--frames"},      {"--frames", "ten"},    {"--frames", "-3"}, {"--size", "540"},
+      {"--size", "0x0"}, {"--size", "12x99999"}, {"--input"},        {"--whatever"}};
   for (const auto& c : cases) {
     auto r = Parse(c);
     EXPECT_FALSE(r.options) << c[0];

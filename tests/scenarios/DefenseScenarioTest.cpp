@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "support/ScenarioFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,6 +12,7 @@
 #include "game/world/FinalTarget.h"
 #include "game/world/MissileBehavior.h"
 #include "game/world/MissionManager.h"
+#include "support/ScenarioFixture.h"
 
 namespace scenario {
 namespace {

@@ -14,7 +14,9 @@
 // Mesa's driver keeps a few small allocations until the process ends and is unloaded when SDL
 // closes its display, which leaves the leak checker unable to name it. The driver is pinned in
 // memory (below) so its frames keep a name, and that name is excused here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\n";
+}
 
 namespace test {
 
@@ -30,7 +32,8 @@ void PinGlDriver() {
 }
 }  // namespace
 
-std::unique_ptr<engine::Window> OpenOffscreenWindow(const char* title, int width, int height, std::string& error) {
+std::unique_ptr<engine::Window> OpenOffscreenWindow(const char* title, int width, int height,
+                                                    std::string& error) {
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
@@ -70,7 +73,8 @@ void OffscreenRenderTest::Frame(const char* keepAs) {
 }
 
 engine::Color OffscreenRenderTest::At(int x, int y) const {
-  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const uint8_t* p =
+      &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

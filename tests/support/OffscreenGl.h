@@ -18,7 +18,8 @@ namespace test {
 
 // Initialises SDL video (offscreen unless SDL_VIDEODRIVER says otherwise) and opens a hidden window
 // with a GL ES 3 context; null with error set when that fails.
-std::unique_ptr<engine::Window> OpenOffscreenWindow(const char* title, int width, int height, std::string& error);
+std::unique_ptr<engine::Window> OpenOffscreenWindow(const char* title, int width, int height,
+                                                    std::string& error);
 
 // A fresh engine drawing through the GL renderer into a hidden window of the given size, and the
 // last frame's pixels.

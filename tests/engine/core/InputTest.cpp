@@ -61,7 +61,8 @@ TEST(InputModel, TouchesCarryFingerIdsAndPhases) {
 }
 
 TEST(InputScriptFile, FeedsEventsAsTheirTimeComes) {
-  InputScript s = InputScript::Parse("# a tap and a drag\n0.0 down 10 20\n\n0.5 move 40 20  # drag right\n1.0 up 40 20\n", "t.txt");
+  InputScript s = InputScript::Parse(
+      "# a tap and a drag\n0.0 down 10 20\n\n0.5 move 40 20  # drag right\n1.0 up 40 20\n", "t.txt");
   ASSERT_EQ(3u, s.events().size());
   Input in;
   s.FeedUntil(0.1, in);

@@ -30,9 +30,7 @@ TEST(AxisConventions, SeventyDegreesNoseDown) {
   ExpectVec({0, -std::sin(70 * kDeg2Rad), std::cos(70 * kDeg2Rad)}, nose);
 }
 
-TEST(AxisConventions, PositiveYawTurnsRight) {
-  ExpectVec(axis::kRight, Euler(0, 90, 0) * axis::kForward);
-}
+TEST(AxisConventions, PositiveYawTurnsRight) { ExpectVec(axis::kRight, Euler(0, 90, 0) * axis::kForward); }
 
 TEST(AxisConventions, EulerAppliesRollThenPitchThenYaw) {
   const Vec3 e{30, 50, 20};
@@ -101,7 +99,7 @@ TEST(Scalars, HandWorkedValues) {
 }
 
 TEST(Scalars, RoundingSendsHalvesToEven) {
-  const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0},
+  const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2}, {3.5f, 4}, {-0.5f, 0},
                                          {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}};
   for (auto [v, expected] : cases) EXPECT_EQ(expected, RoundToInt(v)) << v;
 }

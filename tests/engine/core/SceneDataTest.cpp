@@ -12,13 +12,16 @@ using namespace engine;
 namespace {
 
 enum class Mode { Idle, Flying, Crashed };
-constexpr std::pair<Mode, const char*> kModeNames[] = {{Mode::Idle, "Idle"}, {Mode::Flying, "Flying"}, {Mode::Crashed, "Crashed"}};
+constexpr std::pair<Mode, const char*> kModeNames[] = {
+    {Mode::Idle, "Idle"}, {Mode::Flying, "Flying"}, {Mode::Crashed, "Crashed"}};
 const auto& EnumNamesOf(Mode) { return kModeNames; }
 
 struct Reward {
   int coins = 0;
   std::string label;
-  static void Reflect(RecordBuilder<Reward>& b) { b.Field("coins", &Reward::coins).Field("label", &Reward::label); }
+  static void Reflect(RecordBuilder<Reward>& b) {
+    b.Field("coins", &Reward::coins).Field("label", &Reward::label);
+  }
 };
 
 class Probe : public Component {
@@ -175,7 +178,8 @@ children:
 }
 
 TEST_F(SceneDataTest, InstantiatedTemplateFromCodeWakesOnce) {
-  e.assets().Write("Resources/Parts/0/Wings/1.yaml", "name: Wing\ncomponents:\n  - type: Probe\n    speed: 4\n");
+  e.assets().Write("Resources/Parts/0/Wings/1.yaml",
+                   "name: Wing\ncomponents:\n  - type: Probe\n    speed: 4\n");
   GameObject* proto = e->assets().LoadTemplate("Parts/0/Wings/1");
   ASSERT_NE(nullptr, proto);
   EXPECT_EQ(proto, e->assets().LoadTemplate("Parts/0/Wings/1"));  // cached
@@ -190,7 +194,9 @@ TEST_F(SceneDataTest, InstantiatedTemplateFromCodeWakesOnce) {
 }
 
 TEST_F(SceneDataTest, FieldsWriteBackAsTheyWereRead) {
-  Load("objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 12\n        mode: Crashed\n        offset: [1, 2, 3]\n");
+  Load(
+      "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 12\n        mode: "
+      "Crashed\n        offset: [1, 2, 3]\n");
   auto* p = e->Find("A")->GetComponent<Probe>();
   const ComponentType& type = p->type();
   YAML::Node out;
@@ -220,19 +226,24 @@ struct BrokenCase {
 TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
   const BrokenCase cases[] = {
       {"bad yaml", "objects:\n  - name: A\n    position: [1, 2\n", 4, ""},
-      {"unknown component", "objects:\n  - name: A\n    components:\n      - type: Nope\n", 4, "unknown component type 'Nope'"},
+      {"unknown component", "objects:\n  - name: A\n    components:\n      - type: Nope\n", 4,
+       "unknown component type 'Nope'"},
       {"unknown field", "objects:\n  - name: A\n    components:\n      - type: Probe\n        spede: 2\n", 5,
        "unknown field 'spede' of Probe"},
-      {"wrong type", "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: lots\n", 5, "expected an integer"},
+      {"wrong type", "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: lots\n", 5,
+       "expected an integer"},
       {"short vector", "objects:\n  - name: A\n    position: [1, 2]\n", 3, "expected a list of 3 numbers"},
       {"bad enum", "objects:\n  - name: A\n    components:\n      - type: Probe\n        mode: Sleeping\n", 5,
        "expected one of: Idle, Flying, Crashed"},
-      {"dangling reference", "objects:\n  - name: A\n    components:\n      - type: Probe\n        target: A/Missing\n", 5,
+      {"dangling reference",
+       "objects:\n  - name: A\n    components:\n      - type: Probe\n        target: A/Missing\n", 5,
        "no object at path 'A/Missing'"},
-      {"reference lacks component", "objects:\n  - name: A\n    components:\n      - type: Probe\n        peer: B\n  - name: B\n", 5,
+      {"reference lacks component",
+       "objects:\n  - name: A\n    components:\n      - type: Probe\n        peer: B\n  - name: B\n", 5,
        "object 'B' is not a path to an object with the component"},
       {"unknown object key", "objects:\n  - name: A\n    colour: red\n", 3, "unknown object key 'colour'"},
-      {"missing template", "objects:\n  - template: Drones/Ghost\n", 2, "no template at Resources/Drones/Ghost.yaml"},
+      {"missing template", "objects:\n  - template: Drones/Ghost\n", 2,
+       "no template at Resources/Drones/Ghost.yaml"},
       {"objects not a list", "objects: 5\n", 1, "expected a list of objects"},
   };
   for (const auto& c : cases) {
@@ -244,7 +255,8 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
       EXPECT_EQ(c.line, err.line());
       EXPECT_NE(std::string::npos, err.file().find("Test.yaml"));
       EXPECT_NE(std::string::npos, std::string(err.what()).find(c.message)) << err.what();
-      EXPECT_NE(std::string::npos, std::string(err.what()).find("Test.yaml:" + std::to_string(c.line))) << err.what();
+      EXPECT_NE(std::string::npos, std::string(err.what()).find("Test.yaml:" + std::to_string(c.line)))
+          << err.what();
     }
     EXPECT_EQ(0u, e->activeScene().roots().size());  // nothing half-built is left behind
   }

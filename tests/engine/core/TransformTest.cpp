@@ -48,7 +48,8 @@ TEST_F(TransformTest, VersionSeesEveryAncestorMove) {
   GameObject* leaf = e->CreateObject("Leaf", &child->transform());
   uint32_t seen = leaf->transform().version();
   for (int i = 0; i < 3; ++i) {
-    parent->transform().SetLocalPosition({static_cast<float>(i + 1), 0, 0});  // nobody reads poses between moves
+    parent->transform().SetLocalPosition(
+        {static_cast<float>(i + 1), 0, 0});  // nobody reads poses between moves
     uint32_t now = leaf->transform().version();
     EXPECT_NE(seen, now) << "move " << i;
     seen = now;

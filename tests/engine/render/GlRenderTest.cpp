@@ -40,7 +40,6 @@ class GlRender : public test::OffscreenRenderTest {
     return At(static_cast<int>(s.x), static_cast<int>(s.y));
   }
   static float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
 };
 
 TEST_F(GlRender, LitSceneShowsSkyLitAndShadowedSides) {

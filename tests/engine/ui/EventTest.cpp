@@ -40,7 +40,9 @@ TEST_F(Events, TapOnAButtonClicksItOnce) {
 
 namespace {
 // A second listener on the button's object, as press feedback sits beside a button.
-class PressFeedback : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class PressFeedback : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler {
  public:
   int downs = 0, ups = 0;
   void OnPointerDown(engine::PointerEventData&) override { ++downs; }

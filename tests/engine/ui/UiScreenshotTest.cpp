@@ -12,7 +12,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "support/OffscreenGl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "support/OffscreenGl.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ class UiScreenshot : public test::OffscreenRenderTest {
   }
   // The pixel under a point of the 1080 x 1920 canvas.
   Color At(Vec2 ui) const {
-    return OffscreenRenderTest::At(static_cast<int>(ui.x * kW / 1080.0f), static_cast<int>(ui.y * kH / 1920.0f))
+    return OffscreenRenderTest::At(static_cast<int>(ui.x * kW / 1080.0f),
+                                   static_cast<int>(ui.y * kH / 1920.0f))
         .WithAlpha(1);
   }
   static void ExpectColor(const Color& got, const Color& want, const char* what) {

@@ -14,8 +14,8 @@
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
-#include "game/world/MissileSpawner.h"
 #include "game/text/PersianTextEngine.h"
+#include "game/world/MissileSpawner.h"
 #include "support/ScenarioFixture.h"
 #include "support/TestEngine.h"
 
