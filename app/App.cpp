@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/QualitySettings.h"
@@ -99,6 +100,10 @@ bool App::OpenWindow(bool offscreen) {
 int App::RunWindowed() {
   engine::Engine& e = *engine_;
   engine::SdlEventPump pump(e, window_.get());
+  pump.onKeyDown = [&e](int32_t key) {
+    if (key == SDLK_F3)
+      if (auto* physics = e.GetSystem<engine::PhysicsWorld>()) physics->ToggleDebugDraw();
+  };
   engine::InputScript script;  // scripted events join the real ones, on the real clock
   if (!options_.inputFile.empty()) script = engine::InputScript::Load(options_.inputFile);
   auto* quality = e.GetSystem<engine::QualitySettings>();

@@ -38,6 +38,7 @@ std::string UsageText() {
          "  --screenshot FILE   render the last frame offscreen into a PNG\n"
          "  --dump-state        print the game's state as JSON at the end\n"
          "  --offline           behave as if the device had no network\n"
+         "  --physics-debug     draw the colliders' wireframe (F3 toggles it in a window)\n"
          "  --autopilot         a built-in player plays the game through the touch input\n"
          "  --seed N            seed of the game's random numbers (missiles, effects, the autopilot)\n"
          "  --help              this text\n";
@@ -58,6 +59,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.headless = true;
     } else if (arg == "--dump-state") {
       o.dumpState = true;
+    } else if (arg == "--physics-debug") {
+      o.physicsDebug = true;
     } else if (arg == "--offline") {
       o.offline = true;
     } else if (arg == "--autopilot") {

@@ -19,9 +19,10 @@ struct AppOptions {
   std::filesystem::path screenshot;  // render the last frame offscreen into this PNG
   std::string scene;                 // start in this scene instead of the first of the list
   bool dumpState = false;
-  bool offline = false;    // network reachability answers "no network"
-  bool autopilot = false;  // a built-in player drives the finger
-  long seed = -1;          // the engine's random seed; -1 keeps the default
+  bool physicsDebug = false;  // draw the colliders' wireframe (F3 toggles it in a window)
+  bool offline = false;       // network reachability answers "no network"
+  bool autopilot = false;     // a built-in player drives the finger
+  long seed = -1;             // the engine's random seed; -1 keeps the default
   bool help = false;
 };
 

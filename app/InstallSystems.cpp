@@ -1,5 +1,6 @@
 #include "app/InstallSystems.h"
 
+#include "app/ColliderWireframe.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
@@ -18,12 +19,12 @@ namespace app {
 
 void InstallSystems(engine::Engine& engine, const AppOptions& options) {
   // Each subsystem adds its registration and its system here, in frame order.
-  (void)engine;
-  (void)options;
   engine::RegisterPhysicsComponents();
-  engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
+  auto* physics = engine.AddSystem(std::make_unique<engine::PhysicsWorld>(engine));
   // The null renderer; App puts the GL one in when it opens a window or renders a screenshot.
-  engine.AddSystem(std::make_unique<engine::RenderSystem>(engine, nullptr));
+  auto* renderer = engine.AddSystem(std::make_unique<engine::RenderSystem>(engine, nullptr));
+  engine.AddSystem(std::make_unique<ColliderWireframe>(*physics, *renderer));
+  physics->SetDebugDrawEnabled(options.physicsDebug);
   // The UI toolkit and its event system; it draws through whichever renderer the engine has.
   engine::UiSystem::Install(engine);
   // Sound (the null device when headless), the video player, and the device services.

@@ -81,6 +81,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && window_) window_->ToggleFullscreen();
+      if (onKeyDown) onKeyDown(e.key.keysym.sym);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

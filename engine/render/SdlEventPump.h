@@ -24,6 +24,8 @@ class SdlEventPump {
   // One event (tests push events through here).
   void Handle(const SDL_Event& e);
   bool quit() const { return quit_; }
+  // Keys the app binds itself (debug views); called with the SDL key code on key down.
+  std::function<void(int32_t key)> onKeyDown;
   bool paused() const { return paused_; }
 
  private:

@@ -29,7 +29,8 @@ TEST(CommandLine, DefaultsDependOnTheMode) {
 
 TEST(CommandLine, EveryOptionIsRead) {
   auto r = Parse({"--headless", "--frames", "120", "--size", "720x1280", "--input", "in.txt", "--data-dir",
-                  "/tmp/d", "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state"});
+                  "/tmp/d", "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state",
+                  "--physics-debug"});
   ASSERT_TRUE(r.options) << r.error;
   const auto& o = *r.options;
   EXPECT_EQ(120, o.frames);
@@ -41,6 +42,7 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ("Main", o.scene);
   EXPECT_EQ("s.png", o.screenshot);
   EXPECT_TRUE(o.dumpState);
+  EXPECT_TRUE(o.physicsDebug);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
