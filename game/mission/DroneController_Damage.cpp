@@ -35,14 +35,6 @@ constexpr float kTutorialRestartDelay = 2;
 constexpr float kCameraExplosionDistance = 1.5f;
 constexpr float kGlitchPerHit = 0.2f;
 
-void PlayExplosionHaptic() {
-  if (HapticManager* h = HapticManager::Instance()) h->PlayExplosionHaptic();
-}
-
-void SetInteractable(GameObject* obj, bool interactable) {
-  if (auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr) b->interactable = interactable;
-}
-
 GameObject* Spawn(engine::Engine& engine, const engine::TemplateRef& ref, Vec3 at,
                   const engine::Quat& rotation, engine::Transform* parent = nullptr) {
   const GameObject* prototype = ref.path.empty() ? nullptr : ref.get();
@@ -53,7 +45,7 @@ GameObject* Spawn(engine::Engine& engine, const engine::TemplateRef& ref, Vec3 a
 
 void DroneController::TakeDamage(DronePartType hitPart) {
   ++hitCount;
-  PlayExplosionHaptic();
+  MissionBridge::PlayExplosionHaptic();
   if (!currentMissileHitSounds.empty())
     MissionBridge::PlaySound(currentMissileHitSounds[static_cast<size_t>(
         random().Range(0, static_cast<int>(currentMissileHitSounds.size())))]);
@@ -96,13 +88,13 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
   // The power-ups end with the drone.
   MissionBridge::ParticleStop(nitroVFX, true);
   SetActive(shieldSphere, false);
-  SetInteractable(nitroButton, true);
-  SetInteractable(shieldButton, true);
+  MissionBridge::SetInteractable(nitroButton, true);
+  MissionBridge::SetInteractable(shieldButton, true);
   SetActive(ucavCombatUI, false);
   if (cameraFollow) cameraFollow->DisableGlitch();
 
   PlayCommanderVoice(commanderFailVoices);
-  PlayExplosionHaptic();
+  MissionBridge::PlayExplosionHaptic();
   MissionBridge::SetDefenseCanShoot(false);
   MissionBridge::ClearAllActiveMissiles();
 

@@ -52,14 +52,6 @@ constexpr int32_t kDefeatRank = 2;
 // Daily challenge kind 3 counts coins earned.
 constexpr int kChallengeEarnedCoins = 3;
 
-void PlayExplosionHaptic() {
-  if (HapticManager* h = HapticManager::Instance()) h->PlayExplosionHaptic();
-}
-
-void SetInteractable(engine::GameObject* obj, bool interactable) {
-  if (auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr) b->interactable = interactable;
-}
-
 DronePart* FirstDronePart(engine::GameObject* body) {
   return body ? body->GetComponentInChildren<DronePart>(true) : nullptr;
 }
@@ -98,7 +90,7 @@ void DroneController::RegisterTargetDestroyed(FinalTarget& targetBuilding) {
   }
   if (isCurrentDroneUCAV) {
     // The UCAV keeps orbiting over what is left.
-    PlayExplosionHaptic();
+    MissionBridge::PlayExplosionHaptic();
     PlayRandomCrashSound(targetBuilding.transform().position());
     PlayCommanderVoice(commanderSuccessVoices);
     EarnReward(kUcavTargetCoins, kUcavTargetRank);
@@ -119,15 +111,15 @@ void DroneController::IntermediateTargetHit() {
   // The drone is used up by its strike: its power-ups end with it.
   MissionBridge::ParticleStop(nitroVFX, true);
   SetActive(shieldSphere, false);
-  SetInteractable(nitroButton, true);
-  SetInteractable(shieldButton, true);
+  MissionBridge::SetInteractable(nitroButton, true);
+  MissionBridge::SetInteractable(shieldButton, true);
 
   PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
   SetActive(ucavCombatUI, false);
   if (cameraFollow) cameraFollow->DisableGlitch();
   MissionBridge::SetDefenseCanShoot(false);
   MissionBridge::ClearAllActiveMissiles();
-  PlayExplosionHaptic();
+  MissionBridge::PlayExplosionHaptic();
 
   MissionBridge::Stop(engineAudioSource);
   MissionBridge::Stop(boosterAudioSource);
@@ -171,7 +163,7 @@ void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
 
   engine::TemplateRef explosion;
   if (DronePart* part = FirstDronePart(currentActiveBody.get())) explosion = part->instantExplosionVFX;
-  PlayExplosionHaptic();
+  MissionBridge::PlayExplosionHaptic();
   const Vec3 at = targetBuilding.transform().position();
   PlayRandomCrashSound(at);
   if (explosion)
@@ -244,7 +236,7 @@ void DroneController::WatchAdForExtraReward() {
     return;
   }
   if (currentMatchEarnedCoins <= 0) return;
-  SetInteractable(doubleRewardButton, false);
+  MissionBridge::SetInteractable(doubleRewardButton, false);
   // The rewarded-ad wrapper joins here once it is part of the game; until then the button says so
   // and comes back after a few seconds.
   MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
@@ -265,7 +257,7 @@ void DroneController::OnAdRewardSuccess() {
 void DroneController::OnAdRewardFailed() { ResetDoubleRewardButtonState(); }
 
 void DroneController::ResetDoubleRewardButtonState() {
-  SetInteractable(doubleRewardButton, true);
+  MissionBridge::SetInteractable(doubleRewardButton, true);
   MissionBridge::SetText(achievementText,
                          PersianTextEngine::Fix(std::string(kLevelWagePrefix) +
                                                 std::to_string(currentMatchEarnedCoins) + kLevelWageSuffix));

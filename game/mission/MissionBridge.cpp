@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/AudioManager.h"
+#include "game/feedback/HapticManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
@@ -144,6 +145,14 @@ void MissionBridge::SetAnchoredPosition(GameObject* obj, engine::Vec2 position) 
 void MissionBridge::BindButton(GameObject* obj, std::function<void()> onClick) {
   if (!obj) return;
   if (auto* b = obj->GetComponent<engine::Button>()) b->onClick.AddListener(std::move(onClick));
+}
+
+void MissionBridge::SetInteractable(GameObject* obj, bool interactable) {
+  if (auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr) b->interactable = interactable;
+}
+
+void MissionBridge::PlayExplosionHaptic() {
+  if (HapticManager* h = HapticManager::Instance()) h->PlayExplosionHaptic();
 }
 
 bool MissionBridge::IsPointerOverUI(engine::Engine& engine, int fingerId) {

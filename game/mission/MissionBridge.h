@@ -57,6 +57,9 @@ class MissionBridge {
   static engine::Vec2 GetAnchoredPosition(engine::GameObject* obj);
   static void SetAnchoredPosition(engine::GameObject* obj, engine::Vec2 position);
   static void BindButton(engine::GameObject* obj, std::function<void()> onClick);
+  static void SetInteractable(engine::GameObject* obj, bool interactable);
+  // The explosion's vibration, when the haptic service exists.
+  static void PlayExplosionHaptic();
   // Whether the primary pointer (or, with a finger id, that touch) lies over a UI control.
   static bool IsPointerOverUI(engine::Engine& engine, int fingerId = -1);
   // Every active label of the loaded scene: object name, shown text.

@@ -5,18 +5,10 @@
 
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
+#include "support/MathExpect.h"
 
 using namespace engine;
-
-namespace {
-
-void ExpectVec(const Vec3& expected, const Vec3& actual, float tol = 1e-4f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
-
-}  // namespace
+using test::ExpectVec;
 
 TEST(AxisConventions, NegativePitchRaisesTheNose) {
   Vec3 nose = Euler(-12.818f, 0, 0) * axis::kForward;

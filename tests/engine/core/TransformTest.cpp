@@ -3,17 +3,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/MathExpect.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
+using test::ExpectVec;
 
 namespace {
-
-void ExpectVec(const Vec3& expected, const Vec3& actual, float tol = 1e-4f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 class TransformTest : public ::testing::Test {
  protected:

@@ -21,7 +21,7 @@ using Sound = JuicyButton::ButtonSoundType;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrameDt = 1.0f / 60;
 
 class JuicyButtonTest : public ::testing::Test {
  protected:
@@ -46,7 +46,7 @@ class JuicyButtonTest : public ::testing::Test {
     engine::GameObject* buttonObject = e->CreateObject("Button");
     buttonObject->transform().SetLocalScale(Vec3(2));
     button = buttonObject->AddComponent<JuicyButton>();
-    e.Frames(1, kDt);  // presses come between frames of 1/60 s, as in the game
+    e.Frames(1, kFrameDt);  // presses come between frames of 1/60 s, as in the game
   }
 
   int VoicesPlaying() {
@@ -69,35 +69,35 @@ TEST_F(JuicyButtonTest, PressShrinksTowardTheHeldScaleAndReleaseSpringsBack) {
   EXPECT_EQ(Vec3(2), button->originalScale);
   button->OnPointerDown(press);
   // The first step comes at once: a third of the gap at 60 frames per second.
-  const float first = 2 + (1.8f - 2) * (kDt * 20);
+  const float first = 2 + (1.8f - 2) * (kFrameDt * 20);
   EXPECT_NEAR(first, Scale().x, 1e-4f);
-  e.Frames(30, kDt);
+  e.Frames(30, kFrameDt);
   EXPECT_EQ(Vec3(1.8f), Scale());  // within 0.01 it snaps exactly
   button->OnPointerUp(press);
-  e.Frames(30, kDt);
+  e.Frames(30, kFrameDt);
   EXPECT_EQ(Vec3(2), Scale());
 }
 
 TEST_F(JuicyButtonTest, QuickReleaseReversesAtOnceFromThePartlyShrunkScale) {
   button->OnPointerDown(press);
-  e.Frames(1, kDt);
+  e.Frames(1, kFrameDt);
   const float partly = Scale().x;
   ASSERT_LT(partly, 2.0f);
   ASSERT_GT(partly, 1.8f);
   button->OnPointerUp(press);
-  EXPECT_NEAR(partly + (2 - partly) * (kDt * 20), Scale().x, 1e-4f);
-  e.Frames(1, kDt);
+  EXPECT_NEAR(partly + (2 - partly) * (kFrameDt * 20), Scale().x, 1e-4f);
+  e.Frames(1, kFrameDt);
   EXPECT_GT(Scale().x, partly);  // heading back, not finishing the shrink first
 }
 
 TEST_F(JuicyButtonTest, AnimationHaltsWhileTheGameIsFrozen) {
   e->time().timeScale = 0;
-  e.Frames(1, kDt);
+  e.Frames(1, kFrameDt);
   button->OnPointerDown(press);
-  e.Frames(20, kDt);
+  e.Frames(20, kFrameDt);
   EXPECT_EQ(Vec3(2), Scale());
   e->time().timeScale = 1;
-  e.Frames(30, kDt);
+  e.Frames(30, kFrameDt);
   EXPECT_EQ(Vec3(1.8f), Scale());
 }
 
@@ -125,10 +125,10 @@ TEST_F(JuicyButtonTest, ControlledByScriptAnimatesButPlaysNothing) {
   button->soundType = Sound::ControlledByScript;
   button->OnPointerDown(press);
   EXPECT_EQ(0, VoicesPlaying());
-  e.Frames(30, kDt);
+  e.Frames(30, kFrameDt);
   EXPECT_EQ(Vec3(1.8f), Scale());
   button->OnPointerUp(press);
-  e.Frames(30, kDt);
+  e.Frames(30, kFrameDt);
   EXPECT_EQ(Vec3(2), Scale());
   EXPECT_EQ(0, VoicesPlaying());
 }
@@ -136,17 +136,17 @@ TEST_F(JuicyButtonTest, ControlledByScriptAnimatesButPlaysNothing) {
 TEST_F(JuicyButtonTest, SwitchedOffButtonIgnoresPressAndRelease) {
   button->SetEnabled(false);
   button->OnPointerDown(press);
-  e.Frames(10, kDt);
+  e.Frames(10, kFrameDt);
   EXPECT_EQ(Vec3(2), Scale());
   EXPECT_EQ(0, VoicesPlaying());
 }
 
 TEST_F(JuicyButtonTest, WithoutAudioServiceThePressIsOnlyAnimated) {
   e->Destroy(&manager->gameObject());
-  e.Frames(1, kDt);
+  e.Frames(1, kFrameDt);
   ASSERT_EQ(nullptr, AudioManager::Instance());
   button->OnPointerDown(press);
-  e.Frames(30, kDt);
+  e.Frames(30, kFrameDt);
   EXPECT_EQ(Vec3(1.8f), Scale());
   EXPECT_EQ(0, VoicesPlaying());
 }

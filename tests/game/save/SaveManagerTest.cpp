@@ -20,11 +20,11 @@ namespace {
 using game::SaveManager;
 using game::TextDbSecure::TextDb;
 
-constexpr const char* kPassword = "Test#Save!Password-0023";
+constexpr const char* kManagerPassword = "Test#Save!Password-0023";
 
 std::string SceneWithSaveManager(const std::string& extraFields, const std::string& marker) {
   return std::string("objects:\n  - name: SaveManager\n    components:\n      - type: SaveManager\n") +
-         "        savePassword: \"" + kPassword + "\"\n" +
+         "        savePassword: \"" + kManagerPassword + "\"\n" +
          "        coinsHashMask: 1111\n        missionsHashMask: 2222\n        levelHashMask: 3333\n" +
          extraFields + "  - name: " + marker + "\n";
 }
@@ -87,7 +87,7 @@ TEST_F(SaveManagerTest, FirstStartWritesTheFreshFileInOrder) {
       "SelectedDrone=0UnlockedDrones=0Coins=0Diamonds=0Missions=0PlayerLevel=1MaxUnlocked=0CurrentLevel=0"
       "RankScore=0PendingPromotion=-1ExtraDrone=0";
   EXPECT_EQ(save.db->BuildHashInput(), input);
-  const std::string hash = TextDb::hash256(input + kPassword + "PlayerData.dat");
+  const std::string hash = TextDb::hash256(input + kManagerPassword + "PlayerData.dat");
   EXPECT_EQ(
       FileText(),
       "[Garage]\nSelectedDrone=0\nUnlockedDrones=0\n\n"
@@ -97,7 +97,7 @@ TEST_F(SaveManagerTest, FirstStartWritesTheFreshFileInOrder) {
           "\n\n"
           "[Progression]\nPlayerLevel=1\nMaxUnlocked=0\nCurrentLevel=0\nRankScore=0\nPendingPromotion=-1\n\n"
           "[Upgrades]\nExtraDrone=0\n\n");
-  TextDb check(file, kPassword);
+  TextDb check(file, kManagerPassword);
   EXPECT_EQ(check.Load(), "");
 }
 
@@ -153,10 +153,10 @@ TEST_F(SaveManagerTest, HandEditedFileStartsAfreshAndIsKeptAside) {
   EXPECT_EQ(save.diamonds, 0);
   EXPECT_EQ(save.GetUpgradeLevel(0, "Engine"), 1);
   EXPECT_TRUE(log.Contains("rejected"));
-  EXPECT_FALSE(log.Contains(kPassword));
+  EXPECT_FALSE(log.Contains(kManagerPassword));
   EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), edited);
   ASSERT_TRUE(save.FlushSaves());
-  TextDb check(file, kPassword);
+  TextDb check(file, kManagerPassword);
   EXPECT_EQ(check.Load(), "");
   EXPECT_EQ(check.GetValue("Economy", "Diamonds", ""), "0");
 }
@@ -167,7 +167,7 @@ TEST_F(SaveManagerTest, UnreadableFileStartsAfresh) {
   SaveManager& save = Start();
   EXPECT_EQ(save.coins, 0);
   ASSERT_TRUE(save.FlushSaves());
-  TextDb check(file, kPassword);
+  TextDb check(file, kManagerPassword);
   EXPECT_EQ(check.Load(), "");
   EXPECT_TRUE(std::filesystem::is_directory(data.path() / "PlayerData.dat.rejected"));
 }
@@ -226,7 +226,7 @@ TEST_F(SaveManagerTest, SpendingNeedsTheWholeAmount) {
   EXPECT_TRUE(save.SpendDiamonds(8));
   EXPECT_EQ(save.diamonds, 0);
 
-  TextDb check(file, kPassword);
+  TextDb check(file, kManagerPassword);
   FileText();
   ASSERT_EQ(check.Load(), "");
   EXPECT_EQ(check.GetValue("Economy", "Coins", ""), "0");
@@ -414,7 +414,7 @@ TEST_F(SaveManagerTest, StateDumpHasTheSaveObject) {
           "\"selectedDroneID\":0,\"unlockedDrones\":\"0,1\"}"),
       std::string::npos)
       << dump;
-  EXPECT_EQ(dump.find(kPassword), std::string::npos);
+  EXPECT_EQ(dump.find(kManagerPassword), std::string::npos);
 }
 
 TEST_F(SaveManagerTest, CoinCounterEasesToTheNewBalanceOnRealTime) {

@@ -14,7 +14,7 @@ namespace {
 
 using game::TextDbSecure::TextDb;
 
-constexpr const char* kPassword = "fuzz-password-23-chars!";
+constexpr const char* kFuzzPassword = "fuzz-password-23-chars!";
 
 class TextDbFuzz : public ::testing::Test {
  protected:
@@ -48,14 +48,14 @@ TEST_F(TextDbFuzz, RandomBytes) {
     TextDb again("", "");
     ASSERT_EQ(LoadText(db.Serialize(), "", again), "");
 
-    const std::string guarded = LoadText(text, kPassword, db);
+    const std::string guarded = LoadText(text, kFuzzPassword, db);
     ASSERT_TRUE(guarded == TextDb::kSecurityProblem) << guarded;
     ASSERT_TRUE(db.data().empty());
   }
 }
 
 TEST_F(TextDbFuzz, MutatedSaves) {
-  TextDb original(file, kPassword);
+  TextDb original(file, kFuzzPassword);
   for (int i = 0; i < 40; ++i) {
     const std::string n = std::to_string(i);
     original.SetValue(i % 3 ? "Economy" : "Upgrades", std::string("K").append(n), std::to_string(i * 37));
@@ -92,7 +92,7 @@ TEST_F(TextDbFuzz, MutatedSaves) {
       }
     }
     TextDb db("", "");
-    const std::string result = LoadText(text, kPassword, db);
+    const std::string result = LoadText(text, kFuzzPassword, db);
     if (result.empty()) {
       ++accepted;
       ASSERT_EQ(db.BuildHashInput(), digested) << text;

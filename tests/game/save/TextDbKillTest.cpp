@@ -19,7 +19,7 @@ namespace {
 
 using game::TextDbSecure::TextDb;
 
-constexpr const char* kPassword = "kill-test-password-23ch";
+constexpr const char* kKillPassword = "kill-test-password-23ch";
 constexpr int kLines = 150;
 
 // Every line of a version carries its number, so a file mixing two versions is caught.
@@ -40,7 +40,7 @@ TEST(TextDbKill, FileSurvivesKillsDuringSaves) {
   test::TempDir dir;
   const auto file = dir.path() / "PlayerData.dat";
   {
-    TextDb db(file, kPassword);
+    TextDb db(file, kKillPassword);
     WriteVersion(db, 0);
     ASSERT_EQ(db.Save(true), "");
   }
@@ -55,7 +55,7 @@ TEST(TextDbKill, FileSurvivesKillsDuringSaves) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(ready[0]);
-      TextDb db(file, kPassword);
+      TextDb db(file, kKillPassword);
       if (!db.Load().empty()) _exit(3);
       for (int v = db.GetValueInt("Meta", "Version", -1) + 1;; ++v) {
         WriteVersion(db, v);
@@ -78,7 +78,7 @@ TEST(TextDbKill, FileSurvivesKillsDuringSaves) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, code " << WEXITSTATUS(status);
     ASSERT_TRUE(started) << "round " << round;
 
-    TextDb db(file, kPassword);
+    TextDb db(file, kKillPassword);
     ASSERT_EQ(db.Load(), "") << "round " << round;
     const int found = db.GetValueInt("Meta", "Version", -1);
     // The child finished at least one save before it was killed.
