@@ -45,9 +45,7 @@ int AudioMixer::AcquireChannel() {
 }
 
 void AudioMixer::ReleaseChannel(int channel) {
-  if (channel < 0 || channel >= kMaxChannels || !channelSlots_[channel].inUse ||
-      channelSlots_[channel].released)
-    return;
+  if (!ChannelOpen(channel)) return;
   for (int i = 0; i < kMaxVoices; ++i)
     if (voiceSlots_[i].playing && voiceSlots_[i].channel == channel) MarkStopped(i);
   Command c;
@@ -101,25 +99,21 @@ void AudioMixer::MarkStopped(int voice) {
   if (s.channel >= 0) --channelSlots_[s.channel].playing;
 }
 
-VoiceId AudioMixer::StartVoice(int channel, const std::shared_ptr<const AudioClip>& clip, float gainLeft,
-                               float gainRight, bool loop) {
-  if (!clip || channel < 0 || channel >= kMaxChannels || !channelSlots_[channel].inUse ||
-      channelSlots_[channel].released)
-    return {};
+bool AudioMixer::ChannelOpen(int channel) const {
+  return channel >= 0 && channel < kMaxChannels && channelSlots_[channel].inUse &&
+         !channelSlots_[channel].released;
+}
+
+VoiceId AudioMixer::ClaimVoice(int channel, Command c, std::shared_ptr<const AudioClip> clip,
+                               std::shared_ptr<AudioStream> stream) {
   for (int i = 0; i < kMaxVoices; ++i) {
     VoiceSlot& s = voiceSlots_[i];
     if (s.inUse) continue;
-    Command c;
-    c.kind = Command::Kind::StartVoice;
     c.channel = static_cast<int16_t>(channel);
     c.voice = static_cast<int16_t>(i);
-    c.clip = clip.get();
-    c.f[0] = gainLeft;
-    c.f[1] = gainRight;
-    c.flag = loop;
     if (!Send(c)) return {};
-    s.clip = clip;
-    s.stream.reset();
+    s.clip = std::move(clip);
+    s.stream = std::move(stream);
     s.channel = channel;
     s.inUse = s.playing = true;
     ++s.generation;
@@ -131,31 +125,25 @@ VoiceId AudioMixer::StartVoice(int channel, const std::shared_ptr<const AudioCli
   return {};
 }
 
+VoiceId AudioMixer::StartVoice(int channel, const std::shared_ptr<const AudioClip>& clip, float gainLeft,
+                               float gainRight, bool loop) {
+  if (!clip || !ChannelOpen(channel)) return {};
+  Command c;
+  c.kind = Command::Kind::StartVoice;
+  c.clip = clip.get();
+  c.f[0] = gainLeft;
+  c.f[1] = gainRight;
+  c.flag = loop;
+  return ClaimVoice(channel, c, clip, nullptr);
+}
+
 VoiceId AudioMixer::StartStream(int channel, const std::shared_ptr<AudioStream>& stream, float gain) {
-  if (!stream || channel < 0 || channel >= kMaxChannels || !channelSlots_[channel].inUse ||
-      channelSlots_[channel].released)
-    return {};
-  for (int i = 0; i < kMaxVoices; ++i) {
-    VoiceSlot& s = voiceSlots_[i];
-    if (s.inUse) continue;
-    Command c;
-    c.kind = Command::Kind::StartStream;
-    c.channel = static_cast<int16_t>(channel);
-    c.voice = static_cast<int16_t>(i);
-    c.stream = stream.get();
-    c.f[0] = c.f[1] = gain;
-    if (!Send(c)) return {};
-    s.clip.reset();
-    s.stream = stream;
-    s.channel = channel;
-    s.inUse = s.playing = true;
-    ++s.generation;
-    ++playingVoices_;
-    ++channelSlots_[channel].playing;
-    return {i, s.generation};
-  }
-  Log::WarnOnce("audio:voices", "audio: more than ", kMaxVoices, " sounds at once; new ones are dropped");
-  return {};
+  if (!stream || !ChannelOpen(channel)) return {};
+  Command c;
+  c.kind = Command::Kind::StartStream;
+  c.stream = stream.get();
+  c.f[0] = c.f[1] = gain;
+  return ClaimVoice(channel, c, nullptr, stream);
 }
 
 void AudioMixer::StopVoice(VoiceId v) {

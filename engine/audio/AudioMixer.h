@@ -163,6 +163,11 @@ class AudioMixer {
   };
 
   bool Send(const Command& c);
+  bool ChannelOpen(int channel) const;
+  // Takes a free voice for c (its kind and payload set) on an open channel and sends it to the
+  // audio thread; the slot keeps the clip or stream alive while it plays.
+  VoiceId ClaimVoice(int channel, Command c, std::shared_ptr<const AudioClip> clip,
+                     std::shared_ptr<AudioStream> stream);
   void MarkStopped(int voice);
   void Apply(const Command& c);
   void MixBlock(float* out, int frames);

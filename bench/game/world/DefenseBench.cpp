@@ -81,6 +81,22 @@ engine::EngineOptions Options() {
   return o;
 }
 
+// Runs every live missile of the pool once; returns how many flew.
+int UpdateLiveMissiles(const std::vector<game::MissileBehavior*>& missiles) {
+  int alive = 0;
+  for (game::MissileBehavior* m : missiles)
+    if (m->gameObject().activeInHierarchy()) {
+      m->Update();
+      ++alive;
+    }
+  return alive;
+}
+
+void ReportMissiles(benchmark::State& state, int alive, const std::vector<game::MissileBehavior*>& missiles) {
+  state.counters["missilesAlive"] = alive;
+  state.counters["missilesPooled"] = static_cast<double>(missiles.size());
+}
+
 // The defence's own work: the spawner and every live missile, once per frame.
 void BM_DefenseFrameLevel19(benchmark::State& state) {
   engine::Engine eng(Options());
@@ -97,15 +113,9 @@ void BM_DefenseFrameLevel19(benchmark::State& state) {
     t.time += kDt;
     w.MoveDrone();
     w.spawner->Update();
-    alive = 0;
-    for (game::MissileBehavior* m : missiles)
-      if (m->gameObject().activeInHierarchy()) {
-        m->Update();
-        ++alive;
-      }
+    alive = UpdateLiveMissiles(missiles);
   }
-  state.counters["missilesAlive"] = alive;
-  state.counters["missilesPooled"] = static_cast<double>(missiles.size());
+  ReportMissiles(state, alive, missiles);
 }
 BENCHMARK(BM_DefenseFrameLevel19)->Unit(benchmark::kMicrosecond);
 
@@ -141,15 +151,9 @@ void BM_DefenseFrameLevel19AllMissilesLive(benchmark::State& state) {
     frame();
     w.spawner->Update();
     retarget();
-    alive = 0;
-    for (game::MissileBehavior* m : missiles)
-      if (m->gameObject().activeInHierarchy()) {
-        m->Update();
-        ++alive;
-      }
+    alive = UpdateLiveMissiles(missiles);
   }
-  state.counters["missilesAlive"] = alive;
-  state.counters["missilesPooled"] = static_cast<double>(missiles.size());
+  ReportMissiles(state, alive, missiles);
 }
 BENCHMARK(BM_DefenseFrameLevel19AllMissilesLive)->Unit(benchmark::kMicrosecond);
 
