@@ -44,6 +44,14 @@ TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
   EXPECT_NE(std::string::npos, json.find("\"time\":2")) << json;  // 120 frames of 1/60 s
 }
 
+TEST(AppBinary, NowStartsTheClockThatFollowsTheSimulatedFrames) {
+  test::TempDir data;
+  RunResult r = RunPahpad("--headless --frames 150 --dump-state --now \"2026-03-20 23:59:58\" --data-dir " +
+                          data.path().string());
+  ASSERT_EQ(0, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\"now\":\"2026-03-21 00:00:00\"")) << r.out;  // 150 frames: 2.5 s
+}
+
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {
   test::TempDir data;
   auto input = data.Write("taps.txt", "0.1 down 500 900\n0.2 up 500 900\n0.5 down 10 10\n0.6 up 10 10\n");
