@@ -63,7 +63,7 @@ class Wiring : public ::testing::Test {
     game::RegisterGameComponents();
     eng.scenes().LoadSceneList();
     try {
-      eng.scenes().LoadSceneNow(eng.scenes().sceneList().front());
+      eng.scenes().LoadSceneNow("MainMenu");
       eng.Step(1.0f / 60.0f);
     } catch (const engine::DataError& e) {
       return e;
@@ -84,6 +84,7 @@ struct Case {
   const char* from;
   const char* to;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file << ": " << c.to; }
 
 class BentWiring : public Wiring, public ::testing::WithParamInterface<Case> {};
 
