@@ -57,7 +57,7 @@ void Autopilot::Tap(Vec2 at) {
   cooldown_ = 1;
 }
 
-bool Autopilot::ScreenCentre(const engine::Component* control, Vec2& out) const {
+bool Autopilot::ScreenCentre(const engine::Component* control, Vec2& out) {
   if (!control || !control->gameObject().activeInHierarchy()) return false;
   auto* rect = control->GetComponent<engine::RectTransform>();
   if (!rect || !rect->laidOut()) return false;

@@ -32,13 +32,15 @@ class Autopilot {
   const std::string& phase() const { return phase_; }
   int missionsPlayed() const { return missionsPlayed_; }
 
+  // The screen position (pixels, origin bottom left) of a UI control's centre; false when it is
+  // not on screen.
+  static bool ScreenCentre(const engine::Component* control, engine::Vec2& out);
+
  private:
   void Tap(engine::Vec2 at);
   void Press(engine::Vec2 at);
   void Move(engine::Vec2 at);
   void Release();
-  // The screen centre of a UI object, or nullopt-like false when it is not on screen.
-  bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
   void SetPhase(const char* p) { phase_ = p; }
 

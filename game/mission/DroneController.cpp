@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/menus/MenuManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/MissionBridge.h"
 #include "game/text/PersianTextEngine.h"
@@ -328,12 +329,10 @@ void DroneController::SetPlayTabActive(bool isActive) {
   if (currentState == GS::Flying || currentState == GS::Orbiting || currentState == GS::Exploded ||
       currentState == GS::Won)
     return;
-  if (isActive && settingsFromPause_ && currentState == GS::InMenu) {
-    // Back from the settings opened on the pause panel: the frozen flight waits on that panel
-    // again, so the player resumes it (or leaves) from where it stopped.
-    settingsFromPause_ = false;
-    currentState = GS::Paused;
-    SetActive(pausePanel, true);
+  if (currentState == GS::Paused) {
+    // A paused flight stays paused under the menu's other panels; back on the play tab it waits
+    // on the pause panel again, so the player resumes it (or leaves) from where it stopped.
+    SetActive(pausePanel, isActive);
     return;
   }
   if (!isActive) {
@@ -344,8 +343,10 @@ void DroneController::SetPlayTabActive(bool isActive) {
     return;
   }
   if (!IsFleetComplete()) {
-    // A reserve drone: straight to the launch, already paid for.
+    // A reserve drone: straight to the launch, already paid for; the level strip stays with the
+    // menu.
     currentState = GS::LaunchPrep;
+    MissionBridge::LevelInfoHideJuicy();
     SetActive(clickToStartText, false);
     SetActive(userProfilePanel, false);
     SetActive(returnToMenuButton, false);
@@ -377,12 +378,14 @@ void DroneController::PauseGame() {
 }
 
 void DroneController::ResumeGame() {
-  settingsFromPause_ = false;
+  const bool wasPaused = currentState == GS::Paused;
   engine().time().timeScale = 1;
   currentState = stateBeforePause;
   SetActive(pausePanel, false);
   SetActive(pauseButton, true);
   engineAudioSource->UnPause();
+  // The settings may have brought the menu's bars in over the paused flight.
+  if (wasPaused) MissionBridge::MenuHideAllUIForLaunch();
 }
 
 void DroneController::RestartFromPause() {
@@ -393,8 +396,7 @@ void DroneController::RestartFromPause() {
 void DroneController::SettingsFromPause() {
   // Without a menu to show the settings, the pause panel stays: hiding it would leave the game
   // frozen with nothing on screen to resume it.
-  if (!MissionBridge::MenuOpenPanel(4)) return;
-  settingsFromPause_ = currentState == GS::Paused;
+  if (!MissionBridge::MenuOpenPanel(MenuManager::kSettingsPanel)) return;
   SetActive(pausePanel, false);
 }
 
@@ -449,9 +451,11 @@ bool DroneController::IsPointerOverUI() const {
 void DroneController::UpdateReservesUI() {
   if (!reservesText) return;
   const int total = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
-  const std::string text = "ناوگان " + MissionBridge::ToPersianNumber(std::to_string(currentReserves)) +
-                           " از " + MissionBridge::ToPersianNumber(std::to_string(total));
-  SetLabel(reservesText, PersianTextEngine::Fix(text));
+  // "fleet N of M": the last number is drawn first, then the rest of the phrase around N.
+  SetLabel(reservesText,
+           MissionBridge::ToPersianNumber(std::to_string(total)) +
+               PersianTextEngine::FixAround(
+                   "ناوگان ", MissionBridge::ToPersianNumber(std::to_string(currentReserves)), " از "));
 }
 
 void DroneController::LoadUCAVInventory() {

@@ -149,6 +149,7 @@ class DroneController : public engine::Component {
   float currentFuel = 0;
   float maxFuelTime = 0;
   float outOfFuelTimer = 0;
+  static constexpr float kFallProbeRadius = 0.6f;
   float tutorialMinHeight = 10;
   float tutorialMissThreshold = 20;
   ObjRef finalTarget;
@@ -233,9 +234,13 @@ class DroneController : public engine::Component {
   // Logical order, shaped when shown.
   static constexpr const char* kRequestingVideoText = "در حال درخواست ویدیو...";
   static constexpr const char* kNoInternetText = "خطا: اینترنت شما قطع است!";
-  static constexpr const char* kVideoLoadingText = "ویدیو در حال بارگذاری... ۵ ثانیه دیگر مجدد بزنید";
+  // "video loading... tap again in 5 seconds", around its number.
+  static constexpr const char* kVideoLoadingPrefix = "ویدیو در حال بارگذاری... ";
+  static constexpr const char* kVideoLoadingSuffix = " ثانیه دیگر مجدد بزنید";
   static constexpr const char* kNoAdSystemText = "خطا: سیستم تبلیغات متصل نیست!";
-  static constexpr const char* kBonusGrantedText = "غنایم شما ۰۲ درصد افزایش یافت!";
+  // "your spoils rose by 20 percent!", around its number.
+  static constexpr const char* kBonusGrantedPrefix = "غنایم شما ";
+  static constexpr const char* kBonusGrantedSuffix = " درصد افزایش یافت!";
   static constexpr const char* kLevelWagePrefix = "دستمزد مرحله: ";
   static constexpr const char* kLevelWageSuffix = " سکه";
 
@@ -306,6 +311,12 @@ class DroneController : public engine::Component {
   void AntiTunnelingCheck();
   // Obstacle met by the sweep; the contact rules of crashes take it from here.
   void HandleObstacleCollision(engine::GameObject& other);
+  // The nearest object a sphere swept from origin meets that a contact would react to (not the
+  // drone's own parts; the ground only during the out-of-fuel fall), or null.
+  engine::GameObject* FirstObstacleAlong(engine::Vec3 origin, float radius, engine::Vec3 direction,
+                                         float distance);
+  // Objects whose contacts never end a flight: the orbit point, missiles, the player's own parts.
+  static bool IgnoredByContacts(const engine::GameObject& other);
 
   // ---- drone models (DroneController_Drones.cpp) ---------------------------------------------
   void LoadSelectedDrone();
@@ -328,6 +339,8 @@ class DroneController : public engine::Component {
   engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
                                          engine::TemplateRef droneVFX);
   engine::Routine JuicyDodgeText(engine::Ref<engine::Text> dodgeText);
+  // The replayed moment of impact: the target falls, with the drone's explosion over it.
+  void OnCCTVImpact(FinalTarget& targetBuilding, const engine::TemplateRef& droneVFX);
   // The rewarded video's bonus on the coins of a mission: 20 %, halves to even.
   static int32_t VideoBonus(int32_t earnedCoins);
   // "won", "lost", or empty while the mission has not ended.
@@ -367,8 +380,8 @@ class DroneController : public engine::Component {
   static inline engine::Ref<DroneController> instance_;
   float configuredDropForce_ = 1;
   bool stateWriterAdded_ = false;
-  bool settingsFromPause_ = false;             // the settings panel was opened over a paused flight
-  std::string sirenShown_;                     // the sprite the siren lamp shows now
+  std::string sirenShown_;  // the sprite the siren lamp shows now
+  std::vector<std::pair<engine::Ref<engine::RectTransform>, engine::RoutineHandle>> slides_;
   std::vector<engine::RaycastHit> sweepHits_;  // reused by the anti-tunnelling sweep
   // Mission end (DroneController_End.cpp).
   void EarnReward(int32_t coins, int32_t rankPoints);

@@ -30,10 +30,13 @@ void DroneController::HandleObstacleCollision(engine::GameObject& other) {
   else
     reacts = s == GS::Boosting || s == GS::Flying || s == GS::OutOfFuel;
   if (!reacts) return;
-  if (other.CompareTag("UCAVTrigger") || other.CompareTag("Missile") || other.CompareTag("Player")) return;
-  // The ground is the hit zones' to report: the sweep reaches ahead and meets it first at any
-  // descent, and the player must read that the drone struck the ground, not an obstacle.
-  if (other.CompareTag("Ground")) return;
+  if (IgnoredByContacts(other)) return;
+  if (other.CompareTag("Ground")) {
+    // In flight the ground is the hit zones' to report, so the player reads that the drone struck
+    // the ground, not an obstacle; an empty drone's fall ends on it.
+    if (s == GS::OutOfFuel) ExplodeDrone(kFallReason);
+    return;
+  }
   FinalTarget* target = other.GetComponentInParent<FinalTarget>();
   if (!target) {
     ExplodeDrone(s == GS::OutOfFuel ? kOutOfFuelObstacleReason : kObstacleReason);

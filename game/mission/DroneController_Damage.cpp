@@ -220,7 +220,6 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
   }
   JuicyScaleUI(ObjectOf(settingsButton), Vec3(1), 0.4f, true);
   SetActive(userProfilePanel, true);
-  MissionBridge::LevelInfoShowJuicy();
 
   // With the fleet no longer complete the play tab goes straight on to the launch preparation.
   currentState = GS::InMenu;

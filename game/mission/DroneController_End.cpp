@@ -148,8 +148,9 @@ void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
     if (engine::GameObject* proto = explosion.get())
       engine().Destroy(engine().Instantiate(*proto, at, engine::Quat(1, 0, 0, 0)), 5);
 
-  // Standing again, so that the replay of the decisive hit can show it fall.
-  targetBuilding.ResetTarget();
+  // Standing again, so that the replay of the decisive hit can show it fall; without a replay the
+  // wreck stays where it was struck.
+  if (MissionBridge::HasReplaySystem()) targetBuilding.ResetTarget();
   StartRoutine(CCTVTransitionSequence(&targetBuilding, explosion));
 }
 
@@ -157,25 +158,39 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
                                                         engine::TemplateRef droneVFX) {
   HideCurrentBody();
   co_await engine::Seconds(0.5);
-  // There is no replay of the impact yet: the target falls here, then the victory screen shows.
-  // Leaving it standing (it was reset for the replay) would show an intact target behind the
-  // victory screen.
-  if (targetBuilding) {
-    targetBuilding->SwapToDestroyedModel(true);
-    if (droneVFX)
-      if (engine::GameObject* proto = droneVFX.get())
-        engine().Destroy(
-            engine().Instantiate(*proto, targetBuilding->transform().position(), engine::Quat(1, 0, 0, 0)),
-            5);
+  if (targetBuilding && MissionBridge::HasReplaySystem()) {
+    targetBuilding->ResetTarget();
+    engine::Ref<DroneController> self = this;
+    const bool started = MissionBridge::StartReplay(
+        [self, targetBuilding, droneVFX] {
+          if (self && targetBuilding) self->OnCCTVImpact(*targetBuilding, droneVFX);
+        },
+        [self] {
+          if (self) self->ShowVictoryUI();
+        });
+    if (started) co_return;
+    // The replay could not start: the target falls where it now stands.
+    OnCCTVImpact(*targetBuilding, droneVFX);
   }
   ShowVictoryUI();
+}
+
+void DroneController::OnCCTVImpact(FinalTarget& targetBuilding, const engine::TemplateRef& droneVFX) {
+  targetBuilding.SwapToDestroyedModel(true);
+  if (droneVFX)
+    if (engine::GameObject* proto = droneVFX.get())
+      engine().Destroy(
+          engine().Instantiate(*proto, targetBuilding.transform().position(), engine::Quat(1, 0, 0, 0)), 5);
+  PlayRandomCrashSound(targetBuilding.transform().position());
+  MissionBridge::PlayExplosionHaptic();
 }
 
 // ---- end screen ---------------------------------------------------------------------------------
 
 void DroneController::ShowCoinsLine() {
-  SetLabel(achievementText,
-           std::string(kCoinsLinePrefix) + std::to_string(currentMatchEarnedCoins) + kCoinsLineSuffix);
+  SetLabel(achievementText, std::string(kCoinsLinePrefix) +
+                                MissionBridge::ToPersianNumber(std::to_string(currentMatchEarnedCoins)) +
+                                kCoinsLineSuffix);
   SetActive(doubleRewardButton, currentMatchEarnedCoins > 0);
 }
 
@@ -226,7 +241,9 @@ engine::Routine DroneController::ResetDoubleRewardAfter(float delay) {
 
 void DroneController::OnAdRewardSuccess() {
   if (SaveManager* save = SaveManager::Instance()) save->AddCoins(VideoBonus(currentMatchEarnedCoins));
-  SetLabel(achievementText, PersianTextEngine::Fix(kBonusGrantedText));
+  SetLabel(achievementText,
+           PersianTextEngine::FixAround(kBonusGrantedPrefix, MissionBridge::ToPersianNumber("20"),
+                                        kBonusGrantedSuffix));
   SetActive(doubleRewardButton, false);
 }
 
@@ -235,13 +252,17 @@ void DroneController::OnAdRewardFailed() { ResetDoubleRewardButtonState(); }
 void DroneController::ResetDoubleRewardButtonState() {
   if (doubleRewardButton) doubleRewardButton->interactable = true;
   SetLabel(achievementText,
-           PersianTextEngine::Fix(std::string(kLevelWagePrefix) + std::to_string(currentMatchEarnedCoins) +
-                                  kLevelWageSuffix));
+           PersianTextEngine::FixAround(
+               kLevelWagePrefix, MissionBridge::ToPersianNumber(std::to_string(currentMatchEarnedCoins)),
+               kLevelWageSuffix));
 }
 
 // ---- dodges -----------------------------------------------------------------------------------------
 
 void DroneController::RegisterDodge(Vec3 missilePos) {
+  // Only a drone still under the player's hand dodges: nothing is paid in the fall of an empty
+  // tank or after the drone is lost.
+  if (currentState != GS::Boosting && currentState != GS::Flying && currentState != GS::Orbiting) return;
   EarnReward(kDodgeCoins, kDodgeRank);
   const bool left = transform().InverseTransformPoint(missilePos).x < 0;
   engine::Text* text = left ? leftDodgeText.get() : rightDodgeText.get();

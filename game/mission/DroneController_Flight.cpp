@@ -18,20 +18,21 @@ using engine::Vec3;
 using GS = DroneController::GameState;
 
 void DroneController::HandleFlightInput() {
+  // The stick comes only from a press that began off the UI, while it is held: a tap on a HUD
+  // button (pause, nitro, shield) never steers.
   const engine::Input& in = input();
   if (in.GetMouseButtonDown(0)) {
-    if (IsPointerOverUI()) return;
-    isTouching = true;
+    isTouching = !IsPointerOverUI();
     startTouchPosition = currentTouchPosition = in.mousePosition();
-  } else if (in.GetMouseButton(0) && isTouching) {
+  } else if (!in.GetMouseButton(0)) {
+    isTouching = false;
+  } else if (isTouching) {
     currentTouchPosition = in.mousePosition();
     // Full deflection is a drag of 40 % of the screen from where the finger went down.
     const float w = static_cast<float>(in.screenWidth()) / 2.5f;
     const float h = static_cast<float>(in.screenHeight()) / 2.5f;
     targetInputVector.x = engine::Clamp((currentTouchPosition.x - startTouchPosition.x) / w, -1.0f, 1.0f);
     targetInputVector.y = engine::Clamp((currentTouchPosition.y - startTouchPosition.y) / h, -1.0f, 1.0f);
-  } else if (in.GetMouseButtonUp(0)) {
-    isTouching = false;
   }
 
   Vec2 target(0);
@@ -166,8 +167,16 @@ void DroneController::OutOfFuelState() {
   const float dt = time().deltaTime;
   engine::Transform& tr = transform();
   currentForwardSpeed = Lerp(currentForwardSpeed, 0.4f * baseForwardSpeed, 0.5f * dt);
-  tr.SetPosition(tr.position() +
-                 (engine::axis::kForward * currentForwardSpeed - engine::axis::kUp * 15.0f) * dt);
+  const Vec3 step = (engine::axis::kForward * currentForwardSpeed - engine::axis::kUp * 15.0f) * dt;
+  // The fall ends on the ground or an obstacle in its way this frame.
+  const float length = glm::length(step);
+  if (length > 0)
+    if (engine::GameObject* hit =
+            FirstObstacleAlong(tr.position(), kFallProbeRadius, step / length, length + kFallProbeRadius)) {
+      HandleObstacleCollision(*hit);
+      if (currentState != GS::OutOfFuel) return;
+    }
+  tr.SetPosition(tr.position() + step);
   const float yaw = tr.eulerAngles().y;
   tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(70, yaw, 0), 2.5f * dt));
   UpdateSpeedometer();

@@ -128,8 +128,9 @@ void DroneController::BoostingState() {
       SetActive(instructionText, false);
       SetActive(boostSlider, false);
       SetActive(fuelSlider, !IsTutorialLevel());
+      // The finger that launched it (off the UI) steers on while it is held.
       startTouchPosition = currentTouchPosition = input().mousePosition();
-      isTouching = true;
+      isTouching = input().GetMouseButton(0);
     }
     return;
   }
@@ -189,8 +190,9 @@ void DroneController::DetachBooster() {
     engine().Destroy(booster, 5);
   }
 
+  // The booster goes when the finger lifts: nothing steers until the next press off the UI.
   startTouchPosition = currentTouchPosition = input().mousePosition();
-  isTouching = true;
+  isTouching = input().GetMouseButton(0);
 }
 
 void DroneController::CancelLaunchPrep() {

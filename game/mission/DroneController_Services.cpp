@@ -134,16 +134,30 @@ void DroneController::AntiTunnelingCheck() {
   if (!IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::OutOfFuel})) return;
   const engine::Transform& tr = transform();
   const Vec3 forward = tr.forward();
+  if (GameObject* hit = FirstObstacleAlong(tr.position() + forward * 1.5f, 1.5f, forward,
+                                           currentForwardSpeed * time().deltaTime + 2))
+    HandleObstacleCollision(*hit);
+}
+
+GameObject* DroneController::FirstObstacleAlong(Vec3 origin, float radius, Vec3 direction, float distance) {
+  auto* world = engine().GetSystem<engine::PhysicsWorld>();
+  if (!world) return nullptr;
   sweepHits_.clear();
-  if (auto* world = engine().GetSystem<engine::PhysicsWorld>())
-    world->SphereCastAll(tr.position() + forward * 1.5f, 1.5f, forward, sweepHits_,
-                         currentForwardSpeed * time().deltaTime + 2);
+  world->SphereCastAll(origin, radius, direction, sweepHits_, distance);  // nearest first
+  const engine::Transform& tr = transform();
   for (const engine::RaycastHit& h : sweepHits_) {
     GameObject* hit = h.gameObject();
-    if (!hit || hit->transform().IsChildOf(tr) || hit->CompareTag("Player")) continue;
-    HandleObstacleCollision(*hit);
-    break;
+    if (!hit || hit->transform().IsChildOf(tr) || IgnoredByContacts(*hit)) continue;
+    // Flying, the ground is the hit zones' to report, and it must not hide an obstacle behind it
+    // (low flight into a wall); in the fall it is what ends the fall.
+    if (hit->CompareTag("Ground") && currentState != GS::OutOfFuel) continue;
+    return hit;
   }
+  return nullptr;
+}
+
+bool DroneController::IgnoredByContacts(const GameObject& other) {
+  return other.CompareTag("UCAVTrigger") || other.CompareTag("Missile") || other.CompareTag("Player");
 }
 
 }  // namespace game

@@ -23,7 +23,14 @@ engine::RoutineHandle DroneController::JuicyScaleUI(GameObject* obj, engine::Vec
 engine::RoutineHandle DroneController::JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos,
                                                     float duration) {
   if (!rect || !isActiveAndEnabled()) return {};
-  return StartRoutine(JuicySlideRoutine(rect, targetPos, duration));
+  // A new slide of a rectangle replaces the one running on it (a launch that starts while the
+  // return button is still sliding in sends it away for good).
+  for (auto& [slid, handle] : slides_)
+    if (slid.get() == rect && handle.IsRunning()) StopRoutine(handle);
+  std::erase_if(slides_, [](const auto& s) { return !s.second.IsRunning(); });
+  engine::RoutineHandle handle = StartRoutine(JuicySlideRoutine(rect, targetPos, duration));
+  slides_.emplace_back(rect, handle);
+  return handle;
 }
 
 engine::Routine DroneController::JuicyScaleRoutine(engine::Ref<GameObject> obj, engine::Vec3 target,

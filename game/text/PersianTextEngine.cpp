@@ -142,4 +142,10 @@ std::string PersianTextEngine::Fix(std::string_view input) {
   return out;
 }
 
+std::string PersianTextEngine::FixAround(std::string_view before, std::string_view number,
+                                         std::string_view after) {
+  // Drawn left to right, the phrase's end comes first.
+  return Fix(after) + std::string(number) + Fix(before);
+}
+
 }  // namespace game

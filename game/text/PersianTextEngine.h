@@ -33,6 +33,10 @@ class PersianTextEngine {
   // Anything outside the table passes through unchanged and breaks a run of joined letters.
   // Malformed UTF-8 comes out as U+FFFD. Empty in, empty out. Allocates only the result.
   static std::string Fix(std::string_view input);
+  // A phrase with a number inside it, for a left-to-right label: `before` and `after` are the
+  // logical-order text on either side of the number, shaped on their own; `number` is shown as
+  // given (Persian digits from SaveManager::ToPersianNumber) and keeps its order between them.
+  static std::string FixAround(std::string_view before, std::string_view number, std::string_view after);
 
   // The 34 mapped letters, in the order of the shaping table.
   static std::span<const Entry> Map();

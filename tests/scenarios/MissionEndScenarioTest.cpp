@@ -66,8 +66,8 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
   EXPECT_EQ(Save().maxUnlockedLevel, 1);
   EXPECT_EQ(Shown(ctl->endTitleText), DroneController::kVictoryTitle);
   EXPECT_EQ(Shown(ctl->reasonText), DroneController::kVictoryReason);
-  EXPECT_EQ(Shown(ctl->achievementText),
-            std::string(DroneController::kCoinsLinePrefix) + "140" + DroneController::kCoinsLineSuffix);
+  EXPECT_EQ(Shown(ctl->achievementText), std::string(DroneController::kCoinsLinePrefix) +
+                                             "\u06F1\u06F4\u06F0" + DroneController::kCoinsLineSuffix);
   EXPECT_TRUE(Visible(ctl->nextLevelButton));
   EXPECT_TRUE(Visible(ctl->doubleRewardButton));
   EXPECT_FALSE(Visible(ctl->restartButton));
@@ -209,7 +209,10 @@ TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   EXPECT_FALSE(button->interactable);
   Seconds(0.2f);
   EXPECT_TRUE(button->interactable);
-  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix("دستمزد مرحله: 230 سکه"));
+  // "level wage: 230 coins", its number in Persian digits and in order.
+  EXPECT_EQ(Shown(ctl->achievementText),
+            "\uFEEA\uFB91\uFEB3 \u06F2\u06F3\u06F0 :\uFEEA\uFEE0\uFEA3\uFEAE\uFEE3 "
+            "\uFEA9\uFEB0\uFEE4\uFE98\uFEB3\uFEA9");
 
   // Nothing earned: only the requesting text, the button stays usable.
   ctl->currentMatchEarnedCoins = 0;
@@ -232,7 +235,10 @@ TEST_F(MissionEnd, AWatchedVideoAddsAFifthOfTheMissionsCoinsToTheSaveOnly) {
     EXPECT_EQ(Save().coins, before + c.bonus) << c.earned;
     EXPECT_EQ(ctl->currentMatchEarnedCoins, c.earned);
     EXPECT_FALSE(Visible(ctl->doubleRewardButton));
-    EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kBonusGrantedText));
+    EXPECT_EQ(Shown(ctl->achievementText),
+              "!\uFE96\uFED3\uFE8E\uFBFE \uFEB6\uFBFE\uFE8D\uFEB0\uFED3\uFE8D \uFEAA\uFEBB\uFEAD\uFEA9 "
+              "\u06F2\u06F0 "
+              "\uFE8E\uFEE4\uFEB7 \uFEE2\uFBFE\uFE8E\uFEE8\uFECF");
   }
   // A video closed early puts the button back at once.
   ctl->currentMatchEarnedCoins = 50;

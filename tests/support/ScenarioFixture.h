@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/InstallSystems.h"
 #include "engine/core/Engine.h"
@@ -67,6 +68,16 @@ class ScenarioTest : public ::testing::Test {
     eng.input().PointerDown(0, kSky);
     Frame();
     eng.input().PointerUp(0, kSky);
+    Frame();
+  }
+  // A tap on a UI control where the player sees it; fails the test when it is not on screen.
+  void TapControl(const engine::Component* control) {
+    engine::Vec2 at;
+    ASSERT_TRUE(app::Autopilot::ScreenCentre(control, at))
+        << (control ? control->gameObject().name() : std::string("<none>")) << " is not on screen";
+    eng.input().PointerDown(0, at);
+    Frame();
+    eng.input().PointerUp(0, at);
     Frame();
   }
   // From the play tab to free flight: a tap, then the booster held for a second.

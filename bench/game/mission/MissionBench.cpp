@@ -29,7 +29,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   app::InstallSystems(eng, opts);
   game::RegisterGameComponents();
   eng.scenes().LoadSceneList();
-  const std::string scene = eng.scenes().sceneList().front();
+  const std::string scene = "MainMenu";  // the main scene itself, not the loading screen
   eng.scenes().LoadSceneNow(scene);
   eng.Step(1.0f / 60.0f);
   game::SaveManager::Instance()->currentPlayingLevel = 1;  // fuel, alarm and limits all in play

@@ -37,11 +37,17 @@ TEST_F(GameStateTest, SetPlayTabActiveActsOnlyOutsideFlightAndTheEnd) {
     bool active;
     GS to;
   } cases[] = {
-      {GS::InMenu, true, GS::PlayTabSelected}, {GS::PlayTabSelected, false, GS::InMenu},
-      {GS::LaunchPrep, false, GS::InMenu},     {GS::Boosting, true, GS::PlayTabSelected},
-      {GS::OutOfFuel, false, GS::InMenu},      {GS::Paused, false, GS::InMenu},
-      {GS::Flying, false, GS::Flying},         {GS::Orbiting, true, GS::Orbiting},
-      {GS::Exploded, true, GS::Exploded},      {GS::Won, false, GS::Won},
+      {GS::InMenu, true, GS::PlayTabSelected},
+      {GS::PlayTabSelected, false, GS::InMenu},
+      {GS::LaunchPrep, false, GS::InMenu},
+      {GS::Boosting, true, GS::PlayTabSelected},
+      {GS::OutOfFuel, false, GS::InMenu},
+      {GS::Paused, false, GS::Paused},
+      {GS::Paused, true, GS::Paused},
+      {GS::Flying, false, GS::Flying},
+      {GS::Orbiting, true, GS::Orbiting},
+      {GS::Exploded, true, GS::Exploded},
+      {GS::Won, false, GS::Won},
   };
   for (const Case& c : cases) {
     controller->currentState = c.from;
