@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/world/LevelInfoUI.h"
 
@@ -123,7 +124,9 @@ void MenuManager::OpenPanel(int panelIndex) {
   // Energy details, the garage's customisation and the rank browser join here once they exist.
 
   if (panelIndex == currentOpenPanelIndex) {
-    // The settings panel joins here: a tap on the open tab closes it when it is showing.
+    // A tap on the open tab closes the settings panel when it is showing.
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())
+      settings->CloseSettings();
     return;
   }
 
@@ -137,6 +140,8 @@ void MenuManager::OpenPanel(int panelIndex) {
   // The very first panel of a scene opens silently.
   if (currentOpenPanelIndex != -1)
     if (HapticManager* h = HapticManager::Instance()) h->PlayMenuPanelHaptic();
+
+  if (SettingsManager* settings = SettingsManager::Instance()) settings->CloseSettings();
 
   const int previous = currentOpenPanelIndex;
   currentOpenPanelIndex = panelIndex;
