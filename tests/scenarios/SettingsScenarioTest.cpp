@@ -20,9 +20,7 @@ class SettingsScenario : public ScenarioTest {
     EXPECT_NE(s, nullptr);
     return *s;
   }
-  static void Click(engine::GameObject* obj) {
-    ASSERT_NE(obj, nullptr);
-    auto* b = obj->GetComponent<engine::Button>();
+  static void Click(engine::Button* b) {
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->IsInteractable());
     b->onClick.Invoke();
@@ -44,7 +42,7 @@ TEST_F(SettingsScenario, SettingsFromThePausePanelLeaveTheFlightPausedAndResumab
   EXPECT_TRUE(ctl->pausePanel->activeSelf());
   EXPECT_EQ(engine::Vec2(0, 0), Settings().settingsPanel->anchoredPosition);
 
-  Click(&Settings().closeButton->gameObject());
+  Click(Settings().closeButton.get());
   Seconds(1);
   EXPECT_FALSE(Settings().IsPanelOpen());
   EXPECT_FALSE(Settings().settingsPanel->gameObject().activeSelf());
