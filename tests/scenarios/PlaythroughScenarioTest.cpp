@@ -10,7 +10,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/JuicyButton.h"
@@ -316,6 +319,74 @@ TEST_F(Playthrough, EachTabPlaysItsOwnTabSound) {
                            &audio->challengeTabSound}) {
     ASSERT_TRUE(*clip) << clip->path;
     EXPECT_NE(clip->path, audio->standardClickSound.path);
+  }
+}
+
+// ---- the end screen's buttons ----------------------------------------------------------------
+
+// Bottom-left and top-right corners of a control on the canvas.
+std::pair<engine::Vec2, engine::Vec2> CanvasRect(const engine::Component& c) {
+  engine::Vec2 corners[4];
+  c.GetComponent<engine::RectTransform>()->GetCanvasCorners(corners);
+  return {corners[0], corners[2]};
+}
+
+TEST_F(Playthrough, EveryButtonOfTheEndScreenStandsApart) {
+  Play(0, 1);
+  ctl->currentMatchEarnedCoins = 40;
+  for (bool victory : {false, true}) {
+    if (victory)
+      ctl->ShowVictoryUI();
+    else
+      ctl->ShowDefeatUI(DroneController::kObstacleReason);
+    Frame();
+    std::vector<engine::Button*> shown;
+    for (auto* b : ctl->endGamePanel->GetComponentsInChildren<engine::Button>())
+      if (Visible(b)) shown.push_back(b);
+    ASSERT_GE(shown.size(), 2u);
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const auto [a0, a1] = CanvasRect(*shown[i]);
+        const auto [b0, b1] = CanvasRect(*shown[j]);
+        const bool apart = a1.x <= b0.x || b1.x <= a0.x || a1.y <= b0.y || b1.y <= a0.y;
+        EXPECT_TRUE(apart) << (victory ? "victory: " : "defeat: ") << shown[i]->gameObject().name()
+                           << " overlaps " << shown[j]->gameObject().name();
+      }
+  }
+}
+
+// ---- no two ground planes at one height --------------------------------------------------------
+
+TEST_F(Playthrough, NoTwoFlatSurfacesOfALevelShareAHeightWhereTheyOverlap) {
+  for (int level = 0; level < 12; ++level) {
+    Play(0, level);
+    struct Flat {
+      std::string name;
+      engine::Vec2 min, max;
+      float y;
+    };
+    std::vector<Flat> flats;
+    for (auto* r : eng.FindObjectsOfType<engine::MeshRenderer>()) {
+      auto* f = r->GetComponent<engine::MeshFilter>();
+      const engine::Mesh* mesh = f ? f->GetMesh() : nullptr;
+      if (!mesh || mesh->vertices().empty() || !r->gameObject().activeInHierarchy()) continue;
+      engine::Vec3 lo(1e9f), hi(-1e9f);
+      for (const engine::Vec3& v : mesh->vertices()) {
+        const engine::Vec3 w = r->transform().TransformPoint(v);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+      // A flat surface wider than a road: the ground, the sea, a yard.
+      if (hi.y - lo.y < 0.01f && hi.x - lo.x > 20 && hi.z - lo.z > 20)
+        flats.push_back({r->gameObject().name(), {lo.x, lo.z}, {hi.x, hi.z}, lo.y});
+    }
+    for (size_t i = 0; i < flats.size(); ++i)
+      for (size_t j = i + 1; j < flats.size(); ++j) {
+        const Flat &a = flats[i], &b = flats[j];
+        const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+        EXPECT_FALSE(overlap && std::fabs(a.y - b.y) < 0.1f)
+            << "level index " << level << ": " << a.name << " and " << b.name << " at height " << a.y;
+      }
   }
 }
 
