@@ -25,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextEffect.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAnimator.h"
@@ -74,6 +75,7 @@ void UiSystem::RegisterTypes(Engine& engine) {
   RegisterComponent<Image>("Image");
   RegisterComponent<RawImage>("RawImage");
   RegisterComponent<Text>("Text");
+  RegisterComponent<TextEffect>("TextEffect");
   RegisterComponent<UiMesh>("UiMesh");
   RegisterComponent<Button>("Button");
   RegisterComponent<InputField>("InputField");
@@ -410,6 +412,8 @@ void UiSystem::BuildMeshes(Canvas& canvas) {
       g.builtColor_ = g.color;
       g.mesh_.Clear();
       g.OnPopulateMesh(g.mesh_, Rect{n.rectMin, n.rectSize});
+      if (const TextEffect* effect = g.GetComponent<TextEffect>(); effect && effect->enabled())
+        effect->ModifyMesh(g.mesh_);
       g.mesh_.Finish(nullptr);
       ++g.rebuilds_;
     }

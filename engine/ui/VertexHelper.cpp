@@ -39,6 +39,48 @@ void VertexHelper::SetTexture(const Texture* texture) {
   textureSet_ = true;
 }
 
+void VertexHelper::AddShiftedCopies(std::span<const Vec2> offsets, const Color& color) {
+  if (offsets.empty() || vertices_.empty()) return;
+  scratchVertices_.clear();
+  scratchIndices_.clear();
+  const size_t runs = textureSet_ ? submeshes_.size() : 1;
+  for (size_t s = 0; s < runs; ++s) {
+    const uint32_t v0 = textureSet_ ? submeshes_[s].firstVertex : 0;
+    const uint32_t v1 =
+        s + 1 < runs ? submeshes_[s + 1].firstVertex : static_cast<uint32_t>(vertices_.size());
+    const uint32_t i0 = textureSet_ ? submeshes_[s].firstIndex : 0;
+    const uint32_t i1 = s + 1 < runs ? submeshes_[s + 1].firstIndex : static_cast<uint32_t>(indices_.size());
+    const uint32_t newV0 = static_cast<uint32_t>(scratchVertices_.size());
+    const uint32_t newI0 = static_cast<uint32_t>(scratchIndices_.size());
+    // The copies first, so the original is drawn over them.
+    for (size_t k = 0; k <= offsets.size(); ++k) {
+      const bool copy = k < offsets.size();
+      const uint32_t base = static_cast<uint32_t>(scratchVertices_.size());
+      for (uint32_t v = v0; v < v1; ++v) {
+        OverlayVertex out = vertices_[v];
+        if (copy) {
+          out.position += Vec3(offsets[k], 0);
+          out.color = Color(color.r, color.g, color.b, color.a * out.color.a);
+        }
+        scratchVertices_.push_back(out);
+      }
+      for (uint32_t i = i0; i + 3 <= i1; i += 3) {
+        const uint32_t a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+        if (a < v0 || b < v0 || c < v0 || a >= v1 || b >= v1 || c >= v1) continue;
+        scratchIndices_.push_back(a - v0 + base);
+        scratchIndices_.push_back(b - v0 + base);
+        scratchIndices_.push_back(c - v0 + base);
+      }
+    }
+    if (textureSet_) {
+      submeshes_[s].firstVertex = newV0;
+      submeshes_[s].firstIndex = newI0;
+    }
+  }
+  vertices_.swap(scratchVertices_);
+  indices_.swap(scratchIndices_);
+}
+
 void VertexHelper::Finish(const Texture* defaultTexture) {
   if (!textureSet_) {
     submeshes_.clear();

@@ -2,6 +2,7 @@
 // The mesh a graphic fills: vertices in the graphic's own space (origin at its pivot, UI units),
 // triangles indexing them, and runs of triangles per texture (text spans several glyph pages).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -35,6 +36,9 @@ class VertexHelper {
   // Later vertices and triangles use this texture (null: plain white). Triangles must only use
   // vertices added since the texture was set.
   void SetTexture(const Texture* texture);
+  // Draws what the mesh holds again, once per offset, shifted by it and in color (its alpha
+  // times each vertex's), beneath the original within each texture run. Before Finish.
+  void AddShiftedCopies(std::span<const Vec2> offsets, const Color& color);
 
   // ---- read by the canvas -------------------------------------------------------------------
   // Splits the mesh into its texture runs, with indices counted from each run's first vertex.
@@ -48,6 +52,9 @@ class VertexHelper {
   std::vector<OverlayVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<Submesh> submeshes_;
+  // Kept between rebuilds so that copies allocate nothing once they have grown.
+  std::vector<OverlayVertex> scratchVertices_;
+  std::vector<uint32_t> scratchIndices_;
   bool textureSet_ = false;
 };
 

@@ -70,6 +70,7 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("returnBtnHiddenPos", &DroneController::returnBtnHiddenPos)
       .Field("returnBtnVisiblePos", &DroneController::returnBtnVisiblePos)
       .Field("userProfilePanel", &DroneController::userProfilePanel)
+      .Field("missionReadouts", &DroneController::missionReadouts)
       .Field("clickToStartText", &DroneController::clickToStartText)
       .Field("holdToFlyText", &DroneController::holdToFlyText)
       .Field("instructionText", &DroneController::instructionText)
@@ -432,6 +433,23 @@ void DroneController::ManageUIButtons() {
            MissionBridge::ToPersianNumber(std::to_string(freeNormalMissiles + purchasedNormalMissiles)));
   SetLabel(premiumMissileAmmoText, MissionBridge::ToPersianNumber(std::to_string(purchasedPremiumMissiles)));
   SetActive(pauseButton, currentState == GS::Flying || currentState == GS::Orbiting);
+
+  // The launch site's HUD gives way to the menu's own panels and its opening: the rank box and
+  // the settings button belong to the play tab.
+  const int panel = MissionBridge::MenuOpenPanelIndex();
+  const bool menuPanelOver = panel == MenuManager::kShopPanel || panel == MenuManager::kGaragePanel ||
+                             panel == MenuManager::kChallengesPanel;
+  const bool offLaunchSite = menuPanelOver || MissionBridge::IsCinematicIntroActive();
+  if (offLaunchSite) {
+    SetActive(userProfilePanel, false);
+    SetActive(settingsButton, false);
+  } else if (currentState == GS::PlayTabSelected) {
+    SetActive(userProfilePanel, true);
+    SetActive(settingsButton, true);
+  }
+  const bool panelShown =
+      (endGamePanel && endGamePanel->activeSelf()) || (pausePanel && pausePanel->activeSelf());
+  for (const ObjRef& readout : missionReadouts) SetActive(readout, !offLaunchSite && !panelShown);
 }
 
 void DroneController::PlayCommanderVoice(const std::vector<Clip>& voiceArray) {

@@ -99,6 +99,11 @@ bool MissionBridge::IsCinematicIntroActive() {
   return m && m->isCinematicIntroActive;
 }
 
+int MissionBridge::MenuOpenPanelIndex() {
+  const MenuManager* m = MenuManager::Instance();
+  return m ? m->currentOpenPanelIndex : -1;
+}
+
 bool MissionBridge::IsGarageOpen() {
   const MenuManager* m = MenuManager::Instance();
   return m && m->IsGarageOpen();

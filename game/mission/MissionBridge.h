@@ -56,6 +56,8 @@ class MissionBridge {
   static void AddChallengeProgress(int missionType, int amount);
   static bool IsCinematicIntroActive();
   static bool IsGarageOpen();
+  // The menu panel open now (MenuManager's panel numbers), -1 without a menu.
+  static int MenuOpenPanelIndex();
   static void MenuShowLaunchPrepUI();
   // False when there is no menu to open the panel.
   static bool MenuOpenPanel(int index);

@@ -13,11 +13,15 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextEffect.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/JuicyButton.h"
 #include "game/menus/MenuManager.h"
+#include "game/mission/MissionBridge.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/LevelInfoUI.h"
 #include "game/world/MissileSpawner.h"
@@ -388,6 +392,75 @@ TEST_F(Playthrough, NoTwoFlatSurfacesOfALevelShareAHeightWhereTheyOverlap) {
             << "level index " << level << ": " << a.name << " and " << b.name << " at height " << a.y;
       }
   }
+}
+
+// ---- the mission HUD stays with the launch site -------------------------------------------------
+
+TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScreen) {
+  auto readouts = [&] {
+    std::vector<const engine::GameObject*> objs = {
+        ctl->userProfilePanel.get(), ctl->settingsButton ? &ctl->settingsButton->gameObject() : nullptr};
+    for (const auto& r : ctl->missionReadouts) objs.push_back(r.get());
+    return objs;
+  };
+  Play(0, 1);
+  ASSERT_EQ(ctl->missionReadouts.size(), 2u);
+  for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "play tab: " << o->name() << " hidden";
+  for (int panel : {MenuManager::kShopPanel, MenuManager::kGaragePanel, MenuManager::kChallengesPanel}) {
+    TapControl(Tab(panel));
+    Seconds(0.6f);
+    for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "panel " << panel << ": " << o->name();
+    TapControl(Tab(MenuManager::kPlayPanel));
+    Seconds(0.6f);
+    for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "back from " << panel << ": " << o->name();
+  }
+  // The menu's opening.
+  MenuManager::hasSeenIntro = false;
+  Play(0, 1);
+  MenuManager::hasSeenIntro = false;
+  eng.scenes().LoadSceneNow(scene);
+  Frames(30);
+  ASSERT_TRUE(game::MissionBridge::IsCinematicIntroActive());
+  for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "opening: " << o->name();
+  Seconds(5);
+  ASSERT_FALSE(game::MissionBridge::IsCinematicIntroActive());
+  for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "after the opening: " << o->name();
+  // Pause panel and end screen.
+  Fly();
+  TapControl(ctl->pauseButton);
+  Frame();  // the HUD follows on the frame after the click
+  for (const auto& r : ctl->missionReadouts) EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
+  TapControl(ctl->resumeButton);
+  Frame();
+  for (const auto& r : ctl->missionReadouts) EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
+  ctl->currentReserves = 1;
+  ctl->ExplodeDrone(DroneController::kObstacleReason);
+  Frame();
+  ASSERT_TRUE(Visible(ctl->endGamePanel.get()));
+  for (const auto& r : ctl->missionReadouts) EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
+}
+
+// ---- labels over the world stay legible ---------------------------------------------------------
+
+// Every label of the mission HUD and the level panel with nothing of its own behind it (no image
+// on it or above it under its canvas) carries an outline or a shadow.
+TEST_F(Playthrough, LabelsDrawnOverTheWorldCarryATextEffect) {
+  Play(0, 1);
+  int checked = 0;
+  for (const char* root : {"Mission/HUD", "MainMenu/Panels/PlayPanel/PreLaunch"}) {
+    engine::GameObject* top = eng.activeScene().FindPath(root);
+    ASSERT_NE(top, nullptr) << root;
+    for (auto* text : top->GetComponentsInChildren<engine::Text>(true)) {
+      bool backed = false;
+      for (const engine::Transform* t = &text->transform();
+           t && !t->gameObject().GetComponent<engine::Canvas>(); t = t->parent())
+        backed = backed || t->gameObject().GetComponent<engine::Image>() != nullptr;
+      if (backed) continue;
+      ++checked;
+      EXPECT_NE(text->GetComponent<engine::TextEffect>(), nullptr) << text->gameObject().name();
+    }
+  }
+  EXPECT_GE(checked, 8);
 }
 
 }  // namespace
