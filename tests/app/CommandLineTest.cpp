@@ -30,7 +30,7 @@ TEST(CommandLine, DefaultsDependOnTheMode) {
 TEST(CommandLine, EveryOptionIsRead) {
   auto r = Parse({"--headless", "--frames", "120", "--size", "720x1280", "--input", "in.txt", "--data-dir",
                   "/tmp/d", "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state",
-                  "--physics-debug"});
+                  "--physics-debug", "--level", "18"});
   ASSERT_TRUE(r.options) << r.error;
   const auto& o = *r.options;
   EXPECT_EQ(120, o.frames);
@@ -43,12 +43,14 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ("s.png", o.screenshot);
   EXPECT_TRUE(o.dumpState);
   EXPECT_TRUE(o.physicsDebug);
+  EXPECT_EQ(18, o.level);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> cases = {
       {"--frames"},      {"--frames", "ten"},    {"--frames", "-3"}, {"--size", "540"},
-      {"--size", "0x0"}, {"--size", "12x99999"}, {"--input"},        {"--whatever"}};
+      {"--size", "0x0"}, {"--size", "12x99999"}, {"--input"},        {"--whatever"},
+      {"--level"},       {"--level", "-1"},      {"--level", "x"}};
   for (const auto& c : cases) {
     auto r = Parse(c);
     EXPECT_FALSE(r.options) << c[0];
