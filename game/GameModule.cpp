@@ -1,7 +1,9 @@
 #include "game/GameModule.h"
 
 #include "engine/assets/Reflection.h"
+#include "game/effects/HeightmapTerrain.h"
 #include "game/effects/MobileDepthOfField.h"
+#include "game/effects/UIParticleFixed.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
@@ -48,6 +50,8 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<HeightmapTerrain>("HeightmapTerrain");
+  engine::RegisterComponent<UIParticleFixed>("UIParticleFixed");
 }
 
 }  // namespace game
