@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
@@ -111,6 +113,9 @@ void HeightmapTerrain::GenerateTerrain() {
   auto* surface = GetComponent<engine::MeshCollider>();
   if (!surface) surface = gameObject().AddComponent<engine::MeshCollider>();
   surface->SetMesh(*mesh);
+  // The surface's tree is built now, in the frame that loads the level, not in the mission's
+  // first physics step.
+  if (auto* physics = engine().GetSystem<engine::PhysicsWorld>()) physics->SyncTransforms();
 }
 
 }  // namespace game
