@@ -42,6 +42,8 @@ std::string UsageText() {
          "  --autopilot         a built-in player plays the game through the touch input\n"
          "  --seed N            seed of the game's random numbers (missiles, effects, the autopilot)\n"
          "  --level N           start on level index N (0 is the first level)\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\"  headless: the local date and time at start (default: the\n"
+         "                      device's); the clock then moves on with the simulated frames\n"
          "  --help              this text\n";
 }
 
@@ -71,6 +73,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--level") {
       if (!value(v) || !ParseLong(v, o.level) || o.level < 0 || o.level > 9999)
         return {std::nullopt, "--level needs a level index"};
+    } else if (arg == "--now") {
+      if (!value(v) || !(o.now = engine::DateTime::Parse(v)))
+        return {std::nullopt, "--now needs a local date and time, such as \"2026-03-20 23:59:00\""};
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
@@ -99,6 +104,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
     }
   }
+  if (o.now && !o.headless)
+    return {std::nullopt, "--now needs --headless (a window reads the device's clock)"};
   if (o.headless && !framesGiven) o.frames = 600;
   if (o.width == 0) {
     o.width = o.headless ? 1080 : 540;
