@@ -48,9 +48,8 @@ void LevelEnvironment::ApplyEnvironmentSettings() {
   if (enableFog) {
     s.fogColor = fogColor;
     s.fogDensity = fogDensity;
-    const bool linear = fogEnd > fogStart;
-    s.fogMode = linear ? engine::FogMode::Linear : engine::FogMode::ExponentialSquared;
-    if (linear) {
+    if (fogEnd > fogStart) {
+      s.fogMode = engine::FogMode::Linear;
       s.fogStartDistance = fogStart;
       s.fogEndDistance = fogEnd;
     }

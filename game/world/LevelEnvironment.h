@@ -24,8 +24,8 @@ class LevelEnvironment : public engine::Component {
   bool enableFog = false;
   engine::Color fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogDensity = 0.02f;
-  // Linear fog from fogStart to fogEnd (metres) when fogEnd > fogStart; else exponential squared
-  // with fogDensity.
+  // Linear fog from fogStart to fogEnd (metres) when fogEnd > fogStart; else the renderer's fog
+  // mode stays as it is, with fogDensity.
   float fogStart = 0;
   float fogEnd = 0;
 
