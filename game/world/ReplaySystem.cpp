@@ -59,7 +59,8 @@ void ReplaySystem::Reflect(engine::TypeBuilder<ReplaySystem>& t) {
       .Field("shakeDuration", &ReplaySystem::shakeDuration)
       .Field("shakeMagnitude", &ReplaySystem::shakeMagnitude)
       .Field("shakeSpeed", &ReplaySystem::shakeSpeed)
-      .Field("tickerScrollSpeed", &ReplaySystem::tickerScrollSpeed);
+      .Field("tickerScrollSpeed", &ReplaySystem::tickerScrollSpeed)
+      .Field("tickerHoldTime", &ReplaySystem::tickerHoldTime);
 }
 
 void ReplaySystem::Awake() {
@@ -104,7 +105,8 @@ void ReplaySystem::LateUpdate() {
     if (engine::Text* text = newsTextComponent.get(); text && tickerScrollSpeed != 0)
       if (auto* rect = text->GetComponent<engine::RectTransform>()) {
         tickerElapsed_ += time().deltaTime;
-        rect->anchoredPosition = tickerRestPosition_ + Vec2(tickerScrollSpeed * tickerElapsed_, 0);
+        const float crawl = std::max(0.0f, tickerElapsed_ - tickerHoldTime);
+        rect->anchoredPosition = tickerRestPosition_ + Vec2(tickerScrollSpeed * crawl, 0);
       }
     return;
   }

@@ -70,8 +70,10 @@ class ReplaySystem : public engine::Component, public engine::SingleInstance<Rep
   float shakeDuration = 0.8f;
   float shakeMagnitude = 1.5f;
   float shakeSpeed = 25;
-  // UI units per second the headline crawls to the right (a right-to-left ticker); 0 holds it.
+  // The headline first stands with its beginning in view for tickerHoldTime seconds, then crawls to
+  // the right (a right-to-left ticker) at tickerScrollSpeed UI units per second; 0 holds it.
   float tickerScrollSpeed = 0;
+  float tickerHoldTime = 0;
 
   // ---- runtime ----------------------------------------------------------------------------
   ReplayFrameQueue frames;
