@@ -53,7 +53,8 @@ void BM_FlyingFrame(benchmark::State& state) {
   app::InstallSystems(eng, opts);
   game::RegisterGameComponents();
   eng.scenes().LoadSceneList();
-  const std::string scene = eng.scenes().sceneList().front();
+  // The main scene itself, not the loading screen in front of it.
+  const std::string scene = "MainMenu";
   eng.scenes().LoadSceneNow(scene);
   eng.Step(1.0f / 60.0f);
   game::SaveManager::Instance()->currentPlayingLevel = 0;  // no missiles: the flight alone
