@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
+#include "game/world/PathAnimator.h"
 #include "game/world/ReplaySystem.h"
 #include "support/ScenarioFixture.h"
 
@@ -176,6 +177,24 @@ TEST_F(Replay, WhileTheImpactPointIsBehindTheCameraTheSquareKeepsItsLastPlace) {
   rs.isShaking = false;
   Frames(3);
   EXPECT_LT(glm::length(SquareOnCanvas() - ImpactOnCanvas()), 1.0f);
+}
+
+TEST_F(Replay, AMovingTargetIsReplayedAndWreckedWhereItWasStruck) {
+  Play(0, 3);  // the last target is the patrolling launcher truck
+  game::FinalTarget* truck = eng.FindObjectsOfType<game::FinalTarget>().back();
+  ASSERT_NE(truck->targetAnimator.get(), nullptr);
+  const Vec3 parked = truck->transform().position();
+  LaunchKamikaze();
+  Seconds(2);
+  const Vec3 struckAt = truck->transform().position();
+  ASSERT_GT(glm::length(struckAt - parked), 1.0f) << "the truck drives once the drone flies";
+  WinByStrikingTheLastTarget();
+  for (int i = 0; i < 60 * 4 && !EndScreenShown(); ++i) {
+    Frame();
+    EXPECT_LT(glm::length(truck->transform().position() - struckAt), 1e-3f) << i;
+  }
+  ASSERT_TRUE(EndScreenShown());
+  EXPECT_TRUE(On(truck->destroyedModel));
 }
 
 }  // namespace

@@ -3,17 +3,8 @@
 // of the real main scene in free flight with the recorder on and off.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
-
-#include "app/CommandLine.h"
-#include "app/InstallSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/DataFolder.h"
-#include "game/GameModule.h"
+#include "bench/game/MainSceneBench.h"
 #include "game/mission/DroneController.h"
-#include "game/save/SaveManager.h"
 #include "game/world/ReplaySystem.h"
 
 namespace {
@@ -42,24 +33,8 @@ BENCHMARK(BM_ReplayRecordStep)->Unit(benchmark::kNanosecond);
 
 // Whole frames of the main scene in flight; argument 1 records, 0 does not.
 void BM_FlyingFrame(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / "pahpad-bench-replay";
-  std::filesystem::create_directories(data);
-  engine::DataFolder::Set(data);
-  engine::EngineOptions o;
-  o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-  engine::Engine eng(o);
-  app::AppOptions opts;
-  opts.headless = true;
-  app::InstallSystems(eng, opts);
-  game::RegisterGameComponents();
-  eng.scenes().LoadSceneList();
-  // The main scene itself, not the loading screen in front of it.
-  const std::string scene = "MainMenu";
-  eng.scenes().LoadSceneNow(scene);
-  eng.Step(1.0f / 60.0f);
-  game::SaveManager::Instance()->currentPlayingLevel = 0;  // no missiles: the flight alone
-  eng.scenes().LoadSceneNow(scene);
-  eng.Step(1.0f / 60.0f);
+  engine::Engine eng(bench::MainSceneOptions());
+  bench::LoadMainScene(eng, "pahpad-bench-replay", 0);  // no missiles: the flight alone
   DroneController* ctl = DroneController::Instance();
   ReplaySystem* replay = ReplaySystem::Instance();
   if (!ctl || !replay) {
