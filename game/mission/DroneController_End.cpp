@@ -172,8 +172,8 @@ void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
   PlayRandomCrashSound(at);
   SpawnAtTarget(explosion, targetBuilding);
 
-  // Standing again, so that the replay of the decisive hit can show it fall.
-  targetBuilding.ResetTarget();
+  // Standing again where it was struck, so that the replay of the decisive hit can show it fall.
+  targetBuilding.ResetTargetInPlace();
   StartRoutine(CCTVTransitionSequence(&targetBuilding, explosion));
 }
 
@@ -192,7 +192,7 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
     ShowVictoryUI();
     co_return;
   }
-  if (targetBuilding) targetBuilding->ResetTarget();
+  if (targetBuilding) targetBuilding->ResetTargetInPlace();
   engine::Ref<DroneController> self = this;
   replay->StartReplay(
       [self, targetBuilding, droneVFX] {
