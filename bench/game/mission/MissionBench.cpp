@@ -40,13 +40,8 @@ void BM_FlyingFrame(benchmark::State& state) {
   for (auto _ : state) {
     ctl->Update();
     if (++frame == 600) {
-      // Keep the flight going: back to the start with a full tank.
-      state.PauseTiming();
       frame = 0;
-      ctl->transform().SetPosition(start);
-      ctl->currentFuel = ctl->maxFuelTime;
-      ctl->currentState = DroneController::GameState::Flying;
-      state.ResumeTiming();
+      bench::RestartFlight(state, *ctl, start);
     }
   }
   if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");

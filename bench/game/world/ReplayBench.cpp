@@ -52,14 +52,10 @@ void BM_FlyingFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     eng.Step(1.0f / 60.0f);
+    // Well short of the target.
     if (++frame == 120) {
-      // Keep the flight going: back to the start with a full tank, well short of the target.
-      state.PauseTiming();
       frame = 0;
-      ctl->transform().SetPosition(start);
-      ctl->currentFuel = ctl->maxFuelTime;
-      ctl->currentState = DroneController::GameState::Flying;
-      state.ResumeTiming();
+      bench::RestartFlight(state, *ctl, start);
     }
   }
   if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");
