@@ -58,7 +58,7 @@ class Game {
     game::RegisterGameComponents();
     game::MenuManager::hasSeenIntro = true;
     engine_->scenes().LoadSceneList();
-    scene_ = engine_->scenes().sceneList().front();
+    scene_ = "MainMenu";  // past the loading screen in front of it
     engine_->scenes().LoadSceneNow(scene_);
     engine_->Step(kFrame);
   }
