@@ -197,4 +197,23 @@ TEST_F(Replay, AMovingTargetIsReplayedAndWreckedWhereItWasStruck) {
   EXPECT_TRUE(On(truck->destroyedModel));
 }
 
+TEST_F(Replay, WithoutAReplaySystemTheTargetFallsWhereItWasStruckAndTheVictoryShowsAtOnce) {
+  Play(0, 3);
+  eng.Destroy(&Rs().gameObject());
+  Frame();
+  ASSERT_EQ(ReplaySystem::Instance(), nullptr);
+  game::FinalTarget* truck = eng.FindObjectsOfType<game::FinalTarget>().back();
+  LaunchKamikaze();
+  Seconds(2);
+  const Vec3 struckAt = truck->transform().position();
+  WinByStrikingTheLastTarget();
+  Seconds(0.45f);
+  EXPECT_FALSE(EndScreenShown());
+  Seconds(0.1f);
+  EXPECT_TRUE(EndScreenShown());
+  EXPECT_TRUE(On(truck->destroyedModel));
+  EXPECT_FALSE(On(truck->normalModel));
+  EXPECT_LT(glm::length(truck->transform().position() - struckAt), 1e-3f);
+}
+
 }  // namespace
