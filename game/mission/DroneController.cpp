@@ -125,6 +125,7 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
       .Field("droneWreckages", &DroneController::droneWreckages);
+  ReflectCombat(t);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -227,6 +228,7 @@ void DroneController::Start() {
   MissionBridge::BindButton(restartButton, [this] { RestartLevel(); });
   MissionBridge::BindButton(nextLevelButton, [this] { GoToNextLevel(); });
   MissionBridge::BindButton(doubleRewardButton, [this] { WatchAdForExtraReward(); });
+  BindCombatButtons();
 
   LoadSelectedDrone();
   LoadUCAVInventory();
@@ -250,10 +252,13 @@ void DroneController::Update() {
     case GS::Flying:
       FlyingState();
       break;
+    case GS::Orbiting:
+      OrbitingState();
+      break;
     case GS::OutOfFuel:
       OutOfFuelState();
       break;
-    // Orbiting has its own handler in the UCAV mode; InMenu, Exploded, Won and Paused have none.
+    // InMenu, Exploded, Won and Paused have no handler.
     default:
       break;
   }
@@ -440,6 +445,7 @@ void DroneController::WriteState(engine::JsonWriter& w) {
   w.Field("hitCount", hitCount);
   w.Field("currentReserves", currentReserves);
   w.Field("hasConsumedEnergy", hasConsumedEnergy);
+  WriteCombatState(w);
   w.EndObject();
 }
 

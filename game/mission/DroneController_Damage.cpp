@@ -44,6 +44,14 @@ GameObject* Spawn(engine::Engine& engine, const engine::TemplateRef& ref, Vec3 a
 }  // namespace
 
 void DroneController::TakeDamage(DronePartType hitPart) {
+  if (isNitroActive) return;
+  if (isShieldActive) {
+    // The bubble takes the hit and bursts.
+    isShieldActive = false;
+    SetActive(shieldSphere, false);
+    MissionBridge::SetInteractable(shieldButton, true);
+    return;
+  }
   ++hitCount;
   MissionBridge::PlayExplosionHaptic();
   if (!currentMissileHitSounds.empty())
@@ -86,6 +94,8 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
   lastLossReason = reasonMessage;
 
   // The power-ups end with the drone.
+  isNitroActive = false;
+  isShieldActive = false;
   MissionBridge::ParticleStop(nitroVFX, true);
   SetActive(shieldSphere, false);
   MissionBridge::SetInteractable(nitroButton, true);

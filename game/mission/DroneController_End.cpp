@@ -109,6 +109,8 @@ void DroneController::IntermediateTargetHit() {
 
   currentState = GS::Exploded;
   // The drone is used up by its strike: its power-ups end with it.
+  isNitroActive = false;
+  isShieldActive = false;
   MissionBridge::ParticleStop(nitroVFX, true);
   SetActive(shieldSphere, false);
   MissionBridge::SetInteractable(nitroButton, true);

@@ -238,6 +238,10 @@ void MissionBridge::HideMeshes(GameObject& obj) {
   for (auto* r : obj.GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
 }
 
+void MissionBridge::ShowMeshes(GameObject& obj) {
+  for (auto* r : obj.GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(true);
+}
+
 // ---- particles ----------------------------------------------------------------------------------
 
 void MissionBridge::ParticlePlay(GameObject* obj) {
@@ -391,8 +395,6 @@ bool MissionBridge::IsTargetObject(GameObject& obj) {
   return obj.GetComponentInParent<FinalTarget>() != nullptr;
 }
 
-bool MissionBridge::StartRewind(DroneController&) { return false; }                    // rewind
-void MissionBridge::RecordRewindData(DroneController&) {}                              // rewind
-bool MissionBridge::EnterOrbitState(DroneController&, engine::Vec3) { return false; }  // UCAV orbit
+void MissionBridge::ReplayFinalTutorial() {}  // tutorial
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The mission's one doorway to the services around it: the save manager, the UI toolkit, audio,
 // particles, physics, the camera's glitch pass and the managers that other subsystems publish
-// (energy, challenges, menu, level info, depth of field, missile defence, rewind, UCAV orbit).
+// (energy, challenges, menu, level info, depth of field, missile defence, tutorial).
 //
 // The mission code holds its scene references as plain objects and reaches the component on them
 // through here, so a reference to a missing or differently built object simply skips the step.
@@ -85,6 +85,8 @@ class MissionBridge {
   // ---- meshes ---------------------------------------------------------------------------------
   // Switches off every mesh drawn in obj's tree (the object stays where it is).
   static void HideMeshes(engine::GameObject& obj);
+  // Shows every mesh in obj's tree, inactive objects included.
+  static void ShowMeshes(engine::GameObject& obj);
 
   // ---- particles ------------------------------------------------------------------------------
   static void ParticlePlay(engine::GameObject* obj);
@@ -132,11 +134,7 @@ class MissionBridge {
   static void SetDefenseCanShoot(bool canShoot);
   // Whether obj belongs to a destroyable target (false while the game has no targets).
   static bool IsTargetObject(engine::GameObject& obj);
-  // Rewind: false when no rewind system exists (the drone then simply flies on).
-  static bool StartRewind(DroneController& drone);
-  static void RecordRewindData(DroneController& drone);
-  // UCAV orbit: false when the orbit mode is not part of the game yet (the UCAV keeps flying).
-  static bool EnterOrbitState(DroneController& drone, engine::Vec3 targetCenter);
+  static void ReplayFinalTutorial();
 };
 
 }  // namespace game
