@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
@@ -47,8 +47,8 @@ void DroneController::EnterOrbitState(Vec3 targetCenter) {
     if (!t->isTargetHit) t->ShowHealthBar();
   MissionBridge::SetDefenseCanShoot(false);
   MissionBridge::ClearAllActiveMissiles();
-  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
-  MissionBridge::ParticleStop(jetBoosterVFX, true);
+  HideCurrentBody();
+  if (jetBoosterVFX) jetBoosterVFX->Stop(true);
   if (cameraFollow) cameraFollow->SetEnabled(false);
   orbitCenterPoint = ucavLookPoint = targetCenter;
   orbitAngle = 0;

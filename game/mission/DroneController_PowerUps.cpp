@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
@@ -33,9 +34,9 @@ void DroneController::ReflectCombat(engine::TypeBuilder<DroneController>& t) {
 void DroneController::BindCombatButtons() {
   rewindDronePoses.SetCapacity(maxRewindFrames);
   rewindCamPoses.SetCapacity(maxRewindFrames);
-  MissionBridge::BindButton(nitroButton, [this] { UseNitroTactical(); });
-  MissionBridge::BindButton(shieldButton, [this] { UseShieldTactical(); });
-  MissionBridge::BindButton(reviveButtonObj, [this] { ReviveWithDiamonds(); });
+  if (nitroButton) nitroButton->onClick.AddListener([this] { UseNitroTactical(); });
+  if (shieldButton) shieldButton->onClick.AddListener([this] { UseShieldTactical(); });
+  if (reviveButtonObj) reviveButtonObj->onClick.AddListener([this] { ReviveWithDiamonds(); });
   if (normalFireButton) normalFireButton->onClick.AddListener([this] { FireUCAVMissile(false); });
   if (premiumFireButton) premiumFireButton->onClick.AddListener([this] { FireUCAVMissile(true); });
 }
@@ -74,17 +75,17 @@ void DroneController::UseNitroTactical() {
 
 engine::Routine DroneController::NitroBoostRoutine(float duration) {
   isNitroActive = true;
-  MissionBridge::SetInteractable(nitroButton, false);
+  if (nitroButton) nitroButton->interactable = false;
   nitroRememberedSpeed_ = baseForwardSpeed;
   baseForwardSpeed = 2 * nitroRememberedSpeed_;
-  MissionBridge::ParticlePlay(nitroVFX);
+  if (nitroVFX) nitroVFX->Play();
 
   co_await engine::SecondsRealtime(duration);
 
   baseForwardSpeed = nitroRememberedSpeed_;
-  MissionBridge::ParticleStop(nitroVFX, false);
+  if (nitroVFX) nitroVFX->Stop(false);
   isNitroActive = false;
-  MissionBridge::SetInteractable(nitroButton, true);
+  if (nitroButton) nitroButton->interactable = true;
 }
 
 // ---- shield -----------------------------------------------------------------------------------
@@ -106,7 +107,7 @@ void DroneController::RaiseShield() {
 engine::Routine DroneController::ShieldRoutine() {
   isShieldActive = true;
   SetActive(shieldSphere, true);
-  MissionBridge::SetInteractable(shieldButton, false);
+  if (shieldButton) shieldButton->interactable = false;
 
   co_await engine::SecondsRealtime(
       MissionBridge::GetInt("Inventory", "ShieldDuration", kDefaultShieldSeconds));
@@ -115,7 +116,7 @@ engine::Routine DroneController::ShieldRoutine() {
     isShieldActive = false;
     SetActive(shieldSphere, false);
   }
-  MissionBridge::SetInteractable(shieldButton, true);
+  if (shieldButton) shieldButton->interactable = true;
 }
 
 }  // namespace game

@@ -5,8 +5,12 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Slider.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
@@ -38,8 +42,9 @@ void DroneController::RecordRewindData() {
 engine::Routine DroneController::PerformRewindRoutine() {
   isRewinding = true;
   if (warningAudioSource && rewindAudioClip) {
-    MissionBridge::SetClip(warningAudioSource, rewindAudioClip, true);
-    MissionBridge::Play(warningAudioSource);
+    warningAudioSource->clip = rewindAudioClip;
+    warningAudioSource->loop = true;
+    warningAudioSource->Play();
   }
   const bool hasCamera = engine::Camera::Main(engine()) != nullptr;
   if (hasCamera && cameraFollow) cameraFollow->SetEnabled(false);
@@ -57,7 +62,7 @@ engine::Routine DroneController::PerformRewindRoutine() {
     co_await engine::NextFrame();
   }
 
-  MissionBridge::Stop(warningAudioSource);
+  if (warningAudioSource) warningAudioSource->Stop();
   if (cameraFollow) cameraFollow->SetEnabled(true);
   rewindDronePoses.Clear();
   rewindCamPoses.Clear();
@@ -80,7 +85,7 @@ void DroneController::ReviveWithDiamonds() {
   hitCount = 0;
   isLeftWingDamaged = isRightWingDamaged = isBodyDamaged = false;
   currentFuel = std::min(maxFuelTime, currentFuel + 0.5f * maxFuelTime);
-  MissionBridge::SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  SetSlider(fuelSlider, maxFuelTime, currentFuel);
 
   currentReserves = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
   UpdateReservesUI();
@@ -90,9 +95,9 @@ void DroneController::ReviveWithDiamonds() {
   isTouching = false;
   currentForwardSpeed = baseForwardSpeed;
 
-  MissionBridge::StopAllParticles(gameObject());
-  MissionBridge::ShowMeshes(gameObject());
-  MissionBridge::ParticleStop(damageSmokeVFX, false);
+  for (auto* p : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true)) p->Stop(true);
+  for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(true);
+  if (damageSmokeVFX) damageSmokeVFX->Stop(false);
   // Back in the air without a launch run: no booster on the fresh model, the gauges on screen.
   SetActive(jetBooster, false);
   SetActive(fuelSlider, !IsTutorialLevel());

@@ -30,13 +30,12 @@ class Combat : public scenario::ScenarioTest {
  protected:
   game::SaveManager& Save() { return *game::SaveManager::Instance(); }
   static bool Visible(engine::GameObject* go) { return go && go->activeInHierarchy(); }
-  std::string Shown(engine::GameObject* go) {
-    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
-  }
+  static bool Visible(engine::Component* c) { return c && Visible(&c->gameObject()); }
+  static std::string Shown(engine::Text* t) { return t ? t->text() : "<none>"; }
   // A tap on a UI control with a second finger, as a thumb presses a button while the other
   // finger may be steering.
-  void TapControl(engine::GameObject* obj, int finger = 1) {
+  void TapControl(engine::Component* control, int finger = 1) {
+    engine::GameObject* obj = control ? &control->gameObject() : nullptr;
     Frame();  // a control shown this frame is laid out on the next
     ASSERT_TRUE(Visible(obj)) << (obj ? obj->name() : "null");
     auto* rect = obj->GetComponent<engine::RectTransform>();
@@ -93,14 +92,14 @@ TEST_F(Combat, TenNitroSecondsGiveBoostsOfThreeThreeThreeAndOneSecondAtDoubleCru
     ASSERT_TRUE(ctl->isNitroActive) << seconds;
     EXPECT_EQ(Owned("TotalNitroSeconds"), left);
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, 2 * cruise);
-    EXPECT_FALSE(ctl->nitroButton->GetComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(ctl->nitroButton->interactable);
     // The tap itself took a frame; the boost ends within one frame of its length.
     Seconds(static_cast<float>(seconds) - 0.1f);
     EXPECT_TRUE(ctl->isNitroActive) << seconds;
     Seconds(0.15f);
     EXPECT_FALSE(ctl->isNitroActive) << seconds;
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, cruise);
-    EXPECT_TRUE(ctl->nitroButton->GetComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(ctl->nitroButton->interactable);
   }
   // Nothing owned: the button does nothing.
   TapControl(ctl->nitroButton);
@@ -160,7 +159,7 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
   EXPECT_FALSE(ctl->isBodyDamaged);
   EXPECT_FALSE(ctl->isShieldActive);
   EXPECT_FALSE(Visible(ctl->shieldSphere));
-  EXPECT_TRUE(ctl->shieldButton->GetComponent<engine::Button>()->interactable);
+  EXPECT_TRUE(ctl->shieldButton->interactable);
 
   // Neither: the hit counts.
   game::DronePart::DamageDrone(game::DronePart::PartType::Body);
@@ -208,8 +207,8 @@ TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
   EXPECT_FALSE(ctl->isNitroActive);
   EXPECT_FALSE(ctl->isShieldActive);
   EXPECT_FALSE(Visible(ctl->shieldSphere));
-  EXPECT_TRUE(ctl->nitroButton->GetComponent<engine::Button>()->interactable);
-  EXPECT_TRUE(ctl->shieldButton->GetComponent<engine::Button>()->interactable);
+  EXPECT_TRUE(ctl->nitroButton->interactable);
+  EXPECT_TRUE(ctl->shieldButton->interactable);
   EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
 }
 
@@ -454,7 +453,7 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   const Vec3 aim = ctl->ucavLookPoint;
   ctl->freeNormalMissiles = ctl->purchasedNormalMissiles = 0;
   ctl->purchasedPremiumMissiles = 1;  // something left, so the mission goes on
-  TapControl(&ctl->normalFireButton->gameObject(), 0);
+  TapControl(ctl->normalFireButton, 0);
   EXPECT_EQ(ctl->currentState, GS::Orbiting);
   EXPECT_EQ(ctl->ucavLookPoint, aim);
 }
@@ -466,11 +465,11 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   ASSERT_EQ(standing.size(), 1u);
   game::FinalTarget* target = standing[0];
   ctl->ucavLookPoint = target->transform().position();
-  TapControl(&ctl->normalFireButton->gameObject(), 0);
+  TapControl(ctl->normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   EXPECT_FALSE(target->isTargetHit);
   EXPECT_FLOAT_EQ(target->currentHealth, 0.5f * target->maxHealth);
-  TapControl(&ctl->normalFireButton->gameObject(), 0);
+  TapControl(ctl->normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   // The last target fell: the victory (which stands it up again for the replay of the hit).
   EXPECT_EQ(ctl->currentState, GS::Won);
