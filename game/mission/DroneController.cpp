@@ -137,6 +137,7 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
       .Field("droneWreckages", &DroneController::droneWreckages);
+  ReflectCombat(t);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -278,6 +279,7 @@ void DroneController::Start() {
       {doubleRewardButton, &DroneController::WatchAdForExtraReward}};
   for (const auto& [button, action] : bindings)
     if (button) button->onClick.AddListener([this, action = action] { (this->*action)(); });
+  BindCombatButtons();
 
   LoadSelectedDrone();
   LoadUCAVInventory();
@@ -301,10 +303,13 @@ void DroneController::Update() {
     case GS::Flying:
       FlyingState();
       break;
+    case GS::Orbiting:
+      OrbitingState();
+      break;
     case GS::OutOfFuel:
       OutOfFuelState();
       break;
-    // InMenu, Orbiting (moved by the UCAV orbit mode), Exploded, Won and Paused have no handler.
+    // InMenu, Exploded, Won and Paused have no handler.
     default:
       break;
   }
@@ -508,6 +513,7 @@ void DroneController::WriteState(engine::JsonWriter& w) {
   w.Field("hitCount", hitCount);
   w.Field("currentReserves", currentReserves);
   w.Field("hasConsumedEnergy", hasConsumedEnergy);
+  WriteCombatState(w);
   w.EndObject();
 }
 

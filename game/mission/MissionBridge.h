@@ -1,10 +1,9 @@
 #pragma once
 // The mission's calls into the managers that other subsystems publish through their single
 // `Instance` (save, audio, haptics, energy, challenges, menu, level info, depth of field, missile
-// defence, rewind, UCAV orbit). A call into a manager whose instance does not exist is skipped:
+// defence, tutorial). A call into a manager whose instance does not exist is skipped:
 // each function documents what "absent" means for its caller. This is the only quiet skip of the
 // mission; its scene references are typed and checked when the scene loads.
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,15 +71,7 @@ class MissionBridge {
   static void ResumeDefense();
   static void ClearAllActiveMissiles();
   static void SetDefenseCanShoot(bool canShoot);
-  // Rewind: false when no rewind system exists (the drone then simply flies on).
-  static bool StartRewind(DroneController& drone);
-  static void RecordRewindData(DroneController& drone);
-  // The CCTV replay of a victory: whether a replay system exists, and its start (false without
-  // one): onImpact at the replayed moment of impact, onDone when it has played.
-  static bool HasReplaySystem();
-  static bool StartReplay(std::function<void()> onImpact, std::function<void()> onDone);
-  // UCAV orbit: false when there is no orbit mode (the UCAV keeps flying).
-  static bool EnterOrbitState(DroneController& drone, engine::Vec3 targetCenter);
+  static void ReplayFinalTutorial();
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "game/world/LevelInfoUI.h"
 #include "game/world/MissileSpawner.h"
 #include "game/world/PathAnimator.h"
+#include "game/world/ReplaySystem.h"
 #include "support/ScenarioFixture.h"
 
 namespace {
@@ -284,6 +285,9 @@ TEST_F(Playthrough, WithoutAReplayTheStruckTargetStaysAWreckWhereItWasStruck) {
   }
   ASSERT_NE(target, nullptr) << "no level has a moving target";
   SilenceDefence();
+  // A scene without the replay.
+  if (auto* replay = game::ReplaySystem::Instance()) eng.DestroyNow(*replay);
+  ASSERT_EQ(game::ReplaySystem::Instance(), nullptr);
   // Let it move off its start, then strike it.
   Seconds(3);
   const engine::Vec3 struckAt = target->transform().position();
