@@ -286,7 +286,8 @@ TEST_F(Playthrough, WithoutAReplayTheStruckTargetStaysAWreckWhereItWasStruck) {
   ASSERT_NE(target, nullptr) << "no level has a moving target";
   SilenceDefence();
   // A scene without the replay.
-  if (auto* replay = game::ReplaySystem::Instance()) eng.DestroyNow(*replay);
+  if (auto* replay = game::ReplaySystem::Instance()) eng.Destroy(replay);
+  Frame();
   ASSERT_EQ(game::ReplaySystem::Instance(), nullptr);
   // Let it move off its start, then strike it.
   Seconds(3);
