@@ -452,9 +452,13 @@ void DroneController::ManageUIButtons() {
     SetActive(userProfilePanel, true);
     SetActive(settingsButton, true);
   }
+  // The read-outs are the mission's: on the play tab the menu's top bar and level panel hold
+  // that place.
+  const bool inMission = currentState != GS::InMenu && currentState != GS::PlayTabSelected;
   const bool panelShown =
       (endGamePanel && endGamePanel->activeSelf()) || (pausePanel && pausePanel->activeSelf());
-  for (const ObjRef& readout : missionReadouts) SetActive(readout, !offLaunchSite && !panelShown);
+  for (const ObjRef& readout : missionReadouts)
+    SetActive(readout, inMission && !offLaunchSite && !panelShown);
 }
 
 void DroneController::PlayCommanderVoice(const std::vector<Clip>& voiceArray) {

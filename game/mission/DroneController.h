@@ -100,9 +100,8 @@ class DroneController : public engine::Component {
   engine::Vec2 returnBtnHiddenPos{0, -300};
   engine::Vec2 returnBtnVisiblePos{0, 150};
   ObjRef userProfilePanel;
-  // Read-outs of the launch site and the flight (the fleet, the objective counter): never over the
-  // menu's shop, garage and challenge panels, the menu's opening, the pause panel or the end
-  // screen.
+  // Read-outs of the mission (the fleet, the objective counter), from the launch preparation on:
+  // never over the menu, its opening, the pause panel or the end screen.
   std::vector<ObjRef> missionReadouts;
   TextRef clickToStartText, holdToFlyText, instructionText, speedText, gameOverText, endTitleText, reasonText,
       achievementText, reservesText;

@@ -402,34 +402,46 @@ TEST_F(Playthrough, NoTwoFlatSurfacesOfALevelShareAHeightWhereTheyOverlap) {
 // ---- the mission HUD stays with the launch site -------------------------------------------------
 
 TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScreen) {
-  auto readouts = [&] {
-    std::vector<const engine::GameObject*> objs = {
+  // The rank box and the settings button belong to the play tab, the read-outs to the mission.
+  auto playTabHud = [&] {
+    return std::vector<const engine::GameObject*>{
         ctl->userProfilePanel.get(), ctl->settingsButton ? &ctl->settingsButton->gameObject() : nullptr};
+  };
+  auto readouts = [&] {
+    std::vector<const engine::GameObject*> objs;
     for (const auto& r : ctl->missionReadouts) objs.push_back(r.get());
     return objs;
   };
   Play(0, 1);
+  Seconds(0.6f);
   ASSERT_EQ(ctl->missionReadouts.size(), 2u);
-  for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "play tab: " << o->name() << " hidden";
+  for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "play tab: " << o->name() << " hidden";
+  for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "play tab: " << o->name() << " over the menu";
   for (int panel : {MenuManager::kShopPanel, MenuManager::kGaragePanel, MenuManager::kChallengesPanel}) {
     TapControl(Tab(panel));
     Seconds(0.6f);
+    for (const auto* o : playTabHud()) EXPECT_FALSE(Visible(o)) << "panel " << panel << ": " << o->name();
     for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "panel " << panel << ": " << o->name();
     TapControl(Tab(MenuManager::kPlayPanel));
     Seconds(0.6f);
-    for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "back from " << panel << ": " << o->name();
+    for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "back from " << panel << ": " << o->name();
   }
   // The menu's opening.
   MenuManager::hasSeenIntro = false;
-  Play(0, 1);
-  MenuManager::hasSeenIntro = false;
   eng.scenes().LoadSceneNow(scene);
   Frames(30);
+  ctl = DroneController::Instance();
   ASSERT_TRUE(game::MissionBridge::IsCinematicIntroActive());
+  for (const auto* o : playTabHud()) EXPECT_FALSE(Visible(o)) << "opening: " << o->name();
   for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "opening: " << o->name();
   Seconds(5);
   ASSERT_FALSE(game::MissionBridge::IsCinematicIntroActive());
-  for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "after the opening: " << o->name();
+  for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "after the opening: " << o->name();
+  // The launch preparation shows the read-outs.
+  Tap();
+  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  Frame();
+  for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "launch preparation: " << o->name();
   // Pause panel and end screen.
   Fly();
   TapControl(ctl->pauseButton);
