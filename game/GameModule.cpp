@@ -10,6 +10,11 @@
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
+#include "game/shop/ShopDiamondAdButton.h"
+#include "game/shop/ShopItemUI.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/SpecialOfferManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/FloatingArrow.h"
@@ -48,6 +53,11 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<ShopManager>("ShopManager");
+  engine::RegisterComponent<ShopItemUI>("ShopItemUI");
+  engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
+  engine::RegisterComponent<AdManager>("AdManager");
+  engine::RegisterComponent<ShopDiamondAdButton>("ShopDiamondAdButton");
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/mission/MissionBridge.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 
@@ -237,8 +238,20 @@ void DroneController::WatchAdForExtraReward() {
   }
   if (currentMatchEarnedCoins <= 0) return;
   MissionBridge::SetInteractable(doubleRewardButton, false);
-  // The rewarded-ad wrapper joins here once it is part of the game; until then the button says so
-  // and comes back after a few seconds.
+  if (AdManager* ads = AdManager::Instance()) {
+    engine::Ref<DroneController> self = this;
+    if (ads->ShowRewardedAd(
+            [self] {
+              if (self) self->OnAdRewardSuccess();
+            },
+            [self] {
+              if (self) self->OnAdRewardFailed();
+            }))
+      return;
+    MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kVideoLoadingText));
+    StartRoutine(ResetDoubleRewardAfter(5));
+    return;
+  }
   MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
   StartRoutine(ResetDoubleRewardAfter(3));
 }
