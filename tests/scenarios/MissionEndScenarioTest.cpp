@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "engine/platform/AdService.h"
 #include "engine/platform/Network.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/drones/DronePart.h"
+#include "game/shop/AdManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/LevelButtonManager.h"
@@ -190,6 +192,8 @@ TEST_F(MissionEnd, AFreshSaveListsTwelveLevelsTheFirstGreenAndTheRestLocked) {
 
 TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   Play(0, 1);
+  auto& ads = engine::AdService::Of(eng);
+  ads.settings.fill = false;  // the network has no video to give
   ctl->currentMatchEarnedCoins = 230;
   ctl->ShowDefeatUI("x");
   auto* button = ctl->doubleRewardButton->GetComponent<engine::Button>();
@@ -200,21 +204,67 @@ TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kNoInternetText));
   EXPECT_TRUE(button->interactable);
 
+  // No video loaded: one is asked for, the button rests 5 s and comes back with the coins line.
   engine::Network::Of(eng).SetOffline(false);
+  const int prepares = ads.prepareCalls();
   button->Press();
-  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kNoAdSystemText));
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kVideoLoadingText));
+  EXPECT_GT(ads.prepareCalls(), prepares);
+  EXPECT_FALSE(ads.isShowing());
   EXPECT_FALSE(button->interactable);
-  Seconds(2.9f);
+  Seconds(4.9f);
   EXPECT_FALSE(button->interactable);
   Seconds(0.2f);
   EXPECT_TRUE(button->interactable);
   EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix("دستمزد مرحله: 230 سکه"));
+
+  // Without an ad manager the button says so and is back after 3 s.
+  eng.Destroy(&game::AdManager::Instance()->gameObject());
+  Frame();
+  ASSERT_EQ(game::AdManager::Instance(), nullptr);
+  button->Press();
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kNoAdSystemText));
+  Seconds(3.1f);
+  EXPECT_TRUE(button->interactable);
 
   // Nothing earned: only the requesting text, the button stays usable.
   ctl->currentMatchEarnedCoins = 0;
   button->Press();
   EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kRequestingVideoText));
   EXPECT_TRUE(button->interactable);
+}
+
+TEST_F(MissionEnd, AVideoWatchedOnTheSponsorCardPaysTheBonusAndOneClosedEarlyPutsTheButtonBack) {
+  Play(0, 1);
+  auto& ads = engine::AdService::Of(eng);
+  for (int i = 0; i < 200 && !game::AdManager::Instance()->IsLoaded(); ++i) Frame();
+  ASSERT_TRUE(game::AdManager::Instance()->IsLoaded());
+  ctl->currentMatchEarnedCoins = 230;
+  ctl->ShowVictoryUI();
+  auto* button = ctl->doubleRewardButton->GetComponent<engine::Button>();
+  const int before = Save().coins;
+
+  // Closed on the card before the reward: nothing paid, the button back at once.
+  button->Press();
+  ASSERT_TRUE(ads.isShowing());
+  EXPECT_FALSE(button->interactable);
+  Frames(30);
+  ads.Close();
+  Frame();
+  EXPECT_EQ(Save().coins, before);
+  EXPECT_TRUE(button->interactable);
+  EXPECT_TRUE(Visible(ctl->doubleRewardButton));
+
+  // The next video (requested after the close) watched to the end: a fifth of 230 is 46.
+  for (int i = 0; i < 200 && !game::AdManager::Instance()->IsLoaded(); ++i) Frame();
+  button->Press();
+  ASSERT_TRUE(ads.isShowing());
+  Seconds(ads.settings.rewardSeconds + 0.5f);
+  EXPECT_FALSE(ads.isShowing());
+  EXPECT_EQ(Save().coins, before + 46);
+  EXPECT_EQ(ctl->currentMatchEarnedCoins, 230);
+  EXPECT_FALSE(Visible(ctl->doubleRewardButton));
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kBonusGrantedText));
 }
 
 TEST_F(MissionEnd, AWatchedVideoAddsAFifthOfTheMissionsCoinsToTheSaveOnly) {
