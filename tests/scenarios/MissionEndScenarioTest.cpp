@@ -193,7 +193,12 @@ TEST_F(MissionEnd, AFreshSaveListsTwelveLevelsTheFirstGreenAndTheRestLocked) {
 TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   Play(0, 1);
   auto& ads = engine::AdService::Of(eng);
-  ads.settings.fill = false;  // the network has no video to give
+  ads.settings.fill = false;  // the network has no video to give, and the one loaded is used up
+  for (int i = 0; i < 3 && game::AdManager::Instance()->IsLoaded(); ++i) {
+    ASSERT_TRUE(ads.Show(game::AdManager::Instance()->rewardedPlacementId));
+    ads.Close();
+    Frames(10);
+  }
   ctl->currentMatchEarnedCoins = 230;
   ctl->ShowDefeatUI("x");
   auto* button = ctl->doubleRewardButton->GetComponent<engine::Button>();

@@ -63,6 +63,17 @@ class Shop : public scenario::ScenarioTest {
   }
   SpecialOfferManager& Offers() { return *eng.FindObjectOfType<SpecialOfferManager>(true); }
   game::ShopDiamondAdButton& FreeDiamond() { return *eng.FindObjectOfType<game::ShopDiamondAdButton>(true); }
+  // No video to give from now on, and the one loaded at start used up.
+  void NoVideo() {
+    engine::AdService& service = engine::AdService::Of(eng);
+    service.settings.fill = false;
+    for (int i = 0; i < 3 && game::AdManager::Instance()->IsLoaded(); ++i) {
+      ASSERT_TRUE(service.Show(game::AdManager::Instance()->rewardedPlacementId));
+      service.Close();
+      Frames(10);
+    }
+    ASSERT_FALSE(game::AdManager::Instance()->IsLoaded());
+  }
   void WaitForVideo() {
     for (int i = 0; i < 300 && !game::AdManager::Instance()->IsLoaded(); ++i) Frame();
     ASSERT_TRUE(game::AdManager::Instance()->IsLoaded());
@@ -381,9 +392,10 @@ TEST_F(Shop, TheStoredUnlockTimeHoldsTheLockAcrossAMenuReloadAndAPastOneFreesIt)
 TEST_F(Shop, TheFreeDiamondButtonExplainsNoNetworkAndNoVideoAndComesBack) {
   Play(0, 1);
   engine::AdService& ads = engine::AdService::Of(eng);
-  ads.settings.fill = false;
+  NoVideo();
   OpenShopTab();
   game::ShopDiamondAdButton& button = FreeDiamond();
+  const int shows = ads.showCalls();
 
   engine::Network::Of(eng).SetOffline(true);
   button.adButton->Press();
@@ -400,7 +412,7 @@ TEST_F(Shop, TheFreeDiamondButtonExplainsNoNetworkAndNoVideoAndComesBack) {
   EXPECT_TRUE(button.adButton->interactable);
   // A tap while the message shows is ignored.
   button.adButton->Press();
-  EXPECT_EQ(ads.showCalls(), 0);
+  EXPECT_EQ(ads.showCalls(), shows);
   Seconds(2.6f);
   EXPECT_EQ(button.buttonText->text(), PersianTextEngine::Fix("دریافت"));
 }
@@ -422,14 +434,7 @@ TEST_F(Shop, TheAdWrapperTellsOnlyItsOwnPlacementAndAsksForAVideoWhenNoneIsLoade
   EXPECT_EQ(failed, 1);
 
   // No video loaded: false, a load asked for, and neither callback for this request.
-  service.settings.fill = false;
-  // The video loaded at start is used up first.
-  for (int i = 0; i < 3 && ads.IsLoaded(); ++i) {
-    ASSERT_TRUE(service.Show(ads.rewardedPlacementId));
-    service.Close();
-    Frames(10);
-  }
-  ASSERT_FALSE(ads.IsLoaded());
+  NoVideo();
   success = failed = 0;
   const int prepares = service.prepareCalls();
   EXPECT_FALSE(ads.ShowRewardedAd([&] { ++success; }, [&] { ++failed; }));
