@@ -1,12 +1,9 @@
 // Makes the shop's scene data: the item list (Menu/Shop), the result banner (Menu/PaymentResult)
 // and the special-offer popup (Menu/SpecialOffer), with every Persian label shaped by the game's
-// own shaper and every number in Persian digits; and, with a display or SDL's offscreen driver,
-// the offer pictures, each rendered from the drone's own model by the game's renderer.
+// own shaper and every number in Persian digits. The offer pictures come from the drone models
+// (drone_pictures --set offers), the item icons from icons/ (make_icons.sh).
 //
 //   make_shop_content yaml ASSETS_DIR
-//   make_shop_content portraits ASSETS_DIR
-#include <SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,19 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/InstallSystems.h"
-#include "engine/assets/Assets.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GlRenderBackend.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
-#include "game/GameModule.h"
-#include "game/mission/drones/DroneBody.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/RewardItem.h"
 #include "game/shop/ShopManager.h"
@@ -302,14 +286,13 @@ struct Offer {
   std::string droneName;  // logical
   int drone;
   int price;
-  int fullPrice;   // the catalogue's price in diamonds, for the discount line
-  float distance;  // of the camera, so that each model fills its picture
+  int fullPrice;  // the catalogue's price in diamonds, for the discount line
 };
 
 std::vector<Offer> Offers() {
-  return {{"KamikazeDesert", "صاعقه", 1, 8, 12, 1.0f},
-          {"Quadcopter", "سنجاقک", 2, 15, 22, 0.7f},
-          {"UCAV", "عقاب", 3, 30, 40, 1.45f}};
+  return {{"KamikazeDesert", "صاعقه", 1, 8, 12},
+          {"Quadcopter", "سنجاقک", 2, 15, 22},
+          {"UCAV", "عقاب", 3, 30, 40}};
 }
 
 std::string SpecialOfferYaml() {
@@ -351,8 +334,9 @@ std::string SpecialOfferYaml() {
   y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -90]", "[880, 100]");
   y.Label(14, "", 56, kGold, "MiddleCenter");
   o << "          - name: Drone\n            components:\n";
-  y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -470]", "[640, 640]");
+  y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -440]", "[840, 560]");
   y.Image(14, "[1, 1, 1, 1]");
+  o << "              preserveAspect: true\n";
   o << "          - name: TimerCaption\n            components:\n";
   y.Rect(14, "[0.5, 0]", "[0.5, 0]", "[0, 380]", "[880, 60]");
   y.Label(14, Fa("زمان باقی مانده تا پایان پیشنهاد"), 36, "[0.85, 0.85, 0.85, 1]", "MiddleCenter", false);
@@ -401,87 +385,15 @@ int MakeYaml(const fs::path& assets) {
              : 1;
 }
 
-int MakePortraits(const fs::path& assets) {
-  constexpr int kSize = 512;
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "make_shop_content: SDL could not start: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  auto window = engine::Window::Create("portraits", kSize, kSize, true, error);
-  if (!window) {
-    std::fprintf(stderr, "make_shop_content: %s\n", error.c_str());
-    return 1;
-  }
-  int status = 0;
-  {
-    engine::EngineOptions eo;
-    eo.assetsDir = assets;
-    eo.headless = true;
-    engine::Engine e(eo);
-    e.input().SetScreenSize(kSize, kSize);
-    app::AppOptions options;
-    options.headless = true;
-    app::InstallSystems(e, options);
-    game::RegisterGameComponents();
-    auto* renderer = e.GetSystem<engine::RenderSystem>();
-    renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window));
-    const fs::path out = assets / "Resources" / "Menu" / "Sprites" / "Offers";
-    fs::create_directories(out);
-    for (const Offer& f : Offers()) {
-      engine::GameObject* proto = e.assets().LoadTemplate("Drones/" + f.name);
-      if (!proto) {
-        std::fprintf(stderr, "make_shop_content: no drone template Drones/%s\n", f.name.c_str());
-        status = 1;
-        continue;
-      }
-      engine::GameObject* drone = e.Instantiate(*proto, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
-      // The parts every model starts with; the shield bubble only shows while a shield is on.
-      if (auto* body = drone->GetComponent<game::DroneBody>()) {
-        body->BuildDroneVisuals(f.drone);
-        if (body->shieldVisualSphere) body->shieldVisualSphere->SetActive(false);
-        if (body->jetBooster) body->jetBooster->SetActive(false);
-        // The blur discs stand for spinning blades in flight; a still picture shows the blades.
-        if (body->propellerBlurQuad) body->propellerBlurQuad->SetActive(false);
-        for (auto& blur : body->quadPropellerBlurQuads)
-          if (blur) blur->SetActive(false);
-      }
-      engine::GameObject* cam = e.CreateObject("Camera");
-      auto* camera = cam->AddComponent<engine::Camera>();
-      camera->clearFlags = engine::CameraClearFlags::SolidColor;
-      camera->backgroundColor = engine::Color(0.12f, 0.13f, 0.16f, 1);
-      camera->fieldOfView = 30;
-      cam->transform().SetPosition(engine::Vec3(5.2f, 3.0f, 5.6f) * f.distance);
-      cam->transform().LookAt(engine::Vec3(0, 0, 0));
-      engine::GameObject* sun = e.CreateObject("Sun");
-      sun->AddComponent<engine::Light>()->intensity = 1.2f;
-      sun->transform().SetLocalRotation(engine::Euler(engine::Vec3(45, -40, 0)));
-      for (int i = 0; i < 3; ++i) e.Step(1.0f / 60.0f);
-      if (!renderer->SaveScreenshot(out / (f.name + ".png"))) status = 1;
-      std::printf("wrote %s\n", (out / (f.name + ".png")).string().c_str());
-      e.Destroy(drone);
-      e.Destroy(cam);
-      e.Destroy(sun);
-      e.Step(1.0f / 60.0f);
-    }
-    renderer->SetBackend(nullptr);
-  }
-  window.reset();
-  SDL_Quit();
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_shop_content yaml|portraits ASSETS_DIR\n");
+    std::fprintf(stderr, "usage: make_shop_content yaml ASSETS_DIR\n");
     return 2;
   }
   const std::string mode = argv[1];
   if (mode == "yaml") return MakeYaml(argv[2]);
-  if (mode == "portraits") return MakePortraits(argv[2]);
   std::fprintf(stderr, "make_shop_content: unknown mode '%s'\n", mode.c_str());
   return 2;
 }
