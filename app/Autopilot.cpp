@@ -240,6 +240,7 @@ bool Autopilot::TapButton(engine::GameObject* obj) {
       if (at.y < lo.y || at.y > hi.y) return false;
     }
   }
+  SetPhase("tap");
   Tap(at);
   return true;
 }
@@ -254,15 +255,16 @@ bool Autopilot::ShopStep() {
   ++shopFrames_;
   SetPhase("shopping");
 
-  // An offer: read until its close button shows, then closed.
+  // An offer: read until its close button shows, then closed (it takes a moment to go).
   for (game::SpecialOfferManager* offer : engine_.FindObjectsOfType<game::SpecialOfferManager>()) {
     if (!offer->isOfferActive) continue;
-    if (!offerCounted_) {
-      offerCounted_ = true;
+    if (offer != seenOffer_.get()) {
+      seenOffer_ = offer;
+      offerCloseTapped_ = false;
       ++shopping_.offersSeen;
     }
-    if (offer->closeButtonShown() && TapButton(offer->closeButton.get())) {
-      offerCounted_ = false;
+    if (!offerCloseTapped_ && offer->closeButtonShown() && TapButton(offer->closeButton.get())) {
+      offerCloseTapped_ = true;
       ++shopping_.offersClosed;
       SetPhase("tap");
     }
@@ -296,7 +298,7 @@ bool Autopilot::ShopStep() {
       return i && (i->payWithDiamonds ? save->diamonds >= i->price + spare : save->coins >= i->price + spare);
     };
     // Energy when it is out; else nitro, then a shield, from coins beyond what an upgrade costs.
-    constexpr int kCoinReserve = 800;
+    constexpr int kCoinReserve = 600;
     game::ShopItemUI* pick = nullptr;
     if (EnergyLeft() == 0 && affordable(item("energy_5"), 0)) pick = item("energy_5");
     if (!pick) {

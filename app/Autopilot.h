@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 
@@ -19,6 +20,10 @@ namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+class SpecialOfferManager;
+}
 
 namespace app {
 
@@ -85,7 +90,8 @@ class Autopilot {
   bool inShop_ = false;
   int shopFrames_ = 0;
   bool boughtThisVisit_ = false;
-  bool offerCounted_ = false;
+  engine::Ref<game::SpecialOfferManager> seenOffer_;
+  bool offerCloseTapped_ = false;
 };
 
 }  // namespace app

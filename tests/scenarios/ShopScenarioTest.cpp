@@ -11,6 +11,8 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
@@ -365,6 +367,22 @@ TEST_F(Shop, AFreeDiamondAtTenLocksTheButtonUntilElevenWithACountdownInPersianDi
   Frame();
   EXPECT_TRUE(button.adButton->interactable);
   EXPECT_EQ(button.buttonText->text(), PersianTextEngine::Fix("دریافت"));
+}
+
+TEST_F(Shop, AFingerOnTheFreeDiamondButtonStartsTheVideo) {
+  Play(0, 1);
+  WaitForVideo();
+  OpenShopTab();
+  engine::GameObject& button = FreeDiamond().adButton->gameObject();
+  auto* rect = button.GetComponent<engine::RectTransform>();
+  engine::Vec2 corners[4];
+  rect->GetCanvasCorners(corners);
+  const engine::Vec2 at = (corners[0] + corners[2]) * 0.5f * rect->canvas()->scaleFactor();
+  eng.input().PointerDown(0, at);
+  Frame();
+  eng.input().PointerUp(0, at);
+  Frame();
+  EXPECT_TRUE(engine::AdService::Of(eng).isShowing());
 }
 
 TEST_F(Shop, TheStoredUnlockTimeHoldsTheLockAcrossAMenuReloadAndAPastOneFreesIt) {

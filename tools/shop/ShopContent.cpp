@@ -336,7 +336,7 @@ std::string SpecialOfferYaml() {
   o << "          - name: Drone\n            components:\n";
   y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -440]", "[840, 560]");
   y.Image(14, "[1, 1, 1, 1]");
-  o << "              preserveAspect: true\n";
+  o << "                preserveAspect: true\n";
   o << "          - name: TimerCaption\n            components:\n";
   y.Rect(14, "[0.5, 0]", "[0.5, 0]", "[0, 380]", "[880, 60]");
   y.Label(14, Fa("زمان باقی مانده تا پایان پیشنهاد"), 36, "[0.85, 0.85, 0.85, 1]", "MiddleCenter", false);
