@@ -90,9 +90,9 @@ void Autopilot::Tap(Vec2 at) {
   cooldown_ = 1;
 }
 
-bool Autopilot::ScreenCentre(engine::GameObject* obj, Vec2& out) const {
-  if (!obj || !obj->activeInHierarchy()) return false;
-  auto* rect = obj->GetComponent<engine::RectTransform>();
+bool Autopilot::ScreenCentre(const engine::Component* control, Vec2& out) const {
+  if (!control || !control->gameObject().activeInHierarchy()) return false;
+  auto* rect = control->GetComponent<engine::RectTransform>();
   if (!rect || !rect->laidOut()) return false;
   engine::Canvas* canvas = rect->canvas();
   if (!canvas) return false;
@@ -145,7 +145,7 @@ void Autopilot::BeforeFrame() {
       return;
     }
     Vec2 at;
-    if (ScreenCentre(ctl->nextLevelButton.get(), at) || ScreenCentre(ctl->restartButton.get(), at)) {
+    if (ScreenCentre(ctl->nextLevelButton, at) || ScreenCentre(ctl->restartButton, at)) {
       SetPhase("tap");
       Tap(at);
       endScreenFrames_ = 0;
@@ -166,7 +166,7 @@ void Autopilot::BeforeFrame() {
       if (menu && static_cast<size_t>(game::MenuManager::kPlayPanel) < menu->tabButtons.size() &&
           stateFrames_ > 30) {
         Vec2 at;
-        if (ScreenCentre(&menu->tabButtons[game::MenuManager::kPlayPanel]->gameObject(), at)) {
+        if (ScreenCentre(menu->tabButtons[game::MenuManager::kPlayPanel], at)) {
           SetPhase("tap");
           Tap(at);
         }
@@ -179,7 +179,7 @@ void Autopilot::BeforeFrame() {
       // Between missions (and before the first): a visit to the shop.
       if (shoppedAfter_ != missionsPlayed_ && menu &&
           static_cast<size_t>(game::MenuManager::kShopPanel) < menu->tabButtons.size() &&
-          TapButton(&menu->tabButtons[game::MenuManager::kShopPanel]->gameObject())) {
+          TapButton(menu->tabButtons[game::MenuManager::kShopPanel].get())) {
         shoppedAfter_ = missionsPlayed_;
         inShop_ = true;
         shopFrames_ = 0;
@@ -217,27 +217,22 @@ void Autopilot::BeforeFrame() {
   }
 }
 
-bool Autopilot::TapButton(engine::GameObject* obj) {
-  if (!obj || !obj->activeInHierarchy()) return false;
-  const auto* button = obj->GetComponent<engine::Button>();
-  if (!button || !button->IsInteractable()) return false;
+bool Autopilot::TapButton(engine::Button* button) {
+  if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) return false;
   Vec2 at;
-  if (!ScreenCentre(obj, at)) return false;
+  if (!ScreenCentre(button, at)) return false;
   const engine::Input& in = engine_.input();
   if (at.x < 0 || at.y < 0 || at.x >= in.screenWidth() || at.y >= in.screenHeight()) return false;
   // A list item counts only while its middle shows inside the list.
   if (const game::ShopManager* shop = game::ShopManager::Instance(); shop && shop->shopScrollRect) {
-    engine::GameObject& list = shop->shopScrollRect->gameObject();
-    if (obj->transform().IsChildOf(list.transform())) {
-      Vec2 lo, hi;
-      if (!ScreenCentre(&list, lo)) return false;
+    engine::ScrollRect& list = *shop->shopScrollRect;
+    if (button->transform().IsChildOf(list.transform())) {
       auto* rect = list.GetComponent<engine::RectTransform>();
+      if (!rect || !rect->canvas()) return false;
       Vec2 corners[4];
       rect->GetCanvasCorners(corners);
       const float scale = rect->canvas()->scaleFactor();
-      lo = corners[0] * scale;
-      hi = corners[2] * scale;
-      if (at.y < lo.y || at.y > hi.y) return false;
+      if (at.y < corners[0].y * scale || at.y > corners[2].y * scale) return false;
     }
   }
   SetPhase("tap");
@@ -273,7 +268,7 @@ bool Autopilot::ShopStep() {
   // A result banner: read, then closed.
   if (shop->bannerShown()) {
     if (shopFrames_ % 40 == 0 && shop->paymentResultCloseButton)
-      TapButton(&shop->paymentResultCloseButton->gameObject());
+      TapButton(shop->paymentResultCloseButton.get());
     return true;
   }
   if (shopFrames_ < 30 || shopFrames_ % 20 != 0) return true;
@@ -283,7 +278,7 @@ bool Autopilot::ShopStep() {
   if (ads && ads->IsLoaded())
     for (game::ShopDiamondAdButton* free : engine_.FindObjectsOfType<game::ShopDiamondAdButton>())
       if (!free->isCooldownActive && !free->isShowingMessage && free->adButton &&
-          TapButton(&free->adButton->gameObject())) {
+          TapButton(free->adButton.get())) {
         ++shopping_.freeDiamonds;
         return true;
       }
@@ -306,7 +301,7 @@ bool Autopilot::ShopStep() {
       game::ShopItemUI* first = item(nitro < 30 ? "nitro_10" : "shield_1");
       if (affordable(first, kCoinReserve)) pick = first;
     }
-    if (pick && pick->buyButton && TapButton(&pick->buyButton->gameObject())) {
+    if (pick && pick->buyButton && TapButton(pick->buyButton.get())) {
       boughtThisVisit_ = true;
       ++shopping_.purchases;
       return true;

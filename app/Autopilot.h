@@ -17,7 +17,9 @@
 #include "engine/math/Random.h"
 
 namespace engine {
+class Button;
 class Engine;
+class Component;
 class GameObject;
 }  // namespace engine
 
@@ -56,12 +58,12 @@ class Autopilot {
   void Move(engine::Vec2 at);
   void Release();
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
-  bool ScreenCentre(engine::GameObject* obj, engine::Vec2& out) const;
+  bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
   // One step of a shop visit; false once the visit is over.
   bool ShopStep();
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
-  bool TapButton(engine::GameObject* obj);
+  bool TapButton(engine::Button* button);
   void SetPhase(const char* p) { phase_ = p; }
 
   // Where each target was last frame: moving targets (vehicles, boats) are led.

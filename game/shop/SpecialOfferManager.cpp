@@ -50,9 +50,7 @@ engine::TimeSpan SpecialOfferManager::UntilMidnight(const engine::DateTime& now)
 }
 
 void SpecialOfferManager::Awake() {
-  if (closeButton)
-    if (auto* b = closeButton->GetComponent<engine::Button>())
-      b->onClick.AddListener([this] { CloseOffer(); });
+  if (closeButton) closeButton->onClick.AddListener([this] { CloseOffer(); });
   engine().AddStateWriter("offer", [this](engine::JsonWriter& w) { WriteState(w); });
   stateWriterAdded_ = true;
 }
@@ -63,7 +61,7 @@ void SpecialOfferManager::OnDestroy() {
 
 void SpecialOfferManager::Start() {
   if (offerPanel) offerPanel->SetActive(false);
-  if (closeButton) closeButton->SetActive(false);
+  if (closeButton) closeButton->gameObject().SetActive(false);
   if (!hasShownOfferThisSession && GetCurrentLevel() >= 2) StartRoutine(WaitUntilInMenuAndShowOffer());
 }
 
@@ -111,9 +109,9 @@ engine::Routine SpecialOfferManager::ShowOfferWithDelay(float delay) {
   if (offerPanel) offerPanel->SetActive(true);
   isOfferActive = true;
   if (panelAnimator) panelAnimator->SetTrigger("Show");
-  if (closeButton) closeButton->SetActive(false);
+  if (closeButton) closeButton->gameObject().SetActive(false);
   co_await engine::Seconds(kCloseButtonDelay);
-  if (closeButton && isOfferActive) closeButton->SetActive(true);
+  if (closeButton && isOfferActive) closeButton->gameObject().SetActive(true);
 }
 
 void SpecialOfferManager::Update() {
@@ -165,7 +163,9 @@ engine::Routine SpecialOfferManager::DisablePanelAfterAnimation(float animDurati
   isOfferActive = false;
 }
 
-bool SpecialOfferManager::closeButtonShown() const { return closeButton && closeButton->activeInHierarchy(); }
+bool SpecialOfferManager::closeButtonShown() const {
+  return closeButton && closeButton->gameObject().activeInHierarchy();
+}
 
 void SpecialOfferManager::WriteState(engine::JsonWriter& w) const {
   w.BeginObject();

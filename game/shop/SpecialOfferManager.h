@@ -36,7 +36,8 @@ class SpecialOfferManager : public engine::Component {
   engine::Ref<engine::Text> timerText;
   engine::Ref<engine::UiAnimator> panelAnimator;  // optional: "Show" and "Hide"
   engine::Ref<engine::Button> buyButton;
-  engine::Ref<engine::GameObject> closeButton;
+  // Bound to CloseOffer; hidden for the first seconds of an offer.
+  engine::Ref<engine::Button> closeButton;
   std::vector<SpecialOfferData> availableOffers;
 
   std::optional<SpecialOfferData> currentOffer;

@@ -30,11 +30,12 @@ using scenario::GS;
 
 class MissionEnd : public scenario::ScenarioTest {
  protected:
-  std::string Shown(const engine::Ref<engine::GameObject>& go) {
-    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
+  static std::string Shown(const engine::Text* t) { return t ? t->text() : "<none>"; }
+  static std::string Shown(const engine::GameObject* go) {
+    return Shown(go ? go->GetComponent<engine::Text>() : nullptr);
   }
-  static bool Visible(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+  static bool Visible(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+  static bool Visible(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
   // Lets the autopilot play until the predicate holds or the frames run out; false on time-out.
   template <class P>
   bool AutopilotUntil(app::Autopilot& pilot, P done, int frames) {
@@ -80,9 +81,12 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
       dump.find("\"endScreen\":{\"shown\":true,\"title\":\"" + std::string(DroneController::kVictoryTitle)),
       std::string::npos);
 
-  // The autopilot goes on through the next-level button: the scene comes back on level index 1.
+  // The autopilot watches the bonus video (a fifth of 140 is 28), then goes on through the
+  // next-level button: the scene comes back on level index 1.
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 5));
+      pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 15));
+  EXPECT_EQ(pilot.shopping().bonusesTaken, 1);
+  EXPECT_EQ(Save().coins, 140 + 100 + 28);
   auto* spawner = eng.FindObjectOfType<game::LevelSpawner>();
   ASSERT_NE(spawner, nullptr);
   EXPECT_EQ(spawner->spawnedIndex(), 1);

@@ -258,7 +258,7 @@ TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater)
   Seconds(0.15f);
   EXPECT_TRUE(offer.closeButtonShown());
 
-  offer.closeButton->GetComponent<engine::Button>()->Press();
+  offer.closeButton->Press();
   Seconds(0.6f);
   EXPECT_FALSE(offer.isOfferActive);
   EXPECT_FALSE(offer.offerPanel->activeInHierarchy());
