@@ -94,9 +94,9 @@ std::vector<Item> Items() {
        "پک خلبان",
        R::Coins,
        0,
-       {{R::Missiles, 10}, {R::PremiumMissiles, 2}, {R::Energy, 5}},
+       {{R::Missiles, 10}, {R::PremiumMissiles, 2}},
        "bundle",
-       8,
+       5,
        true,
        false},
       {"coins_500", "", R::Coins, 500, {}, "", 5, true, false},
@@ -109,9 +109,9 @@ std::vector<Item> Items() {
 const char* kGold = "[0.8, 0.69, 0.48, 1]";
 const char* kCyan = "[0.55, 0.85, 1, 1]";
 const char* kButtonColors =
-    "{normalColor: [0.2, 0.42, 0.25, 1], pressedColor: [0.3, 0.55, 0.35, 1], disabledColor: [0.25, 0.25, "
-    "0.27, "
-    "1]}";
+    "{normalColor: [0.2, 0.42, 0.25, 1], pressedColor: [0.3, 0.55, 0.35, 1], selectedColor: [0.2, 0.42, "
+    "0.25, "
+    "1], disabledColor: [0.25, 0.25, 0.27, 1]}";
 
 struct Yaml {
   std::ostringstream o;
@@ -274,7 +274,9 @@ std::string PaymentResultYaml() {
   o << "  - name: Close\n    components:\n";
   y.Rect(6, "[0.5, 0]", "[0.5, 0]", "[0, 55]", "[260, 80]");
   y.Image(6, "[1, 1, 1, 1]");
-  y.Button(6, "{normalColor: [0.25, 0.27, 0.3, 1], pressedColor: [0.36, 0.38, 0.4, 1]}");
+  y.Button(6,
+           "{normalColor: [0.25, 0.27, 0.3, 1], pressedColor: [0.36, 0.38, 0.4, 1], selectedColor: [0.25, "
+           "0.27, 0.3, 1]}");
   o << "    children:\n      - name: Label\n        components:\n";
   y.Rect(10, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
   y.Label(10, Fa("بستن"), 38, "[1, 1, 1, 1]", "MiddleCenter");
@@ -320,7 +322,7 @@ std::string SpecialOfferYaml() {
   y.Rect(6, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
   y.Image(6, "[0, 0, 0, 0.7]");
   o << "    children:\n      - name: Box\n        components:\n";
-  y.Rect(10, "[0.5, 0.5]", "[0.5, 0.5]", "[0, 40]", "[940, 1180]");
+  y.Rect(10, "[0.5, 0.5]", "[0.5, 0.5]", "[0, -40]", "[940, 1260]");
   y.Image(10, "[0.12, 0.13, 0.16, 1]");
   o << "          - type: UiAnimator\n            clips:\n"
     << "              - name: Show\n                ease: EaseOutCubic\n"
@@ -331,10 +333,10 @@ std::string SpecialOfferYaml() {
     << "                alpha: [{time: 0, value: [1, 0, 0]}, {time: 0.45, value: [0, 0, 0]}]\n";
   o << "        children:\n";
   o << "          - name: Title\n            components:\n";
-  y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -90]", "[880, 100]");
+  y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -170]", "[880, 100]");
   y.Label(14, "", 56, kGold, "MiddleCenter");
   o << "          - name: Drone\n            components:\n";
-  y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -440]", "[840, 560]");
+  y.Rect(14, "[0.5, 1]", "[0.5, 1]", "[0, -520]", "[840, 540]");
   y.Image(14, "[1, 1, 1, 1]");
   o << "                preserveAspect: true\n";
   o << "          - name: TimerCaption\n            components:\n";
@@ -347,8 +349,8 @@ std::string SpecialOfferYaml() {
   y.Rect(14, "[0.5, 0]", "[0.5, 0]", "[0, 170]", "[620, 170]");
   y.Image(14, "[1, 1, 1, 1]");
   y.Button(14,
-           "{normalColor: [0.15, 0.45, 0.6, 1], pressedColor: [0.25, 0.55, 0.7, 1], disabledColor: [0.25, "
-           "0.25, 0.27, 1]}");
+           "{normalColor: [0.15, 0.45, 0.6, 1], pressedColor: [0.25, 0.55, 0.7, 1], "
+           "selectedColor: [0.15, 0.45, 0.6, 1], disabledColor: [0.25, 0.25, 0.27, 1]}");
   o << "            children:\n              - name: BuyText\n                components:\n";
   y.Rect(18, "[0, 0.42]", "[1, 1]", "[0, 0]", "[0, 0]");
   y.Label(18, "", 48, "[1, 1, 1, 1]", "MiddleCenter");
@@ -358,7 +360,9 @@ std::string SpecialOfferYaml() {
   o << "          - name: Close\n            active: false\n            components:\n";
   y.Rect(14, "[1, 1]", "[1, 1]", "[-70, -70]", "[100, 100]");
   y.Image(14, "[1, 1, 1, 1]");
-  y.Button(14, "{normalColor: [0.35, 0.15, 0.15, 1], pressedColor: [0.5, 0.2, 0.2, 1]}");
+  y.Button(14,
+           "{normalColor: [0.35, 0.15, 0.15, 1], pressedColor: [0.5, 0.2, 0.2, 1], selectedColor: [0.35, "
+           "0.15, 0.15, 1]}");
   o << "            children:\n              - name: X\n                components:\n";
   y.Rect(18, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
   y.Label(18, "X", 56, "[1, 1, 1, 1]", "MiddleCenter");
