@@ -1,13 +1,16 @@
 #include "game/GameModule.h"
 
 #include "engine/assets/Reflection.h"
+#include "game/effects/CameraGrayscale.h"
 #include "game/effects/MobileDepthOfField.h"
+#include "game/effects/SpyCameraEffect.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
@@ -28,6 +31,7 @@
 #include "game/world/MissileSpawner.h"
 #include "game/world/MissionManager.h"
 #include "game/world/PathAnimator.h"
+#include "game/world/ReplaySystem.h"
 
 namespace game {
 
@@ -54,12 +58,16 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
+  engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
   engine::RegisterComponent<ShopManager>("ShopManager");
   engine::RegisterComponent<ShopItemUI>("ShopItemUI");
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
   engine::RegisterComponent<AdManager>("AdManager");
   engine::RegisterComponent<ShopDiamondAdButton>("ShopDiamondAdButton");
+  engine::RegisterComponent<ReplaySystem>("ReplaySystem");
+  engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
+  engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");
 }
 
 }  // namespace game
