@@ -1,7 +1,6 @@
 #include "game/shop/ShopDiamondAdButton.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
@@ -12,6 +11,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
+#include "game/shop/ClockText.h"
 #include "game/text/PersianTextEngine.h"
 
 namespace game {
@@ -36,9 +36,7 @@ std::optional<engine::DateTime> ShopDiamondAdButton::StoredUnlockTime(const engi
 }
 
 std::string ShopDiamondAdButton::CountdownText(engine::TimeSpan left) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", left.Hours(), left.Minutes(), left.Seconds());
-  return SaveManager::ToPersianNumber(buf);
+  return SaveManager::ToPersianNumber(ClockText(left));
 }
 
 engine::DateTime ShopDiamondAdButton::Now() const { return engine::Clock::Of(engine()).Now(); }

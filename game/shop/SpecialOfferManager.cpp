@@ -1,7 +1,5 @@
 #include "game/shop/SpecialOfferManager.h"
 
-#include <cstdio>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/platform/Clock.h"
@@ -13,6 +11,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/ClockText.h"
 #include "game/shop/ShopManager.h"
 
 namespace game {
@@ -39,11 +38,7 @@ void SpecialOfferManager::Reflect(engine::TypeBuilder<SpecialOfferManager>& t) {
       .Field("availableOffers", &SpecialOfferManager::availableOffers);
 }
 
-std::string SpecialOfferManager::TimerText(engine::TimeSpan left) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", left.Hours(), left.Minutes(), left.Seconds());
-  return buf;
-}
+std::string SpecialOfferManager::TimerText(engine::TimeSpan left) { return ClockText(left); }
 
 engine::TimeSpan SpecialOfferManager::UntilMidnight(const engine::DateTime& now) {
   return now.Date().AddDays(1) - now;

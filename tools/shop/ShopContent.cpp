@@ -141,6 +141,21 @@ struct Yaml {
     o << p << "- type: Image\n" << p << "  color: " << color << "\n";
     if (!sprite.empty()) o << p << "  sprite: " << sprite << "\n";
   }
+  // A button object at indent in (its "- name:" line), an image tinted by colors, with one label
+  // filling it.
+  void LabelledButton(int in, const char* name, bool active, const char* anchor, const char* pos,
+                      const char* size, const char* colors, const std::string& label, int fontSize) {
+    const std::string p(static_cast<size_t>(in), ' ');
+    o << p << "- name: " << name << "\n";
+    if (!active) o << p << "  active: false\n";
+    o << p << "  components:\n";
+    Rect(in + 4, anchor, anchor, pos, size);
+    Image(in + 4, "[1, 1, 1, 1]");
+    Button(in + 4, colors);
+    o << p << "  children:\n" << p << "    - name: Label\n" << p << "      components:\n";
+    Rect(in + 8, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
+    Label(in + 8, label, fontSize, "[1, 1, 1, 1]", "MiddleCenter");
+  }
   void Button(int in, const char* colors = kButtonColors) {
     const std::string p(static_cast<size_t>(in), ' ');
     o << p << "- type: Button\n" << p << "  colors: " << colors << "\n" << p << "- type: JuicyButton\n";
@@ -271,15 +286,10 @@ std::string PaymentResultYaml() {
   o << "children:\n  - name: Text\n    components:\n";
   y.Rect(6, "[0, 0.4]", "[1, 1]", "[0, 0]", "[-40, 0]");
   y.Label(6, "", 50, "[0, 1, 0, 1]", "MiddleCenter");
-  o << "  - name: Close\n    components:\n";
-  y.Rect(6, "[0.5, 0]", "[0.5, 0]", "[0, 55]", "[260, 80]");
-  y.Image(6, "[1, 1, 1, 1]");
-  y.Button(6,
-           "{normalColor: [0.25, 0.27, 0.3, 1], pressedColor: [0.36, 0.38, 0.4, 1], selectedColor: [0.25, "
-           "0.27, 0.3, 1]}");
-  o << "    children:\n      - name: Label\n        components:\n";
-  y.Rect(10, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
-  y.Label(10, Fa("بستن"), 38, "[1, 1, 1, 1]", "MiddleCenter");
+  y.LabelledButton(2, "Close", true, "[0.5, 0]", "[0, 55]", "[260, 80]",
+                   "{normalColor: [0.25, 0.27, 0.3, 1], pressedColor: [0.36, 0.38, 0.4, 1], "
+                   "selectedColor: [0.25, 0.27, 0.3, 1]}",
+                   Fa("بستن"), 38);
   return o.str();
 }
 
@@ -357,15 +367,10 @@ std::string SpecialOfferYaml() {
   o << "              - name: DiscountText\n                components:\n";
   y.Rect(18, "[0, 0]", "[1, 0.42]", "[0, 4]", "[0, 0]");
   y.Label(18, "", 34, "[1, 0.75, 0.6, 1]", "MiddleCenter", false);
-  o << "          - name: Close\n            active: false\n            components:\n";
-  y.Rect(14, "[1, 1]", "[1, 1]", "[-70, -70]", "[100, 100]");
-  y.Image(14, "[1, 1, 1, 1]");
-  y.Button(14,
-           "{normalColor: [0.35, 0.15, 0.15, 1], pressedColor: [0.5, 0.2, 0.2, 1], selectedColor: [0.35, "
-           "0.15, 0.15, 1]}");
-  o << "            children:\n              - name: X\n                components:\n";
-  y.Rect(18, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
-  y.Label(18, "X", 56, "[1, 1, 1, 1]", "MiddleCenter");
+  y.LabelledButton(10, "Close", false, "[1, 1]", "[-70, -70]", "[100, 100]",
+                   "{normalColor: [0.35, 0.15, 0.15, 1], pressedColor: [0.5, 0.2, 0.2, 1], "
+                   "selectedColor: [0.35, 0.15, 0.15, 1]}",
+                   "X", 56);
   return o.str();
 }
 
