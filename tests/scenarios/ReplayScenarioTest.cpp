@@ -197,4 +197,38 @@ TEST_F(Replay, AMovingTargetIsReplayedAndWreckedWhereItWasStruck) {
   EXPECT_TRUE(On(truck->destroyedModel));
 }
 
+TEST_F(Replay, WithoutAReplaySystemTheTargetFallsWhereItWasStruckAndTheVictoryShowsAtOnce) {
+  Play(0, 3);
+  eng.Destroy(&Rs().gameObject());
+  Frame();
+  ASSERT_EQ(ReplaySystem::Instance(), nullptr);
+  game::FinalTarget* truck = eng.FindObjectsOfType<game::FinalTarget>().back();
+  LaunchKamikaze();
+  Seconds(2);
+  const Vec3 struckAt = truck->transform().position();
+  WinByStrikingTheLastTarget();
+  Seconds(0.45f);
+  EXPECT_FALSE(EndScreenShown());
+  Seconds(0.1f);
+  EXPECT_TRUE(EndScreenShown());
+  EXPECT_TRUE(On(truck->destroyedModel));
+  EXPECT_FALSE(On(truck->normalModel));
+  EXPECT_LT(glm::length(truck->transform().position() - struckAt), 1e-3f);
+}
+
+TEST_F(Replay, AUcavVictoryIsWatchedAtTheTargetItsMissilesStruck) {
+  Play(3, 1);
+  ASSERT_TRUE(ctl->isCurrentDroneUCAV);
+  ctl->currentState = GS::Flying;  // circling far above, as its missiles bring the target down
+  ctl->transform().SetPosition({0, 80, 120});
+  game::FinalTarget* target = eng.FindObjectsOfType<game::FinalTarget>().back();
+  WinByStrikingTheLastTarget();
+  Seconds(0.55f);
+  ASSERT_TRUE(Rs().isReplaying);
+  EXPECT_LT(glm::length(Rs().impactPoint() - target->transform().position()), 1e-3f);
+  const Vec3 v = Rs().cctvCamera->WorldToViewportPoint(target->transform().position());
+  EXPECT_NEAR(v.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(v.y, 0.5f, 1e-3f);
+}
+
 }  // namespace
