@@ -264,7 +264,9 @@ void DroneController::WatchAdForExtraReward() {
               if (self) self->OnAdRewardFailed();
             }))
       return;
-    SetLabel(achievementText, PersianTextEngine::Fix(kVideoLoadingText));
+    SetLabel(achievementText,
+             PersianTextEngine::FixAround(kVideoLoadingPrefix, MissionBridge::ToPersianNumber("5"),
+                                          kVideoLoadingSuffix));
     StartRoutine(ResetDoubleRewardAfter(5));
     return;
   }

@@ -251,7 +251,10 @@ TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   engine::Network::Of(eng).SetOffline(false);
   const int prepares = ads.prepareCalls();
   button->Press();
-  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kVideoLoadingText));
+  // "tap again in 5 seconds": the end of the phrase, the digit, then its start.
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kVideoLoadingSuffix) +
+                                             "\u06F5" +
+                                             PersianTextEngine::Fix(DroneController::kVideoLoadingPrefix));
   EXPECT_GT(ads.prepareCalls(), prepares);
   EXPECT_FALSE(ads.isShowing());
   EXPECT_FALSE(button->interactable);
@@ -310,7 +313,10 @@ TEST_F(MissionEnd, AVideoWatchedOnTheSponsorCardPaysTheBonusAndOneClosedEarlyPut
   EXPECT_EQ(Save().coins, before + 46);
   EXPECT_EQ(ctl->currentMatchEarnedCoins, 230);
   EXPECT_FALSE(Visible(ctl->doubleRewardButton));
-  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kBonusGrantedText));
+  EXPECT_EQ(
+      Shown(ctl->achievementText),
+      "!\uFE96\uFED3\uFE8E\uFBFE \uFEB6\uFBFE\uFE8D\uFEB0\uFED3\uFE8D \uFEAA\uFEBB\uFEAD\uFEA9 \u06F2\u06F0 "
+      "\uFE8E\uFEE4\uFEB7 \uFEE2\uFBFE\uFE8E\uFEE8\uFECF");
 }
 
 TEST_F(MissionEnd, AWatchedVideoAddsAFifthOfTheMissionsCoinsToTheSaveOnly) {
