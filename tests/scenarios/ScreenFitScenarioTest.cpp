@@ -128,7 +128,7 @@ TEST_P(ScreenFit, EveryLabelFitsItsBoxAndTheScreen) {
   eng.input().SetScreenSize(size.width, size.height);
   screen.reach(*this);
   if (HasFatalFailure()) return;
-  for (const std::string& misfit : screenfit::Misfits(eng, -2)) ADD_FAILURE() << misfit;
+  for (const std::string& misfit : screenfit::Misfits(eng)) ADD_FAILURE() << misfit;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit,

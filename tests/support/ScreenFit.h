@@ -51,8 +51,11 @@ inline Box CanvasBox(const engine::RectTransform& r) {
   return b;
 }
 
-// One line per label that does not fit; empty when all do. `slack` is in UI units.
-inline std::vector<std::string> Misfits(engine::Engine& eng, float slack = 2) {
+// One line per label that does not fit; empty when all do. A label's text stays inside its box
+// and is narrower than the box by `margin` on each side (a text that fills its box edge to edge
+// reads as cut; one aligned to an edge may touch that edge). UI units.
+inline std::vector<std::string> Misfits(engine::Engine& eng, float margin = 2) {
+  constexpr float kSlack = 0.5f;
   if (auto* ui = eng.GetSystem<engine::UiSystem>()) ui->Update();
   std::vector<std::string> out;
   eng.ForEachObject([&](engine::GameObject& go) {
@@ -87,10 +90,11 @@ inline std::vector<std::string> Misfits(engine::Engine& eng, float slack = 2) {
       screen = clip;
     }
     std::ostringstream why;
-    if (!own.Inside(box, slack))
+    const engine::Vec2 extent = own.max - own.min;
+    if (!own.Inside(box, kSlack) || extent.x > r.size.x - 2 * margin || extent.y > r.size.y)
       why << "text " << own.max.x - own.min.x << " x " << own.max.y - own.min.y << " leaves its box "
           << r.size.x << " x " << r.size.y;
-    if (!drawn.Inside(screen, slack)) {
+    if (!drawn.Inside(screen, kSlack)) {
       if (!why.str().empty()) why << "; ";
       why << "leaves the " << (mask ? "viewport" : "screen") << " (drawn " << drawn.min.x << ".."
           << drawn.max.x << ", " << drawn.min.y << ".." << drawn.max.y << ")";
