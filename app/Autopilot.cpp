@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/world/FinalTarget.h"
 
 namespace app {
@@ -110,9 +112,13 @@ void Autopilot::BeforeFrame() {
 
   switch (ctl->currentState) {
     case GS::InMenu: {
-      // Another panel is open: the play tab.
       Release();
       const game::MenuManager* menu = game::MenuManager::Instance();
+      // The challenges panel: take every reward that is ready, then back to the play tab.
+      if (menu && menu->currentOpenPanelIndex == game::MenuManager::kChallengesPanel && stateFrames_ > 30 &&
+          ClaimReadyChallenge())
+        return;
+      // Another panel is open: the play tab.
       if (menu && static_cast<size_t>(game::MenuManager::kPlayPanel) < menu->tabButtons.size() &&
           stateFrames_ > 30) {
         Vec2 at;
@@ -126,6 +132,17 @@ void Autopilot::BeforeFrame() {
     case GS::PlayTabSelected: {
       const game::MenuManager* menu = game::MenuManager::Instance();
       if ((menu && menu->isCinematicIntroActive) || stateFrames_ < 20) return;
+      if (HandleEnergy()) return;
+      // Between missions: rewards waiting on the challenges panel are taken first.
+      if (menu && static_cast<size_t>(game::MenuManager::kChallengesPanel) < menu->tabButtons.size() &&
+          AnyChallengeReady()) {
+        Vec2 at;
+        if (ScreenCentre(&menu->tabButtons[game::MenuManager::kChallengesPanel]->gameObject(), at)) {
+          SetPhase("tap");
+          Tap(at);
+          return;
+        }
+      }
       SetPhase("tap");
       Tap(launchSpot);
       return;
@@ -154,6 +171,55 @@ void Autopilot::BeforeFrame() {
       SetPhase("watching");
       return;
   }
+}
+
+bool Autopilot::TapButton(engine::Button* button) {
+  Vec2 at;
+  if (!button || !button->IsInteractable() || !ScreenCentre(&button->gameObject(), at)) return false;
+  SetPhase("tap");
+  Tap(at);
+  return true;
+}
+
+bool Autopilot::HandleEnergy() {
+  game::EnergyManager* energy = game::EnergyManager::Instance();
+  if (!energy) return false;
+  const bool detailsOpen = energy->energyDetailsPanel && energy->energyDetailsPanel->activeSelf();
+  if (energy->outOfEnergyPopup && energy->outOfEnergyPopup->activeSelf()) {
+    TapButton(energy->popupCloseButton.get());
+    return true;
+  }
+  if (energy->currentEnergy > 0) {
+    // Refilled while the details were open: close them and play.
+    if (!detailsOpen) return false;
+    TapButton(energy->closeDetailsButton.get());
+    return true;
+  }
+  // Out of energy: look at the refill timer and wait for the clock to bring a unit.
+  if (!detailsOpen && TapButton(energy->openDetailsButton.get())) return true;
+  SetPhase("waiting for energy");
+  return true;
+}
+
+bool Autopilot::AnyChallengeReady() const {
+  const game::ChallengeManager* challenges = game::ChallengeManager::Instance();
+  if (!challenges) return false;
+  for (int i = 1; i <= game::ChallengeManager::kMissions; ++i)
+    if (challenges->IsReady(i)) return true;
+  return false;
+}
+
+bool Autopilot::ClaimReadyChallenge() {
+  game::ChallengeManager* challenges = game::ChallengeManager::Instance();
+  if (!challenges) return false;
+  engine::Button* buttons[] = {challenges->c1ClaimBtn.get(), challenges->c2ClaimBtn.get(),
+                               challenges->c3ClaimBtn.get()};
+  for (int i = 1; i <= game::ChallengeManager::kMissions; ++i)
+    if (challenges->IsReady(i) && TapButton(buttons[i - 1])) {
+      ++challengesClaimed_;
+      return true;
+    }
+  return false;
 }
 
 engine::Vec3 Autopilot::Lead(const engine::GameObject& target, Vec3 aim, float tgo) {

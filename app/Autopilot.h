@@ -4,7 +4,8 @@
 // screen) and acts only through the input model: taps, holds and drags of one finger. It opens the
 // play tab, launches, lets go of the booster in time, steers at the nearest standing target,
 // swerves hard when a missile closes in, and after the end screen goes on to the next level or
-// tries the level again.
+// tries the level again. Out of energy, it opens the energy details and waits for the refill; between
+// missions it takes the rewards of completed daily challenges from their panel.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/math/Random.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -30,6 +32,7 @@ class Autopilot {
   // What it is doing, for logs and tests.
   const std::string& phase() const { return phase_; }
   int missionsPlayed() const { return missionsPlayed_; }
+  int challengesClaimed() const { return challengesClaimed_; }
 
  private:
   void Tap(engine::Vec2 at);
@@ -39,6 +42,12 @@ class Autopilot {
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
   bool ScreenCentre(engine::GameObject* obj, engine::Vec2& out) const;
   void Steer();
+  // A tap on the button's centre when it is on screen and takes taps.
+  bool TapButton(engine::Button* button);
+  // True while energy keeps the launch waiting (the popup, the details panel, the refill).
+  bool HandleEnergy();
+  bool AnyChallengeReady() const;
+  bool ClaimReadyChallenge();
   void SetPhase(const char* p) { phase_ = p; }
 
   // Where each target was last frame: moving targets (vehicles, boats) are led.
@@ -60,6 +69,7 @@ class Autopilot {
   int holdFrames_ = 70;  // how long the booster is held
   int endScreenFrames_ = 0;
   int missionsPlayed_ = 0;
+  int challengesClaimed_ = 0;
   int cooldown_ = 0;  // frames to wait before the next tap
 };
 

@@ -9,6 +9,8 @@
 #include "game/menus/MenuManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
@@ -48,6 +50,8 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<EnergyManager>("EnergyManager");
+  engine::RegisterComponent<ChallengeManager>("ChallengeManager");
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/DroneController.h"
+#include "game/progression/EnergyManager.h"
 #include "game/world/LevelInfoUI.h"
 
 namespace game {
@@ -120,7 +121,8 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
-  // Energy details, the garage's customisation and the rank browser join here once they exist.
+  if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
+  // The garage's customisation and the rank browser join here once they exist.
 
   if (panelIndex == currentOpenPanelIndex) {
     // The settings panel joins here: a tap on the open tab closes it when it is showing.

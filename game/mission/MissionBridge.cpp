@@ -26,6 +26,8 @@
 #include "game/feedback/HapticManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
@@ -326,8 +328,16 @@ void MissionBridge::PlaySound(const engine::AssetRef<engine::AudioClip>& clip) {
   if (AudioManager* a = AudioManager::Instance(); a && clip) a->PlaySound(clip);
 }
 
-std::optional<bool> MissionBridge::UseEnergy() { return std::nullopt; }  // energy manager
-void MissionBridge::AddChallengeProgress(int, int) {}                    // daily challenges
+std::optional<bool> MissionBridge::UseEnergy() {
+  EnergyManager* energy = EnergyManager::Instance();
+  if (!energy) return std::nullopt;
+  return energy->UseEnergy();
+}
+
+void MissionBridge::AddChallengeProgress(int missionType, int amount) {
+  if (ChallengeManager* challenges = ChallengeManager::Instance())
+    challenges->AddProgress(missionType, amount);
+}
 
 bool MissionBridge::IsCinematicIntroActive() {
   const MenuManager* m = MenuManager::Instance();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Network.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/drones/DronePart.h"
+#include "game/progression/EnergyManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/LevelButtonManager.h"
@@ -271,6 +273,10 @@ TEST_F(MissionEnd, TheAutopilotWinsLevelTwoInMostSeededRuns) {
     eng.random() = engine::Random(seed);
     Play(0, 1);
     Save().currentPlayingLevel = 1;
+    // Twenty missions cost more energy than the pool holds: the clock brings the unit the pilot
+    // waits for.
+    if (game::EnergyManager* energy = game::EnergyManager::Instance(); energy && energy->currentEnergy == 0)
+      engine::Clock::Of(eng).Advance(engine::TimeSpan::FromMinutes(energy->energyRechargeMinutes));
     app::Autopilot pilot(eng, seed);
     ASSERT_TRUE(AutopilotUntil(
         pilot, [&] { return EndScreenShown(); }, 60 * 90))
