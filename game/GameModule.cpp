@@ -5,6 +5,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
+#include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/MissionComponents.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LevelInfoUI>("LevelInfoUI");
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
+  engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
   engine::RegisterComponent<EnergyManager>("EnergyManager");
   engine::RegisterComponent<ChallengeManager>("ChallengeManager");

@@ -32,7 +32,8 @@ RunResult RunPahpad(const std::string& args) {
 
 TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
   test::TempDir data;
-  RunResult r = RunPahpad("--headless --frames 120 --dump-state --data-dir " + data.path().string());
+  RunResult r =
+      RunPahpad("--headless --scene MainMenu --frames 120 --dump-state --data-dir " + data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
   size_t open = r.out.rfind("\n{");
   std::string json = r.out.substr(open == std::string::npos ? 0 : open + 1);
