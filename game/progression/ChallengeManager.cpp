@@ -267,7 +267,9 @@ void ChallengeManager::RefreshMissionBlock(int index, engine::Text* desc, engine
 }
 
 void ChallengeManager::WriteState(engine::JsonWriter& w) const {
-  w.BeginArray();
+  w.BeginObject();
+  w.Field("lastLoginDate", engine::Preferences::Of(engine()).GetString(kLastLoginDateKey));
+  w.Key("missions").BeginArray();
   for (int i = 1; i <= kMissions; ++i) {
     const Mission m = GetMission(i);
     w.BeginObject();
@@ -281,6 +283,7 @@ void ChallengeManager::WriteState(engine::JsonWriter& w) const {
     w.EndObject();
   }
   w.EndArray();
+  w.EndObject();
 }
 
 }  // namespace game
