@@ -16,6 +16,7 @@
 namespace engine {
 class Button;
 class Engine;
+class Component;
 class GameObject;
 }  // namespace engine
 
@@ -40,7 +41,7 @@ class Autopilot {
   void Move(engine::Vec2 at);
   void Release();
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
-  bool ScreenCentre(engine::GameObject* obj, engine::Vec2& out) const;
+  bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
   // A tap on the button's centre when it is on screen and takes taps.
   bool TapButton(engine::Button* button);
