@@ -137,7 +137,7 @@ void Autopilot::BeforeFrame() {
       if (menu && static_cast<size_t>(game::MenuManager::kChallengesPanel) < menu->tabButtons.size() &&
           AnyChallengeReady()) {
         Vec2 at;
-        if (ScreenCentre(&menu->tabButtons[game::MenuManager::kChallengesPanel]->gameObject(), at)) {
+        if (ScreenCentre(menu->tabButtons[game::MenuManager::kChallengesPanel].get(), at)) {
           SetPhase("tap");
           Tap(at);
           return;
@@ -175,7 +175,7 @@ void Autopilot::BeforeFrame() {
 
 bool Autopilot::TapButton(engine::Button* button) {
   Vec2 at;
-  if (!button || !button->IsInteractable() || !ScreenCentre(&button->gameObject(), at)) return false;
+  if (!button || !button->IsInteractable() || !ScreenCentre(button, at)) return false;
   SetPhase("tap");
   Tap(at);
   return true;
