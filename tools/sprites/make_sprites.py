@@ -206,9 +206,11 @@ def main():
     for rank in range(len(RANKS)):
         render(f"Ranks/RankSmall{rank}.png", badge_svg(rank, fine=False), (96, 96))
         render(f"Ranks/RankLarge{rank}.png", badge_svg(rank, fine=True), (384, 384))
-    check = '<path d="M40,56 L56,72 L86,38" fill="none" stroke="#9be29b" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>'
-    lock = ('<rect x="34" y="50" width="30" height="26" rx="5" fill="#8a9099"/>'
-            '<path d="M40,50 V42 A9,9 0 0 1 58,42 V50" fill="none" stroke="#8a9099" stroke-width="6"/>')
+    # The marks sit at the left end, clear of the centred label.
+    check = ('<path d="M16,56 L28,68 L48,44" fill="none" stroke="#9be29b" stroke-width="7" '
+             'stroke-linecap="round" stroke-linejoin="round"/>')
+    lock = ('<rect x="17" y="52" width="24" height="20" rx="4" fill="#8a9099"/>'
+            '<path d="M22,52 V46 A7,7 0 0 1 36,46 V52" fill="none" stroke="#8a9099" stroke-width="5"/>')
     render("ClaimIncomplete.png", button_svg(300, 110, "#4b5058", "#30343a", "#1c1f23", lock), (300, 110))
     render("ClaimReady.png", button_svg(300, 110, "#5fd35a", "#1f8a2a", "#0e4a14"), (300, 110))
     render("Claimed.png", button_svg(300, 110, "#2a3a2c", "#1a241b", "#0e150f", check), (300, 110))
