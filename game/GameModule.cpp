@@ -8,6 +8,7 @@
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/progression/ChallengeManager.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
+  engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
   engine::RegisterComponent<EnergyManager>("EnergyManager");
   engine::RegisterComponent<ChallengeManager>("ChallengeManager");

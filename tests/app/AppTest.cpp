@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/TestEngine.h"
@@ -26,6 +28,13 @@ RunResult RunPahpad(const std::string& args) {
   int raw = pclose(p);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// The number that follows key in text; NaN when the key is missing.
+double NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
 }
 
 }  // namespace
@@ -74,6 +83,27 @@ TEST(AppBinary, TheDaysChallengesLastUntilMidnightOfTheSimulatedClock) {
   ASSERT_EQ(0, late.status) << late.out;
   EXPECT_NE(std::string::npos, Challenges(late.out).find("\"lastLoginDate\":\"2026-03-21\"")) << late.out;
   EXPECT_NE(std::string::npos, Challenges(late.out).find("\"progress\":0")) << late.out;
+}
+
+// Without --scene the game starts on the loading screen, which hands over to the menu after its
+// 3 s, and the autopilot goes on from there into missions.
+TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {
+  test::TempDir data;
+  RunResult early = RunPahpad("--headless --frames 90 --dump-state --data-dir " + data.path().string());
+  ASSERT_EQ(0, early.status) << early.out;
+  EXPECT_NE(std::string::npos, early.out.find("\"scene\":\"Loading\"")) << early.out;
+  EXPECT_NEAR(1.5, NumberAfter(early.out, "\"elapsed\":"), 0.01) << early.out;
+  EXPECT_NEAR(0.5, NumberAfter(early.out, "\"bar\":"), 0.01) << early.out;
+
+  test::TempDir fresh;
+  RunResult played =
+      RunPahpad("--headless --autopilot --frames 1800 --dump-state --data-dir " + fresh.path().string());
+  ASSERT_EQ(0, played.status) << played.out;
+  EXPECT_NE(std::string::npos, played.out.find("\"scene\":\"MainMenu\"")) << played.out;
+  EXPECT_EQ(std::string::npos, played.out.find("\"loading\":")) << played.out;
+  EXPECT_NE(std::string::npos, played.out.find("\"settings\":{")) << played.out;
+  // At least the first mission was won on the way.
+  EXPECT_EQ(std::string::npos, played.out.find("\"missionsCompleted\":0")) << played.out;
 }
 
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {
