@@ -376,6 +376,9 @@ class DroneController : public engine::Component {
   void ShowCoinsLine();
   void WriteEndState(engine::JsonWriter& w);
   engine::Routine ResetDoubleRewardAfter(float delay);
+  // The replayed impact: the wreck, the blasts at the target and before the CCTV camera, the sound.
+  void OnCCTVImpact(FinalTarget* targetBuilding, const engine::TemplateRef& droneVFX);
+  void SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget& target);
   std::string missionResult_;
   std::string endReason_;  // the reason line of the end screen as shown
 };
