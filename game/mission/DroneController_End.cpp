@@ -2,6 +2,7 @@
 // or the victory), the rewards paid in flight, the victory sequence and the end screen for victory
 // and defeat with its rewarded-video bonus.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -172,13 +173,17 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
   }
   if (targetBuilding) targetBuilding->ResetTargetInPlace();
   engine::Ref<DroneController> self = this;
+  // A kamikaze drone or quadcopter ends where it struck; a UCAV's missiles struck from afar.
+  std::optional<Vec3> impactPoint;
+  if (isCurrentDroneUCAV && targetBuilding) impactPoint = targetBuilding->transform().position();
   replay->StartReplay(
       [self, targetBuilding, droneVFX] {
         if (self) self->OnCCTVImpact(targetBuilding.get(), droneVFX);
       },
       [self] {
         if (self) self->ShowVictoryUI();
-      });
+      },
+      impactPoint);
 }
 
 void DroneController::SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget& target) {

@@ -132,10 +132,11 @@ std::string ReplaySystem::GetNewsReportForLevel(int level) const {
   return PersianTextEngine::Fix(levelNewsReports[static_cast<size_t>(std::clamp(level - 1, 0, last))]);
 }
 
-void ReplaySystem::StartReplay(std::function<void()> onCCTVImpact, std::function<void()> onReplayDone) {
+void ReplaySystem::StartReplay(std::function<void()> onCCTVImpact, std::function<void()> onReplayDone,
+                               std::optional<Vec3> impactPoint) {
   isRecording = false;
   isReplaying = true;
-  StartRoutine(ReplayRoutine(std::move(onCCTVImpact), std::move(onReplayDone)));
+  StartRoutine(ReplayRoutine(std::move(onCCTVImpact), std::move(onReplayDone), impactPoint));
 }
 
 void ReplaySystem::OrbitCctv(float degrees) {
@@ -171,10 +172,14 @@ void ReplaySystem::TrackImpactPoint() {
 }
 
 engine::Routine ReplaySystem::ReplayRoutine(std::function<void()> onCCTVImpact,
-                                            std::function<void()> onReplayDone) {
+                                            std::function<void()> onReplayDone,
+                                            std::optional<Vec3> impactPoint) {
   // ---- set-up ----
   if (engine::Camera* cam = mainCamera.get()) SetPieceActive(&cam->gameObject(), false);
-  if (engine::GameObject* drone = droneTarget.get()) impactPoint_ = drone->transform().position();
+  if (impactPoint)
+    impactPoint_ = *impactPoint;
+  else if (engine::GameObject* drone = droneTarget.get())
+    impactPoint_ = drone->transform().position();
   if (engine::Camera* cctv = cctvCamera.get()) {
     SetPieceActive(&cctv->gameObject(), true);
     cctv->fieldOfView = kCctvFieldOfView;

@@ -10,6 +10,7 @@
 // frame's updates.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,9 +98,13 @@ class ReplaySystem : public engine::Component, public engine::SingleInstance<Rep
   void OnDestroy() override;
 
   void StopRecording() { isRecording = false; }
-  // Either callback may be empty.
-  void StartReplay(std::function<void()> onCCTVImpact, std::function<void()> onReplayDone);
-  engine::Routine ReplayRoutine(std::function<void()> onCCTVImpact, std::function<void()> onReplayDone);
+  // Either callback may be empty. The CCTV camera centres on the drone where it ends (where it
+  // struck), or on impactPoint when given: a UCAV strikes from afar with its missiles, and the
+  // camera must watch the target, not the aircraft.
+  void StartReplay(std::function<void()> onCCTVImpact, std::function<void()> onReplayDone,
+                   std::optional<engine::Vec3> impactPoint = std::nullopt);
+  engine::Routine ReplayRoutine(std::function<void()> onCCTVImpact, std::function<void()> onReplayDone,
+                                std::optional<engine::Vec3> impactPoint = std::nullopt);
   engine::Routine ShakeCamera(engine::Transform* camTransform, engine::Vec3 lookTarget);
   // The report of the level before `level` (the save has already moved on to the next level when
   // the replay plays), shaped.

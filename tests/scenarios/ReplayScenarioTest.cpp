@@ -216,4 +216,19 @@ TEST_F(Replay, WithoutAReplaySystemTheTargetFallsWhereItWasStruckAndTheVictorySh
   EXPECT_LT(glm::length(truck->transform().position() - struckAt), 1e-3f);
 }
 
+TEST_F(Replay, AUcavVictoryIsWatchedAtTheTargetItsMissilesStruck) {
+  Play(3, 1);
+  ASSERT_TRUE(ctl->isCurrentDroneUCAV);
+  ctl->currentState = GS::Flying;  // circling far above, as its missiles bring the target down
+  ctl->transform().SetPosition({0, 80, 120});
+  game::FinalTarget* target = eng.FindObjectsOfType<game::FinalTarget>().back();
+  WinByStrikingTheLastTarget();
+  Seconds(0.55f);
+  ASSERT_TRUE(Rs().isReplaying);
+  EXPECT_LT(glm::length(Rs().impactPoint() - target->transform().position()), 1e-3f);
+  const Vec3 v = Rs().cctvCamera->WorldToViewportPoint(target->transform().position());
+  EXPECT_NEAR(v.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(v.y, 0.5f, 1e-3f);
+}
+
 }  // namespace

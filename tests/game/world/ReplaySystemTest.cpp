@@ -145,6 +145,20 @@ TEST_F(ReplayTest, AnEmptyQueueGoesStraightFromTheSetUpToTheImpact) {
   EXPECT_FALSE(replay->isReplaying);
 }
 
+TEST_F(ReplayTest, TheCameraStartsAboveTheImpactPointItIsGivenLookingAtIt) {
+  Make();
+  engine::GameObject* camObj = eng->CreateObject("CCTV");
+  replay->cctvCamera = camObj->AddComponent<engine::Camera>();
+  Steps(10);
+  replay->StopRecording();
+  replay->frames.Clear();  // nothing to play back: the set-up alone, then the impact
+  const Vec3 target{30, 0, 200};
+  replay->StartReplay({}, {}, target);
+  EXPECT_LT(glm::length(camObj->transform().position() - (target + ReplaySystem::kCctvOffset)), 1e-3f);
+  EXPECT_LT(glm::length(camObj->transform().forward() - glm::normalize(-ReplaySystem::kCctvOffset)), 1e-4f);
+  EXPECT_FLOAT_EQ(replay->cctvCamera->fieldOfView, 15);
+}
+
 TEST_F(ReplayTest, TheTickerShowsTheReportOfTheLevelJustWonShaped) {
   Make();
   // Without reports: the fixed breaking-news line.
