@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "engine/platform/Clock.h"
 #include "engine/platform/Network.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Texture.h"
@@ -16,7 +15,6 @@
 #include "game/effects/HeightmapTerrain.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/drones/DronePart.h"
-#include "game/progression/EnergyManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/LevelButtonManager.h"
@@ -308,10 +306,7 @@ TEST_F(MissionEnd, TheAutopilotWinsLevelTwoInMostSeededRuns) {
     eng.random() = engine::Random(seed);
     Play(0, 1);
     Save().currentPlayingLevel = 1;
-    // Twenty missions cost more energy than the pool holds: the clock brings the unit the pilot
-    // waits for.
-    if (game::EnergyManager* energy = game::EnergyManager::Instance(); energy && energy->currentEnergy == 0)
-      engine::Clock::Of(eng).Advance(engine::TimeSpan::FromMinutes(energy->energyRechargeMinutes));
+    WaitForEnergy();  // twenty missions cost more than the pool holds
     app::Autopilot pilot(eng, seed);
     ASSERT_TRUE(AutopilotUntil(
         pilot, [&] { return EndScreenShown(); }, 60 * 90))
