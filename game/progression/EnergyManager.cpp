@@ -14,6 +14,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/ShopManager.h"
 
 namespace game {
 
@@ -194,6 +195,7 @@ void EnergyManager::CloseEnergyDetails() {
 void EnergyManager::RedirectToShopForEnergy() {
   if (outOfEnergyPopup) outOfEnergyPopup->SetActive(false);
   CloseEnergyDetails();
+  if (ShopManager* shop = ShopManager::Instance()) shop->OpenShopAndScroll("Energy");
 }
 
 void EnergyManager::WriteState(engine::JsonWriter& w) const {
