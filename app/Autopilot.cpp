@@ -177,6 +177,7 @@ void Autopilot::BeforeFrame() {
     case GS::PlayTabSelected: {
       const game::MenuManager* menu = game::MenuManager::Instance();
       if ((menu && menu->isCinematicIntroActive) || stateFrames_ < 20) return;
+      if (CloseEnergyPopup()) return;
       // Between missions (and before the first): a visit to the shop.
       if (shoppedAfter_ != missionsPlayed_ && menu &&
           static_cast<size_t>(game::MenuManager::kShopPanel) < menu->tabButtons.size() &&
@@ -246,14 +247,17 @@ bool Autopilot::TapButton(engine::Button* button) {
   return true;
 }
 
+bool Autopilot::CloseEnergyPopup() {
+  game::EnergyManager* energy = game::EnergyManager::Instance();
+  if (!energy || !energy->outOfEnergyPopup || !energy->outOfEnergyPopup->activeSelf()) return false;
+  TapButton(energy->popupCloseButton.get());
+  return true;
+}
+
 bool Autopilot::HandleEnergy() {
   game::EnergyManager* energy = game::EnergyManager::Instance();
   if (!energy) return false;
   const bool detailsOpen = energy->energyDetailsPanel && energy->energyDetailsPanel->activeSelf();
-  if (energy->outOfEnergyPopup && energy->outOfEnergyPopup->activeSelf()) {
-    TapButton(energy->popupCloseButton.get());
-    return true;
-  }
   if (energy->currentEnergy > 0) {
     // Refilled while the details were open: close them and play.
     if (!detailsOpen) return false;

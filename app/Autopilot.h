@@ -66,7 +66,9 @@ class Autopilot {
   bool ShopStep();
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
   bool TapButton(engine::Button* button);
-  // True while energy keeps the launch waiting (the popup, the details panel, the refill).
+  // The out-of-energy popup covers everything: it is closed before anything else is done.
+  bool CloseEnergyPopup();
+  // True while energy keeps the launch waiting (the details panel, the refill).
   bool HandleEnergy();
   bool AnyChallengeReady() const;
   bool ClaimReadyChallenge();

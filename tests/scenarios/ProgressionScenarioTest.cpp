@@ -104,9 +104,15 @@ TEST_F(Progression, AtZeroEnergyTheLaunchIsRefusedAndThePilotWaitsForTheRefill) 
   EXPECT_TRUE(Energy().outOfEnergyPopup->activeSelf());
   EXPECT_EQ(Energy().currentEnergy, 0);
 
+  // Nothing to buy energy with: the pilot leaves the shop empty-handed and waits.
+  game::SaveManager::Instance()->coins = 0;
+  game::SaveManager::Instance()->diamonds = 0;
   app::Autopilot pilot(eng, 5);
   ASSERT_TRUE(PilotUntil(
-      pilot, [&] { return pilot.phase() == "waiting for energy"; }, 600));
+      pilot, [&] { return pilot.phase() == "waiting for energy"; }, 60 * 20))
+      << pilot.phase() << " state " << static_cast<int>(ctl->currentState) << " panel "
+      << Menu().currentOpenPanelIndex << " popup " << Energy().outOfEnergyPopup->activeSelf();
+  EXPECT_EQ(pilot.shopping().purchases, 0);
   EXPECT_FALSE(Energy().outOfEnergyPopup->activeSelf());
   EXPECT_TRUE(Energy().energyDetailsPanel->activeSelf());  // it looks at the timer
   clock().Advance(TimeSpan::FromMinutes(6));
