@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -166,31 +167,11 @@ TEST_F(ClipStreamerTest, TheMixersSamplePathRefusesAStreamedClip) {
 
 namespace {
 
-// A 16-bit mono WAV of a quarter second of a square wave.
+// A quarter second of a square wave at 8 kHz.
 std::string SquareWav() {
-  const int rate = 8000, frames = 2000;
-  std::string d;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) d += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&](uint16_t v) {
-    d += static_cast<char>(v & 0xff);
-    d += static_cast<char>(v >> 8);
-  };
-  d += "RIFF";
-  u32(36 + frames * 2);
-  d += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  d += "data";
-  u32(frames * 2);
-  for (int i = 0; i < frames; ++i) u16(static_cast<uint16_t>((i / 10) % 2 ? 16000 : -16000));
-  return d;
+  std::vector<int16_t> samples(2000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 10) % 2 ? 16000 : -16000;
+  return test::Wav16Mono(8000, samples);
 }
 
 }  // namespace
