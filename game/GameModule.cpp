@@ -2,6 +2,8 @@
 
 #include "engine/assets/Reflection.h"
 #include "game/effects/CameraGrayscale.h"
+#include "game/effects/EffectPool.h"
+#include "game/effects/ExhaustSmoke.h"
 #include "game/effects/HeightmapTerrain.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/effects/SpyCameraEffect.h"
@@ -71,6 +73,8 @@ void RegisterGameComponents() {
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
   engine::RegisterComponent<AdManager>("AdManager");
   engine::RegisterComponent<ShopDiamondAdButton>("ShopDiamondAdButton");
+  engine::RegisterComponent<EffectPool>("EffectPool");
+  engine::RegisterComponent<ExhaustSmoke>("ExhaustSmoke");
   engine::RegisterComponent<HeightmapTerrain>("HeightmapTerrain");
   engine::RegisterComponent<UIParticleFixed>("UIParticleFixed");
   engine::RegisterComponent<ReplaySystem>("ReplaySystem");
