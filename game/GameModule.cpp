@@ -17,6 +17,8 @@
 #include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -64,6 +66,8 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<EnergyManager>("EnergyManager");
+  engine::RegisterComponent<ChallengeManager>("ChallengeManager");
   engine::RegisterComponent<ShopManager>("ShopManager");
   engine::RegisterComponent<ShopItemUI>("ShopItemUI");
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
