@@ -3,12 +3,14 @@
 // state of the mission, where the drone, the targets and the missiles are, which buttons are on
 // screen) and acts only through the input model: taps, holds and drags of one finger. It opens the
 // play tab, launches, lets go of the booster in time, steers at the nearest standing target,
-// swerves hard when a missile closes in, and after the end screen goes on to the next level or
-// tries the level again.
+// swerves hard when a missile closes in (and spends a nitro or a shield on it when it owns one),
+// flies the UCAV's sensor onto the targets and fires, revives once when it has the diamonds, and
+// after the end screen goes on to the next level or tries the level again.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 
@@ -17,6 +19,10 @@ class Engine;
 class Component;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+class DroneController;
+}
 
 namespace app {
 
@@ -40,6 +46,11 @@ class Autopilot {
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
   bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
+  // The UCAV's sensor: drags the aim onto the nearest standing target and fires.
+  void Orbit();
+  // A quick tap of a second finger on a control (the steering finger stays where it is).
+  bool ThumbTap(const engine::Component* control);
+  void ThumbUp();
   void SetPhase(const char* p) { phase_ = p; }
 
   // Where each target was last frame: moving targets (vehicles, boats) are led.
@@ -62,6 +73,10 @@ class Autopilot {
   int endScreenFrames_ = 0;
   int missionsPlayed_ = 0;
   int cooldown_ = 0;  // frames to wait before the next tap
+  bool thumbDown_ = false;
+  int thumbRest_ = 0;  // frames between two thumb taps, so that each reads as its own
+  engine::Vec2 thumbAt_{0};
+  engine::Ref<game::DroneController> revivedIn_;  // the mission (its controller) revived once
 };
 
 }  // namespace app
