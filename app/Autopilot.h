@@ -5,7 +5,10 @@
 // play tab, launches, lets go of the booster in time, steers at the nearest standing target,
 // swerves hard when a missile closes in (and spends a nitro or a shield on it when it owns one),
 // flies the UCAV's sensor onto the targets and fires, revives once when it has the diamonds, and
-// after the end screen goes on to the next level or tries the level again.
+// after the end screen takes the video bonus when a video is ready, then goes on to the next level
+// or tries the level again. Between missions it visits the shop as a careful player does: the free
+// diamond when it is free, energy when it is out, nitro or a shield when the coins can be spared;
+// an offer that pops up is closed once its close button appears.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engine/math/Random.h"
 
 namespace engine {
+class Button;
 class Engine;
 class Component;
 class GameObject;
@@ -22,7 +26,8 @@ class GameObject;
 
 namespace game {
 class DroneController;
-}
+class SpecialOfferManager;
+}  // namespace game
 
 namespace app {
 
@@ -34,9 +39,20 @@ class Autopilot {
   // Feeds this frame's finger; call right before each engine step.
   void BeforeFrame();
 
+  ~Autopilot();
+
   // What it is doing, for logs and tests.
   const std::string& phase() const { return phase_; }
   int missionsPlayed() const { return missionsPlayed_; }
+  // What it did between missions.
+  struct Shopping {
+    int bonusesTaken = 0;  // end-screen videos started
+    int freeDiamonds = 0;  // free-diamond videos started
+    int purchases = 0;     // buy buttons tapped
+    int offersSeen = 0;
+    int offersClosed = 0;
+  };
+  const Shopping& shopping() const { return shopping_; }
 
  private:
   void Tap(engine::Vec2 at);
@@ -51,6 +67,10 @@ class Autopilot {
   // A quick tap of a second finger on a control (the steering finger stays where it is).
   bool ThumbTap(const engine::Component* control);
   void ThumbUp();
+  // One step of a shop visit; false once the visit is over.
+  bool ShopStep();
+  // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
+  bool TapButton(engine::Button* button);
   void SetPhase(const char* p) { phase_ = p; }
 
   // Where each target was last frame: moving targets (vehicles, boats) are led.
@@ -77,6 +97,14 @@ class Autopilot {
   int thumbRest_ = 0;  // frames between two thumb taps, so that each reads as its own
   engine::Vec2 thumbAt_{0};
   engine::Ref<game::DroneController> revivedIn_;  // the mission (its controller) revived once
+  Shopping shopping_;
+  bool bonusTried_ = false;  // on this end screen
+  int shoppedAfter_ = -1;    // missionsPlayed_ at the last shop visit
+  bool inShop_ = false;
+  int shopFrames_ = 0;
+  bool boughtThisVisit_ = false;
+  engine::Ref<game::SpecialOfferManager> seenOffer_;
+  bool offerCloseTapped_ = false;
 };
 
 }  // namespace app

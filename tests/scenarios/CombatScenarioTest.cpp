@@ -619,18 +619,28 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
       pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
+  ASSERT_TRUE(Visible(ctl->reviveButtonObj));
+  engine::Ref<DroneController> first = ctl;
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 5));
-  EXPECT_EQ(Save().diamonds, 4);
+      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 30));
+  EXPECT_TRUE(first) << pilot.phase();
+  // Paid (its diamonds may meanwhile be topped up by a free one from a video).
+  EXPECT_EQ(ctl->currentLevelReviveCost, 2);
   EXPECT_TRUE(ctl->isShieldActive);
   // The second defeat in the same mission (the revive refilled the fleet): it goes on to try the
-  // level again.
+  // level again. (A ready video may be watched for its bonus first.)
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   engine::Ref<DroneController> lost = ctl;
+  bool revivedAgain = false;
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return !lost; }, 60 * 5));
-  EXPECT_EQ(Save().diamonds, 4);
+      pilot,
+      [&] {
+        revivedAgain = revivedAgain || (lost && lost->currentState == GS::Flying);
+        return !lost;
+      },
+      60 * 30));
+  EXPECT_FALSE(revivedAgain);
 }
 
 }  // namespace
