@@ -11,8 +11,8 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RecordingVibrator.h"
-#include "engine/platform/SponsorCard.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/SponsorCard.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 
