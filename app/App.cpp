@@ -84,6 +84,8 @@ void App::Start() {
   game::RegisterGameComponents();
   PointerDemo::Register();
   engine_->scenes().LoadSceneList();
+  // Headless runs and screenshots step simulated time: background loads must not race it.
+  engine_->scenes().SetWaitForBackgroundLoads(options_.headless || !options_.screenshot.empty());
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
   if (!engine_->scenes().HasScene(first))
     throw engine::DataError("--scene", 0, "no scene named '" + first + "'");

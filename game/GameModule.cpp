@@ -8,6 +8,7 @@
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
+  engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
 }
 

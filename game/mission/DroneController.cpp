@@ -391,6 +391,9 @@ void DroneController::RestartFromPause() {
 }
 
 void DroneController::SettingsFromPause() {
+  // The settings slide over the pause panel, which stays beneath them: once they close, the
+  // frozen flight waits on that panel again.
+  if (MissionBridge::OpenSettings()) return;
   // Without a menu to show the settings, the pause panel stays: hiding it would leave the game
   // frozen with nothing on screen to resume it.
   if (!MissionBridge::MenuOpenPanel(4)) return;

@@ -7,6 +7,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/world/DefenseManager.h"
@@ -111,6 +112,13 @@ bool MissionBridge::MenuOpenPanel(int index) {
   MenuManager* m = MenuManager::Instance();
   if (!m) return false;
   m->OpenPanel(index);
+  return true;
+}
+
+bool MissionBridge::OpenSettings() {
+  SettingsManager* s = SettingsManager::Instance();
+  if (!s) return false;
+  s->OpenSettings();
   return true;
 }
 

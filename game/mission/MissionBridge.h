@@ -58,6 +58,8 @@ class MissionBridge {
   static void MenuShowLaunchPrepUI();
   // False when there is no menu to open the panel.
   static bool MenuOpenPanel(int index);
+  // Opens the settings panel; false when there is none.
+  static bool OpenSettings();
   static void MenuHideAllUIForLaunch();
   static void MenuRestoreBottomTabsUI();
   static void LevelInfoHideJuicy();

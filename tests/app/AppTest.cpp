@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -34,6 +36,13 @@ RunResult RunPahpad(const std::string& args) {
   return r;
 }
 
+// The number that follows key in text; NaN when the key is missing.
+double NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
+}
+
 }  // namespace
 
 TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
@@ -56,6 +65,27 @@ TEST(AppBinary, NowStartsTheClockThatFollowsTheSimulatedFrames) {
                           data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("\"now\":\"2026-03-21 00:00:00\"")) << r.out;  // 150 frames: 2.5 s
+}
+
+// Without --scene the game starts on the loading screen, which hands over to the menu after its
+// 3 s, and the autopilot goes on from there into missions.
+TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {
+  test::TempDir data;
+  RunResult early = RunPahpad("--headless --frames 90 --dump-state --data-dir " + data.path().string());
+  ASSERT_EQ(0, early.status) << early.out;
+  EXPECT_NE(std::string::npos, early.out.find("\"scene\":\"Loading\"")) << early.out;
+  EXPECT_NEAR(1.5, NumberAfter(early.out, "\"elapsed\":"), 0.01) << early.out;
+  EXPECT_NEAR(0.5, NumberAfter(early.out, "\"bar\":"), 0.01) << early.out;
+
+  test::TempDir fresh;
+  RunResult played =
+      RunPahpad("--headless --autopilot --frames 1800 --dump-state --data-dir " + fresh.path().string());
+  ASSERT_EQ(0, played.status) << played.out;
+  EXPECT_NE(std::string::npos, played.out.find("\"scene\":\"MainMenu\"")) << played.out;
+  EXPECT_EQ(std::string::npos, played.out.find("\"loading\":")) << played.out;
+  EXPECT_NE(std::string::npos, played.out.find("\"settings\":{")) << played.out;
+  // At least the first mission was won on the way.
+  EXPECT_EQ(std::string::npos, played.out.find("\"missionsCompleted\":0")) << played.out;
 }
 
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {
