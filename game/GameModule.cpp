@@ -1,7 +1,9 @@
 #include "game/GameModule.h"
 
 #include "engine/assets/Reflection.h"
+#include "game/effects/CameraGrayscale.h"
 #include "game/effects/MobileDepthOfField.h"
+#include "game/effects/SpyCameraEffect.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
@@ -24,6 +26,7 @@
 #include "game/world/MissileSpawner.h"
 #include "game/world/MissionManager.h"
 #include "game/world/PathAnimator.h"
+#include "game/world/ReplaySystem.h"
 
 namespace game {
 
@@ -52,6 +55,9 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<ReplaySystem>("ReplaySystem");
+  engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
+  engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");
 }
 
 }  // namespace game

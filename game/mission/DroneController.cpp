@@ -135,6 +135,7 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
       .Field("droneWreckages", &DroneController::droneWreckages);
+  ReflectCombat(t);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -276,6 +277,7 @@ void DroneController::Start() {
       {doubleRewardButton, &DroneController::WatchAdForExtraReward}};
   for (const auto& [button, action] : bindings)
     if (button) button->onClick.AddListener([this, action = action] { (this->*action)(); });
+  BindCombatButtons();
 
   LoadSelectedDrone();
   LoadUCAVInventory();
@@ -299,10 +301,13 @@ void DroneController::Update() {
     case GS::Flying:
       FlyingState();
       break;
+    case GS::Orbiting:
+      OrbitingState();
+      break;
     case GS::OutOfFuel:
       OutOfFuelState();
       break;
-    // InMenu, Orbiting (moved by the UCAV orbit mode), Exploded, Won and Paused have no handler.
+    // InMenu, Exploded, Won and Paused have no handler.
     default:
       break;
   }
@@ -486,6 +491,7 @@ void DroneController::WriteState(engine::JsonWriter& w) {
   w.Field("hitCount", hitCount);
   w.Field("currentReserves", currentReserves);
   w.Field("hasConsumedEnergy", hasConsumedEnergy);
+  WriteCombatState(w);
   w.EndObject();
 }
 

@@ -159,8 +159,6 @@ void MissionBridge::SetDefenseCanShoot(bool canShoot) {
   if (DefenseManager* d = DefenseManager::Instance()) d->canShoot = canShoot;
 }
 
-bool MissionBridge::StartRewind(DroneController&) { return false; }                    // rewind
-void MissionBridge::RecordRewindData(DroneController&) {}                              // rewind
-bool MissionBridge::EnterOrbitState(DroneController&, engine::Vec3) { return false; }  // UCAV orbit
+void MissionBridge::ReplayFinalTutorial() {}  // tutorial
 
 }  // namespace game
