@@ -24,6 +24,7 @@
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
 #include "game/GameModule.h"
+#include "game/save/SaveManager.h"
 
 namespace app {
 
@@ -90,6 +91,12 @@ void App::Start() {
   if (!engine_->scenes().HasScene(first))
     throw engine::DataError("--scene", 0, "no scene named '" + first + "'");
   engine_->scenes().LoadSceneNow(first);
+  if (game::SaveManager* save = game::SaveManager::Instance(); save && options_.level >= 0) {
+    // The save was read by the first load; the level's content is built at scene start, so the
+    // scene is loaded again on the chosen level.
+    save->currentPlayingLevel = static_cast<int>(options_.level);
+    engine_->scenes().LoadSceneNow(first);
+  }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_, engine_->options().seed);
 }
 

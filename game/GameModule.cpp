@@ -2,8 +2,10 @@
 
 #include "engine/assets/Reflection.h"
 #include "game/effects/CameraGrayscale.h"
+#include "game/effects/HeightmapTerrain.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/effects/SpyCameraEffect.h"
+#include "game/effects/UIParticleFixed.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
@@ -55,6 +57,8 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<HeightmapTerrain>("HeightmapTerrain");
+  engine::RegisterComponent<UIParticleFixed>("UIParticleFixed");
   engine::RegisterComponent<ReplaySystem>("ReplaySystem");
   engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
   engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");

@@ -6,10 +6,13 @@
 
 #include "app/Autopilot.h"
 #include "engine/platform/Network.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/effects/HeightmapTerrain.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/text/PersianTextEngine.h"
@@ -108,6 +111,37 @@ TEST_F(MissionEnd, ACrashIntoTheGroundLosesTheDroneAndTheNextOneWaitsOnTheLaunch
   EXPECT_NE(eng.DumpState().find("\"missionResult\":null"), std::string::npos);
   Seconds(2.7f);
   EXPECT_EQ(ctl->currentState, GS::LaunchPrep);
+}
+
+TEST_F(MissionEnd, ADroneFlownIntoATerrainHillCrashes) {
+  // A ridge rising along the flight from the ground to 200 m over 60 m, across the drone's path:
+  // terrain tagged as ground loses the drone to the ground, untagged terrain as an obstacle.
+  const std::pair<const char*, std::string> cases[] = {
+      {"Ground", PersianTextEngine::Fix(game::DronePart::kGroundReason)},
+      {"Untagged", DroneController::kObstacleReason}};
+  for (const auto& [tag, reason] : cases) {
+    Play(0, 1);
+    LaunchKamikaze();
+    auto ramp = engine::Texture::Create(2, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 2; ++x)
+        ramp->SetPixel(x, y, engine::Color::White() * (static_cast<float>(y) / 7.0f));
+    const engine::Vec3 at = ctl->transform().position();
+    engine::GameObject* hill = eng.CreateObject("Hill");
+    hill->SetTag(tag);
+    hill->transform().SetPosition(engine::Vec3(at.x - 100, 0, at.z + 25));
+    hill->AddComponent<engine::MeshFilter>();
+    auto* terrain = hill->AddComponent<game::HeightmapTerrain>();
+    terrain->heightmap.asset = ramp;
+    terrain->width = 200;
+    terrain->length = 60;
+    terrain->heightMultiplier = 200;
+    terrain->resolution = 20;
+    for (int i = 0; i < 180 && ctl->currentState == GS::Flying; ++i) Frame();
+    ASSERT_EQ(ctl->currentState, GS::Exploded) << tag;
+    EXPECT_EQ(ctl->lastLossReason, reason) << tag;
+    eng.Destroy(hill);
+  }
 }
 
 TEST_F(MissionEnd, AnIntermediateTargetStruckByTheLastDroneEndsInTheFleetDefeat) {
