@@ -16,6 +16,11 @@
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
+#include "game/shop/ShopDiamondAdButton.h"
+#include "game/shop/ShopItemUI.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/SpecialOfferManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/FloatingArrow.h"
@@ -57,6 +62,11 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<ShopManager>("ShopManager");
+  engine::RegisterComponent<ShopItemUI>("ShopItemUI");
+  engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
+  engine::RegisterComponent<AdManager>("AdManager");
+  engine::RegisterComponent<ShopDiamondAdButton>("ShopDiamondAdButton");
   engine::RegisterComponent<HeightmapTerrain>("HeightmapTerrain");
   engine::RegisterComponent<UIParticleFixed>("UIParticleFixed");
   engine::RegisterComponent<ReplaySystem>("ReplaySystem");

@@ -21,6 +21,7 @@
 #include "game/mission/MissionBridge.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/ReplaySystem.h"
@@ -256,7 +257,20 @@ void DroneController::WatchAdForExtraReward() {
   }
   if (currentMatchEarnedCoins <= 0) return;
   if (doubleRewardButton) doubleRewardButton->interactable = false;
-  // No ad service answers in this scene: the button says so and comes back after a few seconds.
+  if (AdManager* ads = AdManager::Instance()) {
+    engine::Ref<DroneController> self = this;
+    if (ads->ShowRewardedAd(
+            [self] {
+              if (self) self->OnAdRewardSuccess();
+            },
+            [self] {
+              if (self) self->OnAdRewardFailed();
+            }))
+      return;
+    SetLabel(achievementText, PersianTextEngine::Fix(kVideoLoadingText));
+    StartRoutine(ResetDoubleRewardAfter(5));
+    return;
+  }
   SetLabel(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
   StartRoutine(ResetDoubleRewardAfter(3));
 }
