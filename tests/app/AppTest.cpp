@@ -187,31 +187,32 @@ TEST(AppBinary, ASanitizerRunOfTheGameReportsNothing) {
                           " --data-dir " + data.path().string());
   EXPECT_EQ(0, r.status) << r.out;
   EXPECT_EQ(std::string::npos, r.out.find("Sanitizer")) << r.out;
+}
 
-  // The autopilot on the stand-in ad service and a set clock: missions played, the end-screen bonus
-  // watched to the end, a purchase in the shop, the free diamond locked for an hour from the set
-  // clock, and the special offer seen and closed once its close button showed.
-  TEST(AppBinary, AnAutopilotRunPlaysTakesTheBonusShopsAndSeesAnOffer) {
-    test::TempDir data;
-    RunResult r = RunPahpad(
-        "--headless --autopilot --seed 3 --frames 12000 --dump-state --now \"2026-03-20 10:00:00\" "
-        "--data-dir " +
-        data.path().string());
-    ASSERT_EQ(0, r.status) << r.out;
-    const size_t open = r.out.rfind("\n{");
-    ASSERT_NE(open, std::string::npos) << r.out;
-    const std::string json = r.out.substr(open + 1);
-    auto count = [&json](const std::string& key) {
-      const size_t at = json.find("\"" + key + "\":");
-      return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size() + 3);
-    };
-    EXPECT_GE(count("missionsPlayed"), 2) << json;
-    EXPECT_GE(count("bonusesTaken"), 1) << json;
-    EXPECT_GE(count("purchases"), 1) << json;
-    EXPECT_EQ(count("offersSeen"), 1) << json;
-    EXPECT_EQ(count("offersClosed"), 1) << json;
-    EXPECT_NE(std::string::npos, json.find("\"lastPlacement\":\"rewardedVideo\",\"lastRewardEarned\":true"))
-        << json;
-    // The free diamond was taken in the first minutes: locked until an hour after.
-    EXPECT_NE(std::string::npos, json.find("\"freeDiamondUnlockTime\":\"2026-03-20 11:0")) << json;
-  }
+// The autopilot on the stand-in ad service and a set clock: missions played, the end-screen bonus
+// watched to the end, a purchase in the shop, the free diamond locked for an hour from the set
+// clock, and the special offer seen and closed once its close button showed.
+TEST(AppBinary, AnAutopilotRunPlaysTakesTheBonusShopsAndSeesAnOffer) {
+  test::TempDir data;
+  RunResult r = RunPahpad(
+      "--headless --autopilot --seed 3 --frames 12000 --dump-state --now \"2026-03-20 10:00:00\" "
+      "--data-dir " +
+      data.path().string());
+  ASSERT_EQ(0, r.status) << r.out;
+  const size_t open = r.out.rfind("\n{");
+  ASSERT_NE(open, std::string::npos) << r.out;
+  const std::string json = r.out.substr(open + 1);
+  auto count = [&json](const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size() + 3);
+  };
+  EXPECT_GE(count("missionsPlayed"), 2) << json;
+  EXPECT_GE(count("bonusesTaken"), 1) << json;
+  EXPECT_GE(count("purchases"), 1) << json;
+  EXPECT_EQ(count("offersSeen"), 1) << json;
+  EXPECT_EQ(count("offersClosed"), 1) << json;
+  EXPECT_NE(std::string::npos, json.find("\"lastPlacement\":\"rewardedVideo\",\"lastRewardEarned\":true"))
+      << json;
+  // The free diamond was taken in the first minutes: locked until an hour after.
+  EXPECT_NE(std::string::npos, json.find("\"freeDiamondUnlockTime\":\"2026-03-20 11:0")) << json;
+}
