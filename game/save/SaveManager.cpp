@@ -16,6 +16,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
+#include "game/progression/EnergyManager.h"
 
 namespace game {
 
@@ -382,8 +383,8 @@ void SaveManager::ClearPendingPromotion() {
 }
 
 void SaveManager::UpdateRankIconUI() {
-  // The rank display of the top bar belongs to the energy and top-bar component; this is where it
-  // is asked to refresh, once that component is part of the game.
+  // The rank display of the top bar belongs to the energy and top-bar component.
+  if (EnergyManager* energy = EnergyManager::Instance()) energy->UpdateRankUI();
 }
 
 // ---- labels ------------------------------------------------------------------------------------------
