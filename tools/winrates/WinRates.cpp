@@ -17,6 +17,7 @@
 #include "engine/platform/DataFolder.h"
 #include "game/GameModule.h"
 #include "game/mission/DroneController.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 
 namespace {
@@ -40,6 +41,8 @@ bool PlayOnce(engine::Engine& eng, int drone, int level, uint64_t seed) {
   eng.random() = engine::Random(seed);
   eng.scenes().LoadSceneNow("MainMenu");
   eng.Step(1.0f / 60.0f);
+  // A full energy pool for every run: the measure is the mission, not the wait for a refill.
+  if (auto* energy = game::EnergyManager::Instance()) energy->AddEnergy(energy->maxEnergy, false);
   app::Autopilot pilot(eng, seed);
   for (int frame = 0; frame < 60 * 150; ++frame) {
     game::DroneController* ctl = game::DroneController::Instance();
