@@ -119,14 +119,19 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   async_->ready = std::make_shared<std::atomic<bool>>(false);
   // The worker only parses the file; objects are built on the main thread.
   const std::filesystem::path file = ScenePath(name);
-  async_->worker = std::thread([file, doc = async_->document, error = async_->error, ready = async_->ready] {
+  auto parse = [file, doc = async_->document, error = async_->error, ready = async_->ready] {
     try {
       *doc = SceneLoader::ParseFile(file, file.string());
     } catch (const std::exception& e) {
       *error = e.what();
     }
     ready->store(true, std::memory_order_release);
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  parse();  // no threads in the web build; activation is still held back as on every platform
+#else
+  async_->worker = std::thread(parse);
+#endif
   return op;
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebStorage.h"
 
 namespace engine {
 
@@ -63,6 +64,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
       ::close(dir);
     }
   }
+  PersistDataFolder();
   return true;
 }
 
