@@ -57,9 +57,9 @@ void Autopilot::Tap(Vec2 at) {
   cooldown_ = 1;
 }
 
-bool Autopilot::ScreenCentre(engine::GameObject* obj, Vec2& out) const {
-  if (!obj || !obj->activeInHierarchy()) return false;
-  auto* rect = obj->GetComponent<engine::RectTransform>();
+bool Autopilot::ScreenCentre(const engine::Component* control, Vec2& out) const {
+  if (!control || !control->gameObject().activeInHierarchy()) return false;
+  auto* rect = control->GetComponent<engine::RectTransform>();
   if (!rect || !rect->laidOut()) return false;
   engine::Canvas* canvas = rect->canvas();
   if (!canvas) return false;
@@ -98,7 +98,7 @@ void Autopilot::BeforeFrame() {
     Release();
     if (++endScreenFrames_ < 90) return;
     Vec2 at;
-    if (ScreenCentre(ctl->nextLevelButton.get(), at) || ScreenCentre(ctl->restartButton.get(), at)) {
+    if (ScreenCentre(ctl->nextLevelButton, at) || ScreenCentre(ctl->restartButton, at)) {
       SetPhase("tap");
       Tap(at);
       endScreenFrames_ = 0;
@@ -116,7 +116,7 @@ void Autopilot::BeforeFrame() {
       if (menu && static_cast<size_t>(game::MenuManager::kPlayPanel) < menu->tabButtons.size() &&
           stateFrames_ > 30) {
         Vec2 at;
-        if (ScreenCentre(&menu->tabButtons[game::MenuManager::kPlayPanel]->gameObject(), at)) {
+        if (ScreenCentre(menu->tabButtons[game::MenuManager::kPlayPanel], at)) {
           SetPhase("tap");
           Tap(at);
         }

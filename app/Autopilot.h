@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class Component;
 class GameObject;
 }  // namespace engine
 
@@ -37,7 +38,7 @@ class Autopilot {
   void Move(engine::Vec2 at);
   void Release();
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
-  bool ScreenCentre(engine::GameObject* obj, engine::Vec2& out) const;
+  bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
   void SetPhase(const char* p) { phase_ = p; }
 

@@ -41,6 +41,8 @@ std::string UsageText() {
          "  --physics-debug     draw the colliders' wireframe (F3 toggles it in a window)\n"
          "  --autopilot         a built-in player plays the game through the touch input\n"
          "  --seed N            seed of the game's random numbers (missiles, effects, the autopilot)\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\"  headless: the local date and time at start (default: the\n"
+         "                      device's); the clock then moves on with the simulated frames\n"
          "  --help              this text\n";
 }
 
@@ -67,6 +69,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.autopilot = true;
     } else if (arg == "--seed") {
       if (!value(v) || !ParseLong(v, o.seed) || o.seed < 0) return {std::nullopt, "--seed needs a number"};
+    } else if (arg == "--now") {
+      if (!value(v) || !(o.now = engine::DateTime::Parse(v)))
+        return {std::nullopt, "--now needs a local date and time, such as \"2026-03-20 23:59:00\""};
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
@@ -95,6 +100,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
     }
   }
+  if (o.now && !o.headless)
+    return {std::nullopt, "--now needs --headless (a window reads the device's clock)"};
   if (o.headless && !framesGiven) o.frames = 600;
   if (o.width == 0) {
     o.width = o.headless ? 1080 : 540;

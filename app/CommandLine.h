@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/DateTime.h"
+
 namespace app {
 
 struct AppOptions {
@@ -23,6 +25,8 @@ struct AppOptions {
   bool offline = false;       // network reachability answers "no network"
   bool autopilot = false;     // a built-in player drives the finger
   long seed = -1;             // the engine's random seed; -1 keeps the default
+  // Headless only: the local date and time at start; the clock then moves with simulated time.
+  std::optional<engine::DateTime> now;
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/ColliderWireframe.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Json.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RegisterPhysicsComponents.h"
 #include "engine/platform/AdService.h"
@@ -10,8 +11,8 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/RecordingVibrator.h"
-#include "engine/platform/SponsorCard.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/SponsorCard.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/video/VideoPlayer.h"
 
@@ -31,7 +32,10 @@ void InstallSystems(engine::Engine& engine, const AppOptions& options) {
   engine::AudioSystem::Install(engine, options.headless);
   engine::VideoPlayer::RegisterComponent();
   engine::Preferences::Install(engine, engine::DataFolder::Get() / "preferences.txt");
-  engine::Clock::Of(engine);
+  // A headless run lives in simulated time, so the calendar moves with its frames, not the wall.
+  engine::Clock& clock = engine::Clock::Of(engine);
+  if (options.headless) clock.FollowFrames(options.now.value_or(engine::Clock::SystemNow()));
+  engine.AddStateWriter("now", [&clock](engine::JsonWriter& w) { w.String(clock.Now().ToString()); });
   engine::Network::Of(engine).SetOffline(options.offline);
   engine::Vibrator::Install(engine, options.headless ? std::make_unique<engine::RecordingVibrator>()
                                                      : engine::Vibrator::CreateDefault());

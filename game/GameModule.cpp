@@ -5,6 +5,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
+#include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/MissionComponents.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LevelInfoUI>("LevelInfoUI");
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
+  engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
 }
 

@@ -24,6 +24,15 @@ class AsyncSceneLoad {
   bool allowSceneActivation = true;
   const std::string& sceneName() const { return name_; }
 
+  // A load that some other code drives (a test, a tool): it reports its own progress.
+  static std::shared_ptr<AsyncSceneLoad> Detached(std::string name) {
+    auto op = std::make_shared<AsyncSceneLoad>();
+    op->name_ = std::move(name);
+    return op;
+  }
+  void SetProgress(float progress) { progress_ = progress; }
+  void SetDone() { done_ = true; }
+
  private:
   friend class SceneManager;
   std::string name_;

@@ -38,8 +38,7 @@ float InverseLerp(float a, float b, float v);
 float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);
 float PingPong(float t, float length);
-// Hermite smoothstep of t between edges from and to, like a phone engine's SmoothStep(from, to, t):
-// interpolates from..to with t clamped to [0, 1].
+// Hermite smoothstep: interpolates from..to along 3t² − 2t³, with t clamped to [0, 1].
 float SmoothStep(float from, float to, float t);
 // Shortest signed difference from current to target in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);

@@ -7,7 +7,7 @@ namespace engine {
 
 Clock& Clock::Of(Engine& engine) {
   if (auto* c = engine.GetSystem<Clock>()) return *c;
-  return *engine.AddSystem(std::make_unique<Clock>());
+  return *engine.AddSystem(std::make_unique<Clock>(engine.time()));
 }
 
 DateTime Clock::SystemNow() {
@@ -26,15 +26,31 @@ DateTime Clock::SystemNow() {
   return *t + TimeSpan::FromTicks(subTicks);
 }
 
-DateTime Clock::Now() const { return fixed_ ? now_ : SystemNow(); }
+DateTime Clock::Now() const {
+  switch (mode_) {
+    case Mode::Fixed:
+      return now_;
+    case Mode::Frames:
+      return now_ + TimeSpan::FromSeconds(frames_->realtimeSinceStartup - frameBase_);
+    case Mode::System:
+      break;
+  }
+  return SystemNow();
+}
 
 void Clock::Set(DateTime t) {
-  fixed_ = true;
+  mode_ = Mode::Fixed;
   now_ = t;
 }
 
+void Clock::FollowFrames(DateTime start) {
+  mode_ = Mode::Frames;
+  now_ = start;
+  frameBase_ = frames_->realtimeSinceStartup;
+}
+
 void Clock::Advance(TimeSpan d) {
-  if (!fixed_) Set(SystemNow());
+  if (mode_ == Mode::System) Set(SystemNow());
   now_ = now_ + d;
 }
 

@@ -87,6 +87,10 @@ void ParticleSystem::Play() {
     if (b.time <= 0) Emit(b.count);
 }
 
+void ParticleSystem::StopAllIn(GameObject& root) {
+  for (ParticleSystem* p : root.GetComponentsInChildren<ParticleSystem>(true)) p->Stop(true);
+}
+
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;
   if (clear) Clear();

@@ -71,6 +71,8 @@ class ParticleSystem : public Component {
   void Play();
   // Stops emitting; live particles run out their lives (or vanish with clear).
   void Stop(bool clear = false);
+  // Stops and clears every particle system in root's tree, inactive ones included.
+  static void StopAllIn(GameObject& root);
   void Clear();
   // Emits count particles now, playing or not.
   void Emit(int count);

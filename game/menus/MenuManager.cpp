@@ -68,10 +68,10 @@ engine::Routine MenuManager::StartRoutineBody() {
   OpenPanel(kPlayPanel);
   if (playerDrone) playerDrone->SetPlayTabActive(true);
 
-  topBarRect_ = topBarPanel ? topBarPanel->GetComponent<engine::RectTransform>() : nullptr;
   fades_.clear();
-  for (engine::GameObject* obj :
-       {manualPlayButton.get(), playerDrone ? playerDrone->clickToStartText.get() : nullptr}) {
+  engine::GameObject* tapToStart =
+      playerDrone && playerDrone->clickToStartText ? &playerDrone->clickToStartText->gameObject() : nullptr;
+  for (engine::GameObject* obj : {manualPlayButton.get(), tapToStart}) {
     if (!obj) continue;
     auto* group = obj->GetComponent<engine::CanvasGroup>();
     if (!group) group = obj->AddComponent<engine::CanvasGroup>();
@@ -80,7 +80,7 @@ engine::Routine MenuManager::StartRoutineBody() {
 
   if (hasSeenIntro) {
     isCinematicIntroActive = false;
-    if (topBarRect_) topBarRect_->anchoredPosition = Vec2(topBarRect_->anchoredPosition.x, 0);
+    if (topBarPanel) topBarPanel->anchoredPosition = Vec2(topBarPanel->anchoredPosition.x, 0);
     if (bottomTabsRoot) bottomTabsRoot->anchoredPosition = bottomTabsVisiblePos;
     SetFades(1);
     co_await engine::NextFrame();
@@ -88,7 +88,7 @@ engine::Routine MenuManager::StartRoutineBody() {
   }
 
   isCinematicIntroActive = true;
-  if (topBarRect_) topBarRect_->anchoredPosition = Vec2(topBarRect_->anchoredPosition.x, kTopBarHiddenY);
+  if (topBarPanel) topBarPanel->anchoredPosition = Vec2(topBarPanel->anchoredPosition.x, kTopBarHiddenY);
   if (bottomTabsRoot) bottomTabsRoot->anchoredPosition = Vec2(bottomTabsRoot->anchoredPosition.x, -300);
   SetFades(0);
   if (MobileDepthOfField* dof = MobileDepthOfField::Instance()) dof->SetSettings(1.5f, 0.5f, 2, 1);
@@ -99,7 +99,8 @@ engine::Routine MenuManager::StartRoutineBody() {
   co_await engine::SecondsRealtime(1.5);
 
   isCinematicIntroActive = false;
-  if (topBarRect_) topBarSlide_ = JuicySlide(topBarRect_, Vec2(topBarRect_->anchoredPosition.x, 0), true);
+  if (topBarPanel)
+    topBarSlide_ = JuicySlide(topBarPanel.get(), Vec2(topBarPanel->anchoredPosition.x, 0), true);
   if (bottomTabsRoot) tabsSlide_ = JuicySlide(bottomTabsRoot.get(), bottomTabsVisiblePos, true);
 
   float alpha = 0;
@@ -120,12 +121,7 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
-  // Energy details, the garage's customisation and the rank browser join here once they exist.
-
-  if (panelIndex == currentOpenPanelIndex) {
-    // The settings panel joins here: a tap on the open tab closes it when it is showing.
-    return;
-  }
+  if (panelIndex == currentOpenPanelIndex) return;
 
   if (MobileDepthOfField* dof = MobileDepthOfField::Instance()) {
     if (panelIndex != kPlayPanel)
@@ -214,11 +210,10 @@ void MenuManager::SlideBars(bool visible) {
     tabsSlide_ = JuicySlide(bottomTabsRoot.get(), visible ? bottomTabsVisiblePos : bottomTabsHiddenPos, true);
   }
   // The top bar goes with the tab bar: the flight's own readouts take the top of the screen.
-  if (!topBarRect_ && topBarPanel) topBarRect_ = topBarPanel->GetComponent<engine::RectTransform>();
-  if (topBarRect_) {
+  if (topBarPanel) {
     if (topBarSlide_.IsRunning()) StopRoutine(topBarSlide_);
-    topBarSlide_ =
-        JuicySlide(topBarRect_, Vec2(topBarRect_->anchoredPosition.x, visible ? 0 : kTopBarHiddenY), true);
+    topBarSlide_ = JuicySlide(topBarPanel.get(),
+                              Vec2(topBarPanel->anchoredPosition.x, visible ? 0 : kTopBarHiddenY), true);
   }
 }
 

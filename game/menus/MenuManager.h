@@ -43,7 +43,7 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   static inline bool hasSeenIntro = false;
   // Found at start when unset.
   engine::Ref<DroneController> playerDrone;
-  engine::Ref<engine::GameObject> topBarPanel;
+  engine::Ref<engine::RectTransform> topBarPanel;
   // Faded in at the end of the opening, with the tap-to-start text; optional.
   engine::Ref<engine::GameObject> manualPlayButton;
   float slideDuration = 0.4f;
@@ -81,7 +81,6 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   void SlideBars(bool visible);
   static constexpr float kTopBarHiddenY = 300;
 
-  engine::RectTransform* topBarRect_ = nullptr;
   std::vector<engine::CanvasGroup*> fades_;
   engine::RoutineHandle topBarSlide_, tabsSlide_;
 };

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/DigitalGlitch.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
 
@@ -41,7 +43,7 @@ void CameraFollow::Start() {
   if (!target && drone) target = &drone->gameObject();
   currentOrbitX = 45;
   currentOffset = menuOffset;
-  hasGlitchEffect = MissionBridge::SetGlitch(gameObject(), false, 0);
+  hasGlitchEffect = SetGlitch(false, 0);
 }
 
 void CameraFollow::LateUpdate() {
@@ -121,14 +123,14 @@ void CameraFollow::OrbitCamera() {
 void CameraFollow::EnableGlitch(float intensityLevel) {
   isShaking = true;
   glitchIntensity = intensityLevel;
-  MissionBridge::SetGlitch(gameObject(), true, intensityLevel);
+  SetGlitch(true, intensityLevel);
 }
 
 void CameraFollow::DisableGlitch() {
   isShaking = false;
   glitchIntensity = 0;
-  MissionBridge::SetGlitch(gameObject(), false, 0);
-  MissionBridge::StopAllParticles(gameObject());
+  SetGlitch(false, 0);
+  engine::ParticleSystem::StopAllIn(gameObject());
 }
 
 void CameraFollow::PlayCameraLensExplosion() {
@@ -148,7 +150,15 @@ engine::Routine CameraFollow::LensExplosionRoutine(engine::Ref<engine::GameObjec
   co_await engine::Seconds(1.2);
   isShaking = false;
   glitchIntensity = 0;
-  MissionBridge::SetGlitch(gameObject(), false, 0);
+  SetGlitch(false, 0);
+}
+
+bool CameraFollow::SetGlitch(bool on, float intensity) {
+  auto* glitch = GetComponent<engine::DigitalGlitch>();
+  if (!glitch) return false;
+  glitch->intensity = on ? intensity : 0;
+  glitch->SetEnabled(on);
+  return true;
 }
 
 }  // namespace game

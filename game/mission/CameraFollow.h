@@ -56,6 +56,8 @@ class CameraFollow : public engine::Component {
   void OrbitCamera();
 
  private:
+  // The glitch pass on the camera object: on with intensity, or off. False when there is none.
+  bool SetGlitch(bool on, float intensity);
   engine::Routine LensExplosionRoutine(engine::Ref<engine::GameObject> effect);
 };
 

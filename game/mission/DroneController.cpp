@@ -1,9 +1,19 @@
 #include "game/mission/DroneController.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/MissionBridge.h"
 #include "game/text/PersianTextEngine.h"
@@ -137,16 +147,50 @@ void DroneController::SetActive(GameObject* obj, bool active) {
   if (obj && obj->activeSelf() != active) obj->SetActive(active);
 }
 
+void DroneController::SetActive(engine::Component* c, bool active) { SetActive(ObjectOf(c), active); }
+
+engine::RectTransform* DroneController::RectOf(engine::Component* c) {
+  return c ? c->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void DroneController::SetLabel(engine::Text* label, std::string_view text) {
+  if (label && label->text() != text) label->SetText(std::string(text));
+}
+
+void DroneController::SetSlider(engine::Slider* slider, float maxValue, float value) {
+  if (!slider) return;
+  slider->maxValue = maxValue;
+  slider->SetValue(value);
+}
+
+void DroneController::SetSliderValue(engine::Slider* slider, float value) {
+  if (slider) slider->SetValue(value);
+}
+
+void DroneController::ShowSirenSprite(const std::string& spritePath) {
+  if (!warningSirenImage || spritePath.empty() || sirenShown_ == spritePath) return;
+  warningSirenImage->sprite.path = spritePath;
+  warningSirenImage->sprite.asset = engine().assets().Load<engine::Sprite>(spritePath);
+  sirenShown_ = spritePath;
+}
+
+engine::AudioSource* DroneController::AddAudioSource(bool loop) {
+  auto* s = gameObject().AddComponent<engine::AudioSource>();
+  s->playOnAwake = false;
+  s->loop = loop;
+  return s;
+}
+
 // ---- lifecycle --------------------------------------------------------------------------------
 
 void DroneController::Awake() {
   instance_ = this;
   configuredDropForce_ = dropForce;
   // Engine loop, booster loop, commander voice, warning loop, in that order.
-  engineAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
-  boosterAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
-  commanderAudioSource = MissionBridge::AddAudioSource(gameObject(), false);
-  warningAudioSource = MissionBridge::AddAudioSource(gameObject(), true);
+  engineAudioSource = AddAudioSource(true);
+  boosterAudioSource = AddAudioSource(true);
+  commanderAudioSource = AddAudioSource(false);
+  warningAudioSource = AddAudioSource(true);
   engine().AddStateWriter("mission", [this](engine::JsonWriter& w) { WriteState(w); });
   engine().AddStateWriter("texts", [this](engine::JsonWriter& w) { WriteTexts(w); });
   engine().AddStateWriter("missionResult", [this](engine::JsonWriter& w) {
@@ -192,23 +236,25 @@ void DroneController::Start() {
   SetActive(doubleRewardButton, false);
   SetActive(reviveButtonObj, false);
 
-  if (warningBeepClip) MissionBridge::SetClip(warningAudioSource, warningBeepClip, true);
+  if (warningBeepClip) {
+    warningAudioSource->clip = warningBeepClip;
+    warningAudioSource->loop = true;
+  }
   if (warningSirenImage) {
-    MissionBridge::SetImageSprite(warningSirenImage, sirenOffSprite);
-    sirenShown_ = sirenOffSprite;
+    ShowSirenSprite(sirenOffSprite);
     SetActive(warningSirenImage, false);
   }
 
   if (returnToMenuButton) {
     SetActive(returnToMenuButton, true);
-    MissionBridge::SetAnchoredPosition(returnToMenuButton, returnBtnHiddenPos);
+    if (engine::RectTransform* r = RectOf(returnToMenuButton)) r->anchoredPosition = returnBtnHiddenPos;
   }
   SetActive(userProfilePanel, true);
 
   if (launcherSled) startSledLocalPos = launcherSled->transform().localPosition();
   currentBoostTimer = maxBoostTime;
   if (boostSlider) {
-    MissionBridge::SetSlider(boostSlider, maxBoostTime, currentBoostTimer);
+    SetSlider(boostSlider, maxBoostTime, currentBoostTimer);
     SetActive(boostSlider, false);
   }
 
@@ -218,15 +264,18 @@ void DroneController::Start() {
   if (!cameraFollow) cameraFollow = engine().FindObjectOfType<CameraFollow>(true);
 
   // Buttons of the launch, pause and end screens.
-  MissionBridge::BindButton(returnToMenuButton, [this] { CancelLaunchPrep(); });
-  MissionBridge::BindButton(pauseButton, [this] { PauseGame(); });
-  MissionBridge::BindButton(resumeButton, [this] { ResumeGame(); });
-  MissionBridge::BindButton(pauseRestartButton, [this] { RestartFromPause(); });
-  MissionBridge::BindButton(pauseSettingsButton, [this] { SettingsFromPause(); });
-  MissionBridge::BindButton(pauseMenuButton, [this] { MenuFromPause(); });
-  MissionBridge::BindButton(restartButton, [this] { RestartLevel(); });
-  MissionBridge::BindButton(nextLevelButton, [this] { GoToNextLevel(); });
-  MissionBridge::BindButton(doubleRewardButton, [this] { WatchAdForExtraReward(); });
+  const std::pair<engine::Button*, void (DroneController::*)()> bindings[] = {
+      {returnToMenuButton, &DroneController::CancelLaunchPrep},
+      {pauseButton, &DroneController::PauseGame},
+      {resumeButton, &DroneController::ResumeGame},
+      {pauseRestartButton, &DroneController::RestartFromPause},
+      {pauseSettingsButton, &DroneController::SettingsFromPause},
+      {pauseMenuButton, &DroneController::MenuFromPause},
+      {restartButton, &DroneController::RestartLevel},
+      {nextLevelButton, &DroneController::GoToNextLevel},
+      {doubleRewardButton, &DroneController::WatchAdForExtraReward}};
+  for (const auto& [button, action] : bindings)
+    if (button) button->onClick.AddListener([this, action = action] { (this->*action)(); });
 
   LoadSelectedDrone();
   LoadUCAVInventory();
@@ -253,7 +302,7 @@ void DroneController::Update() {
     case GS::OutOfFuel:
       OutOfFuelState();
       break;
-    // Orbiting has its own handler in the UCAV mode; InMenu, Exploded, Won and Paused have none.
+    // InMenu, Orbiting (moved by the UCAV orbit mode), Exploded, Won and Paused have no handler.
     default:
       break;
   }
@@ -272,7 +321,7 @@ void DroneController::ShowHoldToFlyText() {
   if (!holdToFlyText) return;
   SetActive(holdToFlyText, true);
   const char* text = (isCurrentDroneUCAV || isCurrentDroneQuadcopter) ? kTouchToFlyText : kHoldToFlyText;
-  MissionBridge::SetText(holdToFlyText, PersianTextEngine::Fix(text));
+  SetLabel(holdToFlyText, PersianTextEngine::Fix(text));
 }
 
 void DroneController::SetPlayTabActive(bool isActive) {
@@ -310,7 +359,7 @@ void DroneController::SetPlayTabActive(bool isActive) {
   currentState = GS::PlayTabSelected;
   if (clickToStartText) {
     SetActive(clickToStartText, true);
-    MissionBridge::SetText(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
+    SetLabel(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
   }
   SetActive(holdToFlyText, false);
   SetActive(userProfilePanel, true);
@@ -324,7 +373,7 @@ void DroneController::PauseGame() {
   engine().time().timeScale = 0;
   SetActive(pausePanel, true);
   SetActive(pauseButton, false);
-  MissionBridge::Pause(engineAudioSource);
+  engineAudioSource->Pause();
 }
 
 void DroneController::ResumeGame() {
@@ -333,7 +382,7 @@ void DroneController::ResumeGame() {
   currentState = stateBeforePause;
   SetActive(pausePanel, false);
   SetActive(pauseButton, true);
-  MissionBridge::UnPause(engineAudioSource);
+  engineAudioSource->UnPause();
 }
 
 void DroneController::RestartFromPause() {
@@ -369,37 +418,31 @@ void DroneController::ManageUIButtons() {
     SetActive(shieldButton, showPowerups);
   }
   if (MissionBridge::HasSave()) {
-    if (nitroAmountText)
-      MissionBridge::SetText(nitroAmountText,
-                             MissionBridge::ToPersianNumber(
-                                 std::to_string(MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0))));
-    if (shieldAmountText)
-      MissionBridge::SetText(shieldAmountText,
-                             MissionBridge::ToPersianNumber(
-                                 std::to_string(MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0))));
+    SetLabel(nitroAmountText, MissionBridge::ToPersianNumber(std::to_string(
+                                  MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0))));
+    SetLabel(shieldAmountText, MissionBridge::ToPersianNumber(std::to_string(
+                                   MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0))));
   }
-  if (normalMissileAmmoText)
-    MissionBridge::SetText(
-        normalMissileAmmoText,
-        MissionBridge::ToPersianNumber(std::to_string(freeNormalMissiles + purchasedNormalMissiles)));
-  if (premiumMissileAmmoText)
-    MissionBridge::SetText(premiumMissileAmmoText,
-                           MissionBridge::ToPersianNumber(std::to_string(purchasedPremiumMissiles)));
+  SetLabel(normalMissileAmmoText,
+           MissionBridge::ToPersianNumber(std::to_string(freeNormalMissiles + purchasedNormalMissiles)));
+  SetLabel(premiumMissileAmmoText, MissionBridge::ToPersianNumber(std::to_string(purchasedPremiumMissiles)));
   SetActive(pauseButton, currentState == GS::Flying || currentState == GS::Orbiting);
 }
 
 void DroneController::PlayCommanderVoice(const std::vector<Clip>& voiceArray) {
   if (voiceArray.empty() || !commanderAudioSource) return;
-  MissionBridge::Stop(commanderAudioSource);
+  commanderAudioSource->Stop();
   const int pick = random().Range(0, static_cast<int>(voiceArray.size()));
-  MissionBridge::PlayOneShot(commanderAudioSource, voiceArray[static_cast<size_t>(pick)]);
+  if (const Clip& clip = voiceArray[static_cast<size_t>(pick)]) commanderAudioSource->PlayOneShot(clip);
 }
 
 bool DroneController::IsPointerOverUI() const {
-  if (MissionBridge::IsPointerOverUI(engine())) return true;
+  auto* events = engine().GetSystem<engine::EventSystem>();
+  if (!events) return false;
+  if (events->IsPointerOverUI()) return true;
   const engine::Input& in = input();
   if (in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began)
-    return MissionBridge::IsPointerOverUI(engine(), in.GetTouch(0).fingerId);
+    return events->IsPointerOverUI(in.GetTouch(0).fingerId);
   return false;
 }
 
@@ -408,7 +451,7 @@ void DroneController::UpdateReservesUI() {
   const int total = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
   const std::string text = "ناوگان " + MissionBridge::ToPersianNumber(std::to_string(currentReserves)) +
                            " از " + MissionBridge::ToPersianNumber(std::to_string(total));
-  MissionBridge::SetText(reservesText, PersianTextEngine::Fix(text));
+  SetLabel(reservesText, PersianTextEngine::Fix(text));
 }
 
 void DroneController::LoadUCAVInventory() {
@@ -444,10 +487,11 @@ void DroneController::WriteState(engine::JsonWriter& w) {
 }
 
 void DroneController::WriteTexts(engine::JsonWriter& w) {
-  std::vector<std::pair<std::string, std::string>> texts;
-  MissionBridge::CollectTexts(engine(), texts);
   w.BeginObject();
-  for (auto& [name, text] : texts) w.Field(name, text);
+  engine().ForEachObject([&w](GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    if (auto* t = go.GetComponent<engine::Text>(); t && t->enabled()) w.Field(go.name(), t->text());
+  });
   w.EndObject();
 }
 

@@ -5,21 +5,32 @@
 // drone assembly live in DroneController_Launch.cpp, _Flight.cpp, _Services.cpp, _Drones.cpp; the
 // UI routines in _UI.cpp.
 //
-// Scene references are plain objects; the UI, audio and particle components on them are reached
-// through MissionBridge, so an absent or incomplete reference skips only the step that needs it.
+// Scene references are typed (a label is a Ref<engine::Text>, a button a Ref<engine::Button>...),
+// resolved and checked by the scene loader: a path to a missing object, or to one without that
+// component, fails the load with the file and line. A reference left empty in a scene means that
+// scene has no such element.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/mission/drones/DroneData.h"
 
 namespace engine {
 class AudioClip;
+class AudioSource;
+class Button;
+class Image;
 class JsonWriter;
+class ParticleSystem;
+class RectTransform;
+class Slider;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -36,6 +47,12 @@ class DroneController : public engine::Component {
   static DroneController* Instance() { return instance_.get(); }
 
   using ObjRef = engine::Ref<engine::GameObject>;
+  using TextRef = engine::Ref<engine::Text>;
+  using ButtonRef = engine::Ref<engine::Button>;
+  using SliderRef = engine::Ref<engine::Slider>;
+  using ImageRef = engine::Ref<engine::Image>;
+  using ParticlesRef = engine::Ref<engine::ParticleSystem>;
+  using SourceRef = engine::Ref<engine::AudioSource>;
   using Clip = engine::AssetRef<engine::AudioClip>;
 
   enum class GameState : int32_t {
@@ -76,22 +93,27 @@ class DroneController : public engine::Component {
   std::vector<Clip> commanderSuccessVoices, commanderFailVoices, commanderDamageVoices;
   Clip warningBeepClip;
   Clip launchPrepSound;
-  ObjRef pausePanel, pauseButton;
-  ObjRef settingsButton, returnToMenuButton;
+  ObjRef pausePanel;
+  ButtonRef pauseButton;
+  ButtonRef settingsButton, returnToMenuButton;
   engine::Vec2 returnBtnHiddenPos{0, -300};
   engine::Vec2 returnBtnVisiblePos{0, 150};
   ObjRef userProfilePanel;
-  ObjRef clickToStartText, holdToFlyText, instructionText, speedText, gameOverText, endTitleText, reasonText,
+  TextRef clickToStartText, holdToFlyText, instructionText, speedText, gameOverText, endTitleText, reasonText,
       achievementText, reservesText;
-  ObjRef boostSlider, fuelSlider;
-  ObjRef powerupsRootPanel, nitroButton, shieldButton, nitroAmountText, shieldAmountText;
-  ObjRef normalMissileAmmoText, premiumMissileAmmoText, ucavCombatUI;
-  ObjRef warningSirenImage;
+  SliderRef boostSlider, fuelSlider;
+  ObjRef powerupsRootPanel;
+  ButtonRef nitroButton, shieldButton;
+  TextRef nitroAmountText, shieldAmountText;
+  TextRef normalMissileAmmoText, premiumMissileAmmoText;
+  ObjRef ucavCombatUI;
+  ImageRef warningSirenImage;
   std::string sirenOffSprite, sirenOnSprite;
-  ObjRef endGamePanel, restartButton, nextLevelButton, reviveButtonObj, reviveCostText, doubleRewardButton,
-      leftDodgeText, rightDodgeText;
+  ObjRef endGamePanel;
+  ButtonRef restartButton, nextLevelButton, reviveButtonObj, doubleRewardButton;
+  TextRef reviveCostText, leftDodgeText, rightDodgeText;
   // Pause panel buttons, bound at start.
-  ObjRef resumeButton, pauseRestartButton, pauseSettingsButton, pauseMenuButton;
+  ButtonRef resumeButton, pauseRestartButton, pauseSettingsButton, pauseMenuButton;
 
   // ---- launch ---------------------------------------------------------------------------------
   ObjRef kamikazeLauncherObj;
@@ -108,7 +130,8 @@ class DroneController : public engine::Component {
   float baseForwardSpeed = 30;
   float maxBoostSpeed = 80;
   float currentForwardSpeed = 0;
-  ObjRef jetBooster, jetBoosterVFX;
+  ObjRef jetBooster;
+  ParticlesRef jetBoosterVFX;
   ObjRef lastDetachedBooster;
 
   // ---- flight ---------------------------------------------------------------------------------
@@ -144,7 +167,7 @@ class DroneController : public engine::Component {
   ObjRef propellerBlurQuad;
   std::vector<ObjRef> quadPropellerBlurQuads;
   engine::Vec3 propellerBlurAxis{0, 0, 1};
-  ObjRef mainEngineVFX, leftWingTrail, rightWingTrail;
+  ParticlesRef mainEngineVFX, leftWingTrail, rightWingTrail;
   float warningDistance = 60;
 
   // ---- drone models ---------------------------------------------------------------------------
@@ -154,7 +177,8 @@ class DroneController : public engine::Component {
   ObjRef currentActiveBody;
   bool isCurrentDroneUCAV = false;
   bool isCurrentDroneQuadcopter = false;
-  ObjRef damageSmokeVFX, nitroVFX, shieldSphere;
+  ParticlesRef damageSmokeVFX, nitroVFX;
+  ObjRef shieldSphere;
   std::vector<Clip> currentMissileHitSounds, currentCrashExplosionSounds;
 
   // ---- damage, wrecks and the reserve fleet (DroneController_Damage.cpp) ---------------------
@@ -186,8 +210,7 @@ class DroneController : public engine::Component {
   std::string lastLossReason;
 
   // ---- audio sources, created at creation -----------------------------------------------------
-  engine::Ref<engine::Component> engineAudioSource, boosterAudioSource, commanderAudioSource,
-      warningAudioSource;
+  SourceRef engineAudioSource, boosterAudioSource, commanderAudioSource, warningAudioSource;
 
   // The follow camera; found at start when unset.
   engine::Ref<CameraFollow> cameraFollow;
@@ -253,10 +276,10 @@ class DroneController : public engine::Component {
   void LoseDroneFromFleet(const std::string& defeatReason);
 
   // ---- UI routines (DroneController_UI.cpp) --------------------------------------------------
-  void BlinkText(engine::GameObject* textObject);
+  void BlinkText(engine::Text* text);
   engine::RoutineHandle JuicyScaleUI(engine::GameObject* obj, engine::Vec3 targetScale, float duration,
                                      bool isPopIn);
-  engine::RoutineHandle JuicySlideUI(engine::GameObject* rect, engine::Vec2 targetPos, float duration);
+  engine::RoutineHandle JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos, float duration);
 
   // ---- launch (DroneController_Launch.cpp) ---------------------------------------------------
   void PlayTabSelectedState();
@@ -304,7 +327,7 @@ class DroneController : public engine::Component {
   void ResetDoubleRewardButtonState();
   engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
                                          engine::TemplateRef droneVFX);
-  engine::Routine JuicyDodgeText(engine::Ref<engine::GameObject> dodgeText);
+  engine::Routine JuicyDodgeText(engine::Ref<engine::Text> dodgeText);
   // The rewarded video's bonus on the coins of a mission: 20 %, halves to even.
   static int32_t VideoBonus(int32_t earnedCoins);
   // "won", "lost", or empty while the mission has not ended.
@@ -319,19 +342,34 @@ class DroneController : public engine::Component {
   // Every active label of the scene: its object's name and what it shows.
   void WriteTexts(engine::JsonWriter& w);
   void ShowHoldToFlyText();
-  void SetActive(engine::GameObject* obj, bool active);
+  static void SetActive(engine::GameObject* obj, bool active);
+  static void SetActive(engine::Component* c, bool active);
+  static engine::GameObject* ObjectOf(engine::Component* c) { return c ? &c->gameObject() : nullptr; }
+  static engine::RectTransform* RectOf(engine::Component* c);
+  static void SetLabel(engine::Text* label, std::string_view text);
+  static void SetSlider(engine::Slider* slider, float maxValue, float value);
+  static void SetSliderValue(engine::Slider* slider, float value);
+  void ShowSirenSprite(const std::string& spritePath);
+  engine::AudioSource* AddAudioSource(bool loop);
+  // One drone's end, whatever ended it (a loss, a strike that uses it up, the victory): its sounds
+  // and effects stop, the power-ups end, the defence stops firing and its missiles go.
+  void EndCurrentDrone();
+  // The fuel tank of the current drone: the flight time to the target plus a margin and the
+  // battery upgrade; fills the tank and the fuel bar.
+  void FillFuelTank();
+  void HideCurrentBody();
   engine::Routine JuicyScaleRoutine(engine::Ref<engine::GameObject> obj, engine::Vec3 target, float duration,
                                     bool popIn);
-  engine::Routine JuicySlideRoutine(engine::Ref<engine::GameObject> rect, engine::Vec2 target,
+  engine::Routine JuicySlideRoutine(engine::Ref<engine::RectTransform> rect, engine::Vec2 target,
                                     float duration);
   void GlitchCamera(float intensity);
 
   static inline engine::Ref<DroneController> instance_;
   float configuredDropForce_ = 1;
   bool stateWriterAdded_ = false;
-  bool settingsFromPause_ = false;              // the settings panel was opened over a paused flight
-  std::string sirenShown_;                      // the sprite the siren lamp shows now
-  std::vector<engine::GameObject*> sweepHits_;  // reused by the anti-tunnelling sweep
+  bool settingsFromPause_ = false;             // the settings panel was opened over a paused flight
+  std::string sirenShown_;                     // the sprite the siren lamp shows now
+  std::vector<engine::RaycastHit> sweepHits_;  // reused by the anti-tunnelling sweep
   // Mission end (DroneController_End.cpp).
   void EarnReward(int32_t coins, int32_t rankPoints);
   void PlayRandomCrashSound(engine::Vec3 at);

@@ -2,9 +2,14 @@
 // target, a flight into a wreck), the destruction of the drone with its wreck and explosions, and
 // the reserve fleet: the next drone on the start point 2.5 s after a loss, the defeat screen after
 // the last one, and the tutorial level's restart.
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
@@ -67,7 +72,7 @@ void DroneController::TakeDamage(DronePartType hitPart) {
       isRightWingDamaged = true;
       break;
   }
-  if (!MissionBridge::ParticleIsPlaying(damageSmokeVFX)) MissionBridge::ParticlePlay(damageSmokeVFX);
+  if (damageSmokeVFX && !damageSmokeVFX->isEmitting()) damageSmokeVFX->Play();
 }
 
 void DroneController::OnCollisionEnter(const engine::Contact& contact) {
@@ -85,35 +90,12 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
   currentState = GS::Exploded;
   lastLossReason = reasonMessage;
 
-  // The power-ups end with the drone.
-  MissionBridge::ParticleStop(nitroVFX, true);
-  SetActive(shieldSphere, false);
-  MissionBridge::SetInteractable(nitroButton, true);
-  MissionBridge::SetInteractable(shieldButton, true);
-  SetActive(ucavCombatUI, false);
-  if (cameraFollow) cameraFollow->DisableGlitch();
-
+  EndCurrentDrone();
   PlayCommanderVoice(commanderFailVoices);
   MissionBridge::PlayExplosionHaptic();
-  MissionBridge::SetDefenseCanShoot(false);
-  MissionBridge::ClearAllActiveMissiles();
-
-  SetActive(instructionText, false);
-  SetActive(boostSlider, false);
-  SetActive(fuelSlider, false);
-  MissionBridge::SetText(speedText, "");
-  MissionBridge::Stop(engineAudioSource);
-  MissionBridge::Stop(boosterAudioSource);
-  MissionBridge::Stop(warningAudioSource);
-  SetActive(warningSirenImage, false);
 
   const engine::Camera* cam = engine::Camera::Main(engine());
   PlayRandomCrashSound(cam ? cam->transform().position() : transform().position());
-
-  MissionBridge::ParticleStop(damageSmokeVFX, false);
-  MissionBridge::ParticleStop(jetBoosterVFX, true);
-  MissionBridge::ParticleStop(mainEngineVFX, true);
-  SetActive(jetBooster, false);
 
   const Vec3 at = transform().position();
   const DronePart* part =
@@ -134,14 +116,55 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
                           ct.position() + ct.forward() * kCameraExplosionDistance, ct.rotation(), &ct);
   }
 
-  // The drone vanishes where it is; the controller object stays for the next drone.
-  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
+  HideCurrentBody();
 
   if (IsTutorialLevel()) {
     if (isActiveAndEnabled()) StartRoutine(RestartTutorialDelay());
     return;
   }
   LoseDroneFromFleet(reasonMessage);
+}
+
+void DroneController::EndCurrentDrone() {
+  // The power-ups end with the drone.
+  if (nitroVFX) nitroVFX->Stop(true);
+  SetActive(shieldSphere, false);
+  if (nitroButton) nitroButton->interactable = true;
+  if (shieldButton) shieldButton->interactable = true;
+  SetActive(ucavCombatUI, false);
+  if (cameraFollow) cameraFollow->DisableGlitch();
+
+  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::ClearAllActiveMissiles();
+
+  SetActive(instructionText, false);
+  SetActive(boostSlider, false);
+  SetActive(fuelSlider, false);
+  SetLabel(speedText, "");
+  engineAudioSource->Stop();
+  boosterAudioSource->Stop();
+  warningAudioSource->Stop();
+  SetActive(warningSirenImage, false);
+
+  if (damageSmokeVFX) damageSmokeVFX->Stop(false);
+  if (jetBoosterVFX) jetBoosterVFX->Stop(true);
+  if (mainEngineVFX) mainEngineVFX->Stop(true);
+  SetActive(jetBooster, false);
+  isTouching = false;
+}
+
+void DroneController::HideCurrentBody() {
+  // The drone vanishes where it is; the controller object stays for the next drone.
+  if (!currentActiveBody) return;
+  for (auto* r : currentActiveBody->GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
+}
+
+void DroneController::FillFuelTank() {
+  const int battery = MissionBridge::GetUpgradeLevel(MissionBridge::SelectedDroneID(), "Battery");
+  const float distance =
+      finalTarget ? engine::Distance(startPosition, finalTarget->transform().position()) : 400.0f;
+  maxFuelTime = currentFuel = distance / baseForwardSpeed + 1.5f + 0.5f * static_cast<float>(battery - 1);
+  SetSlider(fuelSlider, maxFuelTime, currentFuel);
 }
 
 void DroneController::LoseDroneFromFleet(const std::string& defeatReason) {
@@ -181,15 +204,8 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
   isOffRail = false;
   hitCount = 0;
   isLeftWingDamaged = isRightWingDamaged = isBodyDamaged = false;
-  MissionBridge::StopAllParticles(gameObject());
-
-  if (MissionBridge::HasSave()) {
-    const int battery = MissionBridge::GetUpgradeLevel(MissionBridge::SelectedDroneID(), "Battery");
-    const float distance =
-        finalTarget ? engine::Distance(startPosition, finalTarget->transform().position()) : 400.0f;
-    maxFuelTime = currentFuel = distance / baseForwardSpeed + 1.5f + 0.5f * static_cast<float>(battery - 1);
-    MissionBridge::SetSlider(fuelSlider, maxFuelTime, currentFuel);
-  }
+  engine::ParticleSystem::StopAllIn(gameObject());
+  if (MissionBridge::HasSave()) FillFuelTank();
 
   currentBoostTimer = maxBoostTime;
   isTouching = false;
@@ -202,7 +218,7 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
     cameraFollow->SetEnabled(true);
     cameraFollow->DisableGlitch();
   }
-  JuicyScaleUI(settingsButton, Vec3(1), 0.4f, true);
+  JuicyScaleUI(ObjectOf(settingsButton), Vec3(1), 0.4f, true);
   SetActive(userProfilePanel, true);
   MissionBridge::LevelInfoShowJuicy();
 

@@ -2,8 +2,10 @@
 // into the flight code, its upgrades, and its start pose.
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
 #include "game/mission/drones/DroneBody.h"
@@ -78,25 +80,24 @@ void DroneController::SpawnDroneByID(int id) {
     nitroVFX = body->nitroVFX;
     leftWingTrail = body->leftWingTrail;
     rightWingTrail = body->rightWingTrail;
-    MissionBridge::ParticleStop(leftWingTrail, false);
-    MissionBridge::ParticleStop(rightWingTrail, false);
+    if (leftWingTrail) leftWingTrail->Stop(false);
+    if (rightWingTrail) rightWingTrail->Stop(false);
     shieldSphere = body->ShieldSphere();
     SetActive(shieldSphere, false);
     currentMissileHitSounds = body->missileHitSounds;
     currentCrashExplosionSounds = body->crashExplosionSounds;
-    if (engineAudioSource && body->engineSound)
-      MissionBridge::SetClip(engineAudioSource, body->engineSound, true);
-    if (boosterAudioSource && body->boosterSound)
-      MissionBridge::SetClip(boosterAudioSource, body->boosterSound, true);
+    for (auto [source, clip] : {std::pair{engineAudioSource.get(), &body->engineSound},
+                                std::pair{boosterAudioSource.get(), &body->boosterSound}}) {
+      if (!source || !*clip) continue;
+      source->clip = *clip;
+      source->loop = true;
+    }
     body->BuildDroneVisuals(id);
   } else {
     isCurrentDroneUCAV = isCurrentDroneQuadcopter = false;
   }
 
-  MissionBridge::StopAllParticles(*model);
-  MissionBridge::ParticleStop(damageSmokeVFX, true);
-  MissionBridge::ParticleStop(jetBoosterVFX, true);
-  MissionBridge::ParticleStop(nitroVFX, true);
+  engine::ParticleSystem::StopAllIn(*model);
 
   ApplyUpgrades(data->baseSpeed);
 
@@ -125,16 +126,12 @@ void DroneController::ApplyUpgrades(float baseSpd) {
   if (!MissionBridge::HasSave()) return;
   const int droneID = MissionBridge::SelectedDroneID();
   const int e = MissionBridge::GetUpgradeLevel(droneID, "Engine");
-  const int b = MissionBridge::GetUpgradeLevel(droneID, "Battery");
   const int a = MissionBridge::GetUpgradeLevel(droneID, "Armor");
 
   baseForwardSpeed = isCurrentDroneUCAV ? baseSpd + (e - 1) * 0.2f : baseSpd + static_cast<float>(e - 1);
   maneuverSpeed = 10 + 0.3f * (e - 1);
   // Measured from the start pose recorded before this spawn places the drone.
-  const float distance =
-      finalTarget ? engine::Distance(startPosition, finalTarget->transform().position()) : 400.0f;
-  maxFuelTime = currentFuel = distance / baseForwardSpeed + 1.5f + 0.5f * (b - 1);
-  MissionBridge::SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  FillFuelTank();
   // From the configured value each time, so repeated spawns do not pile the reduction up.
   dropForce = configuredDropForce_ - 0.05f * (a - 1);
 }

@@ -6,10 +6,13 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/platform/Network.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
@@ -74,7 +77,7 @@ void DroneController::PlayRandomCrashSound(Vec3 at) {
   if (currentCrashExplosionSounds.empty()) return;
   const auto& clip = currentCrashExplosionSounds[static_cast<size_t>(
       random().Range(0, static_cast<int>(currentCrashExplosionSounds.size())))];
-  MissionBridge::PlayClipAtPoint(engine(), clip, at);
+  if (clip) engine::PlayClipAtPoint(engine(), clip, at, 1);
 }
 
 // ---- what a destroyed target means ----------------------------------------------------------------
@@ -108,30 +111,16 @@ void DroneController::IntermediateTargetHit() {
   PlayCommanderVoice(commanderSuccessVoices);
 
   currentState = GS::Exploded;
-  // The drone is used up by its strike: its power-ups end with it.
-  MissionBridge::ParticleStop(nitroVFX, true);
-  SetActive(shieldSphere, false);
-  MissionBridge::SetInteractable(nitroButton, true);
-  MissionBridge::SetInteractable(shieldButton, true);
-
+  // The drone is used up by its strike.
+  EndCurrentDrone();
   PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
-  SetActive(ucavCombatUI, false);
-  if (cameraFollow) cameraFollow->DisableGlitch();
-  MissionBridge::SetDefenseCanShoot(false);
-  MissionBridge::ClearAllActiveMissiles();
   MissionBridge::PlayExplosionHaptic();
-
-  MissionBridge::Stop(engineAudioSource);
-  MissionBridge::Stop(boosterAudioSource);
-  MissionBridge::ParticleStop(jetBoosterVFX, true);
-  SetActive(jetBooster, false);
 
   if (DronePart* part = FirstDronePart(currentActiveBody.get()); part && part->instantExplosionVFX)
     if (engine::GameObject* proto = part->instantExplosionVFX.get())
       // The next drone's deployment clears it away.
       lastExplosionVFX = engine().Instantiate(*proto, transform().position(), engine::Quat(1, 0, 0, 0));
-  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
-  MissionBridge::ParticleStop(damageSmokeVFX, false);
+  HideCurrentBody();
 
   LoseDroneFromFleet(kFleetDestroyedReason);
 }
@@ -143,23 +132,12 @@ void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
   currentState = GS::Won;
   missionResult_ = "won";
-  SetActive(ucavCombatUI, false);
 
   EarnReward(kVictoryCoins, kVictoryRank);
   if (SaveManager* save = SaveManager::Instance()) save->MissionWon();
 
-  if (cameraFollow) cameraFollow->DisableGlitch();
+  EndCurrentDrone();
   PlayCommanderVoice(commanderSuccessVoices);
-  MissionBridge::SetDefenseCanShoot(false);
-  MissionBridge::ClearAllActiveMissiles();
-
-  MissionBridge::Stop(engineAudioSource);
-  MissionBridge::Stop(boosterAudioSource);
-  MissionBridge::ParticleStop(jetBoosterVFX, true);
-  SetActive(jetBooster, false);
-
-  MissionBridge::ParticleStop(damageSmokeVFX, false);
-  for (engine::GameObject* missile : engine().FindGameObjectsWithTag("Missile")) engine().Destroy(missile);
 
   engine::TemplateRef explosion;
   if (DronePart* part = FirstDronePart(currentActiveBody.get())) explosion = part->instantExplosionVFX;
@@ -177,7 +155,7 @@ void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
 
 engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
                                                         engine::TemplateRef droneVFX) {
-  if (currentActiveBody) MissionBridge::HideMeshes(*currentActiveBody);
+  HideCurrentBody();
   co_await engine::Seconds(0.5);
   // There is no replay of the impact yet: the target falls here, then the victory screen shows.
   // Leaving it standing (it was reset for the replay) would show an intact target behind the
@@ -196,15 +174,15 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
 // ---- end screen ---------------------------------------------------------------------------------
 
 void DroneController::ShowCoinsLine() {
-  MissionBridge::SetText(achievementText, std::string(kCoinsLinePrefix) +
-                                              std::to_string(currentMatchEarnedCoins) + kCoinsLineSuffix);
+  SetLabel(achievementText,
+           std::string(kCoinsLinePrefix) + std::to_string(currentMatchEarnedCoins) + kCoinsLineSuffix);
   SetActive(doubleRewardButton, currentMatchEarnedCoins > 0);
 }
 
 void DroneController::ShowVictoryUI() {
   SetActive(endGamePanel, true);
-  MissionBridge::SetText(endTitleText, kVictoryTitle);
-  MissionBridge::SetText(reasonText, kVictoryReason);
+  SetLabel(endTitleText, kVictoryTitle);
+  SetLabel(reasonText, kVictoryReason);
   endReason_ = kVictoryReason;
   ShowCoinsLine();
   SetActive(reviveButtonObj, false);
@@ -216,13 +194,12 @@ void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
   EarnReward(0, kDefeatRank);
   missionResult_ = "lost";
   SetActive(endGamePanel, true);
-  MissionBridge::SetText(endTitleText, kDefeatTitle);
+  SetLabel(endTitleText, kDefeatTitle);
   endReason_ = std::string(kDefeatReasonPrefix) + reasonMessage;
-  MissionBridge::SetText(reasonText, endReason_);
+  SetLabel(reasonText, endReason_);
   ShowCoinsLine();
   SetActive(reviveButtonObj, true);
-  MissionBridge::SetText(reviveCostText,
-                         MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
+  SetLabel(reviveCostText, MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
   SetActive(restartButton, true);
   SetActive(nextLevelButton, false);
 }
@@ -230,16 +207,15 @@ void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
 // ---- rewarded video bonus -------------------------------------------------------------------------
 
 void DroneController::WatchAdForExtraReward() {
-  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kRequestingVideoText));
+  SetLabel(achievementText, PersianTextEngine::Fix(kRequestingVideoText));
   if (!engine::Network::Of(engine()).IsReachable()) {
-    MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kNoInternetText));
+    SetLabel(achievementText, PersianTextEngine::Fix(kNoInternetText));
     return;
   }
   if (currentMatchEarnedCoins <= 0) return;
-  MissionBridge::SetInteractable(doubleRewardButton, false);
-  // The rewarded-ad wrapper joins here once it is part of the game; until then the button says so
-  // and comes back after a few seconds.
-  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
+  if (doubleRewardButton) doubleRewardButton->interactable = false;
+  // No ad service answers in this scene: the button says so and comes back after a few seconds.
+  SetLabel(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
   StartRoutine(ResetDoubleRewardAfter(3));
 }
 
@@ -250,17 +226,17 @@ engine::Routine DroneController::ResetDoubleRewardAfter(float delay) {
 
 void DroneController::OnAdRewardSuccess() {
   if (SaveManager* save = SaveManager::Instance()) save->AddCoins(VideoBonus(currentMatchEarnedCoins));
-  MissionBridge::SetText(achievementText, PersianTextEngine::Fix(kBonusGrantedText));
+  SetLabel(achievementText, PersianTextEngine::Fix(kBonusGrantedText));
   SetActive(doubleRewardButton, false);
 }
 
 void DroneController::OnAdRewardFailed() { ResetDoubleRewardButtonState(); }
 
 void DroneController::ResetDoubleRewardButtonState() {
-  MissionBridge::SetInteractable(doubleRewardButton, true);
-  MissionBridge::SetText(achievementText,
-                         PersianTextEngine::Fix(std::string(kLevelWagePrefix) +
-                                                std::to_string(currentMatchEarnedCoins) + kLevelWageSuffix));
+  if (doubleRewardButton) doubleRewardButton->interactable = true;
+  SetLabel(achievementText,
+           PersianTextEngine::Fix(std::string(kLevelWagePrefix) + std::to_string(currentMatchEarnedCoins) +
+                                  kLevelWageSuffix));
 }
 
 // ---- dodges -----------------------------------------------------------------------------------------
@@ -268,14 +244,14 @@ void DroneController::ResetDoubleRewardButtonState() {
 void DroneController::RegisterDodge(Vec3 missilePos) {
   EarnReward(kDodgeCoins, kDodgeRank);
   const bool left = transform().InverseTransformPoint(missilePos).x < 0;
-  engine::GameObject* text = left ? leftDodgeText.get() : rightDodgeText.get();
+  engine::Text* text = left ? leftDodgeText.get() : rightDodgeText.get();
   if (text) StartRoutine(JuicyDodgeText(text));
 }
 
-engine::Routine DroneController::JuicyDodgeText(engine::Ref<engine::GameObject> dodgeText) {
+engine::Routine DroneController::JuicyDodgeText(engine::Ref<engine::Text> dodgeText) {
   if (!dodgeText) co_return;
-  dodgeText->SetActive(true);
-  MissionBridge::SetText(dodgeText.get(), kDodgeText);
+  dodgeText->gameObject().SetActive(true);
+  SetLabel(dodgeText, kDodgeText);
   constexpr float kGrow = 0.3f, kHold = 1.0f, kShrink = 0.2f, kPeak = 1.2f;
   float t = 0;
   while (t < kGrow) {
@@ -294,7 +270,7 @@ engine::Routine DroneController::JuicyDodgeText(engine::Ref<engine::GameObject> 
     dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
     co_await engine::NextFrame();
   }
-  if (dodgeText) dodgeText->SetActive(false);
+  if (dodgeText) dodgeText->gameObject().SetActive(false);
 }
 
 // ---- state dump ---------------------------------------------------------------------------------
@@ -303,9 +279,8 @@ void DroneController::WriteEndState(engine::JsonWriter& w) {
   w.BeginObject();
   const bool shown = endGamePanel && endGamePanel->activeInHierarchy();
   w.Field("shown", shown);
-  const auto title = MissionBridge::GetText(endTitleText.get());
-  if (shown && title)
-    w.Field("title", *title);
+  if (shown && endTitleText)
+    w.Field("title", endTitleText->text());
   else
     w.Key("title").Null();
   if (shown)

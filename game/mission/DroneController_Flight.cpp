@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
@@ -137,13 +139,13 @@ void DroneController::AnimateFlaps() {
 void DroneController::UpdateSpeedometer() {
   if (!speedText) return;
   const int kmh = engine::RoundToInt(currentForwardSpeed * 3.6f);
-  MissionBridge::SetText(speedText, MissionBridge::ToPersianNumber(std::to_string(kmh)));
+  SetLabel(speedText, MissionBridge::ToPersianNumber(std::to_string(kmh)));
 }
 
 void DroneController::ConsumeFuel() {
   if (IsTutorialLevel()) return;
   currentFuel -= time().deltaTime;
-  MissionBridge::SetSliderValue(fuelSlider, currentFuel);
+  SetSliderValue(fuelSlider, currentFuel);
   if (currentFuel > 0) return;
   currentFuel = 0;
   if (isCurrentDroneUCAV) {
@@ -154,7 +156,7 @@ void DroneController::ConsumeFuel() {
   outOfFuelTimer = 0;
   GlitchCamera(0.6f);
   if (gameOverText) {
-    MissionBridge::SetText(gameOverText, kOutOfFuelText);
+    SetLabel(gameOverText, kOutOfFuelText);
     SetActive(gameOverText, true);
   }
   SetActive(ucavCombatUI, false);

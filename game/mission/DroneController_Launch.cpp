@@ -1,7 +1,15 @@
 // From the play tab to free flight: the tap that starts a mission, the launch preparation and the
 // three launch runs (booster on the rail, runway roll, vertical climb).
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
 #include "game/text/PersianTextEngine.h"
@@ -25,12 +33,11 @@ void DroneController::PlayTabSelectedState() {
   MissionBridge::AddChallengeProgress(0, 1);
 
   SetActive(clickToStartText, false);
-  JuicyScaleUI(settingsButton, Vec3(0), 0.2f, false);
+  JuicyScaleUI(ObjectOf(settingsButton), Vec3(0), 0.2f, false);
 
   if (warningSirenImage) {
     SetActive(warningSirenImage, true);
-    MissionBridge::SetImageSprite(warningSirenImage, sirenOffSprite);
-    sirenShown_ = sirenOffSprite;
+    ShowSirenSprite(sirenOffSprite);
   }
   MissionBridge::LevelInfoHideJuicy();
 
@@ -48,7 +55,8 @@ void DroneController::PlayTabSelectedState() {
   MissionBridge::MenuShowLaunchPrepUI();
   ShowHoldToFlyText();
 
-  if (!IsTutorialLevel() && IsFleetComplete()) JuicySlideUI(returnToMenuButton, returnBtnVisiblePos, 0.3f);
+  if (!IsTutorialLevel() && IsFleetComplete())
+    JuicySlideUI(RectOf(returnToMenuButton), returnBtnVisiblePos, 0.3f);
 }
 
 void DroneController::LaunchPrepState() {
@@ -64,19 +72,19 @@ void DroneController::LaunchPrepState() {
   SetActive(boostSlider, kamikaze);
   SetActive(speedText, true);
 
-  JuicySlideUI(returnToMenuButton, returnBtnHiddenPos, 0.2f);
+  JuicySlideUI(RectOf(returnToMenuButton), returnBtnHiddenPos, 0.2f);
   SetActive(userProfilePanel, false);
   SetActive(fuelSlider, !IsTutorialLevel());
 
   if (isCurrentDroneUCAV) {
     MissionBridge::FadeToNormalMusic();
-    if (!MissionBridge::IsPlaying(engineAudioSource)) MissionBridge::Play(engineAudioSource);
+    if (!engineAudioSource->isPlaying() && engineAudioSource->clip) engineAudioSource->Play();
     // The UCAV's mission has no defence fire.
     MissionBridge::ClearAllActiveMissiles();
     MissionBridge::SetDefenseCanShoot(false);
   } else {
-    if (kamikaze) MissionBridge::ParticlePlay(jetBoosterVFX);
-    if (MissionBridge::HasClip(boosterAudioSource)) MissionBridge::Play(boosterAudioSource);
+    if (kamikaze && jetBoosterVFX) jetBoosterVFX->Play();
+    if (boosterAudioSource->clip) boosterAudioSource->Play();
     MissionBridge::ResumeDefense();
   }
   MissionBridge::MenuHideAllUIForLaunch();
@@ -129,7 +137,7 @@ void DroneController::BoostingState() {
   // Kamikaze: the booster pushes the drone along the rail while the finger is held.
   BlinkText(instructionText);
   currentBoostTimer -= dt;
-  MissionBridge::SetSliderValue(boostSlider, currentBoostTimer);
+  SetSliderValue(boostSlider, currentBoostTimer);
   currentForwardSpeed = Lerp(baseForwardSpeed, maxBoostSpeed, 1 - currentBoostTimer / maxBoostTime);
   tr.Translate(engine::axis::kForward * (currentForwardSpeed * dt), engine::Space::Self);
   UpdateSpeedometer();
@@ -159,8 +167,8 @@ void DroneController::DetachBooster() {
   SetActive(boostSlider, false);
   SetActive(fuelSlider, !IsTutorialLevel());
 
-  MissionBridge::ParticleStop(jetBoosterVFX, false);
-  MissionBridge::Stop(boosterAudioSource);
+  if (jetBoosterVFX) jetBoosterVFX->Stop(false);
+  boosterAudioSource->Stop();
 
   if (GameObject* booster = jetBooster.get()) {
     const Vec3 forward = transform().forward();
@@ -168,7 +176,16 @@ void DroneController::DetachBooster() {
     booster->transform().SetParent(nullptr, true);
     lastDetachedBooster = booster;
     jetBooster.reset();
-    MissionBridge::Throw(*booster, 5, -10.0f * forward - 5.0f * up, random().InsideUnitSphere() * 10.0f);
+    // A volume so the thrown booster tumbles onto the ground instead of falling through it.
+    if (!booster->GetComponentInChildren<engine::Collider>(true))
+      booster->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+    auto* body = booster->GetComponent<engine::Rigidbody>();
+    if (!body) body = booster->AddComponent<engine::Rigidbody>();
+    body->isKinematic = false;
+    body->useGravity = true;
+    body->mass = 5;
+    body->AddForce(-10.0f * forward - 5.0f * up, engine::ForceMode::Impulse);
+    body->AddTorque(random().InsideUnitSphere() * 10.0f, engine::ForceMode::Impulse);
     engine().Destroy(booster, 5);
   }
 
@@ -181,12 +198,12 @@ void DroneController::CancelLaunchPrep() {
   MissionBridge::FadeToNormalMusic();
   if (clickToStartText) {
     SetActive(clickToStartText, true);
-    MissionBridge::SetText(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
+    SetLabel(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
   }
   SetActive(holdToFlyText, false);
   MissionBridge::MenuRestoreBottomTabsUI();
-  JuicyScaleUI(settingsButton, Vec3(1), 0.4f, true);
-  JuicySlideUI(returnToMenuButton, returnBtnHiddenPos, 0.2f);
+  JuicyScaleUI(ObjectOf(settingsButton), Vec3(1), 0.4f, true);
+  JuicySlideUI(RectOf(returnToMenuButton), returnBtnHiddenPos, 0.2f);
   SetActive(warningSirenImage, false);
   SetActive(userProfilePanel, true);
   MissionBridge::LevelInfoShowJuicy();

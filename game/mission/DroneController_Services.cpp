@@ -2,7 +2,11 @@
 // the exhaust, the engine sound, the missile alarm, wing trails and the forward sweep that catches
 // obstacles a physics step would jump over at boost speed.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
 
@@ -51,26 +55,29 @@ void DroneController::AnimatePropeller() {
   }
   if (!discsHandled) spinDisc(propellerBlurQuad);
 
-  if (mainEngineVFX) {
+  if (engine::ParticleSystem* exhaust = mainEngineVFX) {
     if (s == GS::Flying || s == GS::Orbiting) {
       const float r = engine::Clamp01(std::max(speedRatio, 0.2f));
-      MissionBridge::ParticleSetRateAndSpeed(mainEngineVFX, 20 + 130 * r, 5 + 25 * r);
-      if (!MissionBridge::ParticleIsPlaying(mainEngineVFX)) MissionBridge::ParticlePlay(mainEngineVFX);
-    } else if (MissionBridge::ParticleIsPlaying(mainEngineVFX)) {
-      MissionBridge::ParticleStop(mainEngineVFX, true);
+      exhaust->emissionRate = 20 + 130 * r;
+      exhaust->startSpeed = 5 + 25 * r;
+      if (!exhaust->isEmitting()) exhaust->Play();
+    } else if (exhaust->isEmitting()) {
+      exhaust->Stop(true);
     }
   }
 }
 
 void DroneController::ModulateEngineSound() {
-  if (!engineAudioSource) return;
+  engine::AudioSource* source = engineAudioSource;
+  if (!source) return;
   if (IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel})) {
     const float r = engine::Clamp01(maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0);
-    if (!MissionBridge::IsPlaying(engineAudioSource)) MissionBridge::Play(engineAudioSource);
-    MissionBridge::SetVolumePitch(engineAudioSource, 0.5f + 0.5f * r, 0.9f + 0.5f * r);
-  } else if (MissionBridge::IsPlaying(engineAudioSource) && currentState != GS::Paused) {
+    if (!source->isPlaying() && source->clip) source->Play();
+    source->volume = 0.5f + 0.5f * r;
+    source->pitch = 0.9f + 0.5f * r;
+  } else if (source->isPlaying() && currentState != GS::Paused) {
     // While paused the engine sound is held (paused), not stopped, so it resumes where it was.
-    MissionBridge::Stop(engineAudioSource);
+    source->Stop();
   }
 }
 
@@ -97,37 +104,29 @@ void DroneController::HandleWarnings() {
                                           IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting}));
   }
 
+  engine::AudioSource* beep = warningAudioSource;
   if (alarm) {
-    if (warningAudioSource && !MissionBridge::IsPlaying(warningAudioSource))
-      MissionBridge::Play(warningAudioSource);
+    if (beep && !beep->isPlaying() && beep->clip) beep->Play();
     if (warningSirenImage) {
       SetActive(warningSirenImage, true);
       const bool lit = engine::PingPong(static_cast<float>(time().unscaledTime) * 8.0f, 1.0f) > 0.5f;
-      const std::string& sprite = lit ? sirenOnSprite : sirenOffSprite;
-      if (sirenShown_ != sprite) {
-        MissionBridge::SetImageSprite(warningSirenImage, sprite);
-        sirenShown_ = sprite;
-      }
+      ShowSirenSprite(lit ? sirenOnSprite : sirenOffSprite);
     }
   } else {
-    if (warningAudioSource && MissionBridge::IsPlaying(warningAudioSource))
-      MissionBridge::Stop(warningAudioSource);
-    if (warningSirenImage && warningSirenImage->activeSelf() && sirenShown_ != sirenOffSprite) {
-      MissionBridge::SetImageSprite(warningSirenImage, sirenOffSprite);
-      sirenShown_ = sirenOffSprite;
-    }
+    if (beep && beep->isPlaying()) beep->Stop();
+    if (warningSirenImage && warningSirenImage->gameObject().activeSelf()) ShowSirenSprite(sirenOffSprite);
   }
 }
 
 void DroneController::ManageWingTrails() {
   const bool on = IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
-  for (GameObject* trail : {leftWingTrail.get(), rightWingTrail.get()}) {
+  for (engine::ParticleSystem* trail : {leftWingTrail.get(), rightWingTrail.get()}) {
     if (!trail) continue;
-    const bool playing = MissionBridge::ParticleIsPlaying(trail);
+    const bool playing = trail->isEmitting();
     if (on && !playing)
-      MissionBridge::ParticlePlay(trail);
+      trail->Play();
     else if (!on && playing)
-      MissionBridge::ParticleStop(trail, false);
+      trail->Stop(false);
   }
 }
 
@@ -136,9 +135,11 @@ void DroneController::AntiTunnelingCheck() {
   const engine::Transform& tr = transform();
   const Vec3 forward = tr.forward();
   sweepHits_.clear();
-  MissionBridge::SphereCastAll(engine(), tr.position() + forward * 1.5f, 1.5f, forward,
-                               currentForwardSpeed * time().deltaTime + 2, sweepHits_);
-  for (GameObject* hit : sweepHits_) {
+  if (auto* world = engine().GetSystem<engine::PhysicsWorld>())
+    world->SphereCastAll(tr.position() + forward * 1.5f, 1.5f, forward, sweepHits_,
+                         currentForwardSpeed * time().deltaTime + 2);
+  for (const engine::RaycastHit& h : sweepHits_) {
+    GameObject* hit = h.gameObject();
     if (!hit || hit->transform().IsChildOf(tr) || hit->CompareTag("Player")) continue;
     HandleObstacleCollision(*hit);
     break;

@@ -2,17 +2,16 @@
 // game is frozen (pause, slow motion).
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/mission/DroneController.h"
-#include "game/mission/MissionBridge.h"
 
 namespace game {
 
 using engine::GameObject;
 
-void DroneController::BlinkText(GameObject* textObject) {
-  if (!textObject) return;
-  MissionBridge::SetTextAlpha(textObject,
-                              engine::PingPong(static_cast<float>(time().unscaledTime) * 2.0f, 1.0f));
+void DroneController::BlinkText(engine::Text* text) {
+  if (text) text->color.a = engine::PingPong(static_cast<float>(time().unscaledTime) * 2.0f, 1.0f);
 }
 
 engine::RoutineHandle DroneController::JuicyScaleUI(GameObject* obj, engine::Vec3 targetScale, float duration,
@@ -21,7 +20,7 @@ engine::RoutineHandle DroneController::JuicyScaleUI(GameObject* obj, engine::Vec
   return StartRoutine(JuicyScaleRoutine(obj, targetScale, duration, isPopIn));
 }
 
-engine::RoutineHandle DroneController::JuicySlideUI(GameObject* rect, engine::Vec2 targetPos,
+engine::RoutineHandle DroneController::JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos,
                                                     float duration) {
   if (!rect || !isActiveAndEnabled()) return {};
   return StartRoutine(JuicySlideRoutine(rect, targetPos, duration));
@@ -51,19 +50,18 @@ engine::Routine DroneController::JuicyScaleRoutine(engine::Ref<GameObject> obj, 
   if (!popIn) obj->SetActive(false);
 }
 
-engine::Routine DroneController::JuicySlideRoutine(engine::Ref<GameObject> rect, engine::Vec2 target,
-                                                   float duration) {
-  if (!rect->activeSelf()) rect->SetActive(true);
-  const engine::Vec2 start = MissionBridge::GetAnchoredPosition(rect);
+engine::Routine DroneController::JuicySlideRoutine(engine::Ref<engine::RectTransform> rect,
+                                                   engine::Vec2 target, float duration) {
+  SetActive(rect, true);
+  const engine::Vec2 start = rect->anchoredPosition;
   float elapsed = 0;
   while (elapsed < duration) {
     elapsed += time().unscaledDeltaTime;
-    MissionBridge::SetAnchoredPosition(rect,
-                                       start + (target - start) * engine::EaseOutCubic(elapsed, duration));
+    rect->anchoredPosition = start + (target - start) * engine::EaseOutCubic(elapsed, duration);
     co_await engine::NextFrame();
     if (!rect) co_return;
   }
-  MissionBridge::SetAnchoredPosition(rect, target);
+  rect->anchoredPosition = target;
 }
 
 }  // namespace game

@@ -1,21 +1,14 @@
 #pragma once
-// The mission's one doorway to the services around it: the save manager, the UI toolkit, audio,
-// particles, physics, the camera's glitch pass and the managers that other subsystems publish
-// (energy, challenges, menu, level info, depth of field, missile defence, rewind, UCAV orbit).
-//
-// The mission code holds its scene references as plain objects and reaches the component on them
-// through here, so a reference to a missing or differently built object simply skips the step.
-// A manager whose single instance does not exist is skipped silently: each function documents
-// what "absent" means for its caller. Subsystems that join the game later wire themselves in the
-// matching function of MissionBridge.cpp and nowhere else.
-#include <functional>
+// The mission's calls into the managers that other subsystems publish through their single
+// `Instance` (save, audio, haptics, energy, challenges, menu, level info, depth of field, missile
+// defence, rewind, UCAV orbit). A call into a manager whose instance does not exist is skipped:
+// each function documents what "absent" means for its caller. This is the only quiet skip of the
+// mission; its scene references are typed and checked when the scene loads.
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/assets/Reflection.h"
-#include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -46,64 +39,8 @@ class MissionBridge {
   // ASCII digits to Persian digits.
   static std::string ToPersianNumber(std::string_view text);
 
-  // ---- UI controls on an object --------------------------------------------------------------
-  static void SetText(engine::GameObject* obj, std::string_view text);
-  // What the label shows, or nullopt when the object has no label.
-  static std::optional<std::string> GetText(engine::GameObject* obj);
-  static void SetTextAlpha(engine::GameObject* obj, float alpha);
-  static void SetSlider(engine::GameObject* obj, float maxValue, float value);
-  static void SetSliderValue(engine::GameObject* obj, float value);
-  static void SetImageSprite(engine::GameObject* obj, const std::string& spritePath);
-  static engine::Vec2 GetAnchoredPosition(engine::GameObject* obj);
-  static void SetAnchoredPosition(engine::GameObject* obj, engine::Vec2 position);
-  static void BindButton(engine::GameObject* obj, std::function<void()> onClick);
-  static void SetInteractable(engine::GameObject* obj, bool interactable);
   // The explosion's vibration, when the haptic service exists.
   static void PlayExplosionHaptic();
-  // Whether the primary pointer (or, with a finger id, that touch) lies over a UI control.
-  static bool IsPointerOverUI(engine::Engine& engine, int fingerId = -1);
-  // Every active label of the loaded scene: object name, shown text.
-  static void CollectTexts(engine::Engine& engine, std::vector<std::pair<std::string, std::string>>& out);
-
-  // ---- audio ----------------------------------------------------------------------------------
-  // An audio source added to obj; null when the engine has no audio.
-  static engine::Component* AddAudioSource(engine::GameObject& obj, bool loop);
-  static void SetClip(engine::Component* source, const engine::AssetRef<engine::AudioClip>& clip, bool loop);
-  static bool HasClip(engine::Component* source);
-  static void Play(engine::Component* source);
-  static void PlayOneShot(engine::Component* source, const engine::AssetRef<engine::AudioClip>& clip);
-  static void Stop(engine::Component* source);
-  static void Pause(engine::Component* source);
-  static void UnPause(engine::Component* source);
-  static bool IsPlaying(engine::Component* source);
-  static void SetVolumePitch(engine::Component* source, float volume, float pitch);
-
-  // A free-standing sound at a world point, at full volume.
-  static void PlayClipAtPoint(engine::Engine& engine, const engine::AssetRef<engine::AudioClip>& clip,
-                              engine::Vec3 position);
-
-  // ---- meshes ---------------------------------------------------------------------------------
-  // Switches off every mesh drawn in obj's tree (the object stays where it is).
-  static void HideMeshes(engine::GameObject& obj);
-
-  // ---- particles ------------------------------------------------------------------------------
-  static void ParticlePlay(engine::GameObject* obj);
-  static void ParticleStop(engine::GameObject* obj, bool clear);
-  static bool ParticleIsPlaying(engine::GameObject* obj);
-  static void ParticleSetRateAndSpeed(engine::GameObject* obj, float rate, float startSpeed);
-  // Stops and clears every particle system in obj's tree (inactive ones included).
-  static void StopAllParticles(engine::GameObject& obj);
-
-  // ---- physics --------------------------------------------------------------------------------
-  // Objects of the colliders a swept sphere meets, nearest first.
-  static void SphereCastAll(engine::Engine& engine, engine::Vec3 origin, float radius, engine::Vec3 direction,
-                            float distance, std::vector<engine::GameObject*>& hits);
-  // Gives obj a dynamic body of that mass and pushes it (world impulse and angular impulse).
-  static void Throw(engine::GameObject& obj, float mass, engine::Vec3 impulse, engine::Vec3 angularImpulse);
-
-  // ---- camera ---------------------------------------------------------------------------------
-  // The glitch pass on the camera object: on with intensity, or off. False when there is none.
-  static bool SetGlitch(engine::GameObject& camera, bool on, float intensity);
 
   // ---- scene ----------------------------------------------------------------------------------
   // Saves (when a save manager exists) and reloads the active scene by the name it was loaded as.
@@ -130,12 +67,10 @@ class MissionBridge {
   static void ResumeDefense();
   static void ClearAllActiveMissiles();
   static void SetDefenseCanShoot(bool canShoot);
-  // Whether obj belongs to a destroyable target (false while the game has no targets).
-  static bool IsTargetObject(engine::GameObject& obj);
   // Rewind: false when no rewind system exists (the drone then simply flies on).
   static bool StartRewind(DroneController& drone);
   static void RecordRewindData(DroneController& drone);
-  // UCAV orbit: false when the orbit mode is not part of the game yet (the UCAV keeps flying).
+  // UCAV orbit: false when there is no orbit mode (the UCAV keeps flying).
   static bool EnterOrbitState(DroneController& drone, engine::Vec3 targetCenter);
 };
 

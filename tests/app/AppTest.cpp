@@ -32,7 +32,8 @@ RunResult RunPahpad(const std::string& args) {
 
 TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
   test::TempDir data;
-  RunResult r = RunPahpad("--headless --frames 120 --dump-state --data-dir " + data.path().string());
+  RunResult r =
+      RunPahpad("--headless --scene MainMenu --frames 120 --dump-state --data-dir " + data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
   size_t open = r.out.rfind("\n{");
   std::string json = r.out.substr(open == std::string::npos ? 0 : open + 1);
@@ -41,6 +42,14 @@ TEST(AppBinary, HeadlessRunPrintsItsStateAsJson) {
   EXPECT_NE(std::string::npos, json.find("\"scene\":\"MainMenu\"")) << json;
   EXPECT_NE(std::string::npos, json.find("\"objects\":")) << json;
   EXPECT_NE(std::string::npos, json.find("\"time\":2")) << json;  // 120 frames of 1/60 s
+}
+
+TEST(AppBinary, NowStartsTheClockThatFollowsTheSimulatedFrames) {
+  test::TempDir data;
+  RunResult r = RunPahpad("--headless --frames 150 --dump-state --now \"2026-03-20 23:59:58\" --data-dir " +
+                          data.path().string());
+  ASSERT_EQ(0, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\"now\":\"2026-03-21 00:00:00\"")) << r.out;  // 150 frames: 2.5 s
 }
 
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {

@@ -45,13 +45,30 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_TRUE(o.physicsDebug);
 }
 
+TEST(CommandLine, NowSetsTheHeadlessClockToTheSecond) {
+  auto r = Parse({"--headless", "--now", "2026-03-20 23:59:00"});
+  ASSERT_TRUE(r.options) << r.error;
+  ASSERT_TRUE(r.options->now);
+  EXPECT_EQ("2026-03-20 23:59:00", r.options->now->ToString());
+  EXPECT_FALSE(Parse({"--headless"}).options->now);
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"--frames"},      {"--frames", "ten"},    {"--frames", "-3"}, {"--size", "540"},
-      {"--size", "0x0"}, {"--size", "12x99999"}, {"--input"},        {"--whatever"}};
+  const std::vector<std::vector<const char*>> cases = {{"--frames"},
+                                                       {"--frames", "ten"},
+                                                       {"--frames", "-3"},
+                                                       {"--size", "540"},
+                                                       {"--size", "0x0"},
+                                                       {"--size", "12x99999"},
+                                                       {"--input"},
+                                                       {"--whatever"},
+                                                       {"--headless", "--now"},
+                                                       {"--headless", "--now", "2026-02-30 10:00:00"},
+                                                       {"--headless", "--now", "tomorrow"},
+                                                       {"--now", "2026-03-20 23:59:00"}};
   for (const auto& c : cases) {
     auto r = Parse(c);
-    EXPECT_FALSE(r.options) << c[0];
+    EXPECT_FALSE(r.options) << c[0] << " " << c.back();
     EXPECT_FALSE(r.error.empty());
   }
 }

@@ -28,11 +28,12 @@ using scenario::GS;
 
 class MissionEnd : public scenario::ScenarioTest {
  protected:
-  std::string Shown(const engine::Ref<engine::GameObject>& go) {
-    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
+  static std::string Shown(const engine::Text* t) { return t ? t->text() : "<none>"; }
+  static std::string Shown(const engine::GameObject* go) {
+    return Shown(go ? go->GetComponent<engine::Text>() : nullptr);
   }
-  static bool Visible(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+  static bool Visible(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+  static bool Visible(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
   // Lets the autopilot play until the predicate holds or the frames run out; false on time-out.
   template <class P>
   bool AutopilotUntil(app::Autopilot& pilot, P done, int frames) {

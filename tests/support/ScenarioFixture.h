@@ -38,7 +38,8 @@ class ScenarioTest : public ::testing::Test {
     app::InstallSystems(eng, opts);
     game::RegisterGameComponents();
     eng.scenes().LoadSceneList();
-    scene = eng.scenes().sceneList().front();
+    // The main scene itself: the loading screen in front of it is not what these tests play.
+    scene = "MainMenu";
     eng.scenes().LoadSceneNow(scene);
     Frame();
   }

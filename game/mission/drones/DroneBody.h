@@ -14,7 +14,8 @@
 
 namespace engine {
 class AudioClip;
-}
+class ParticleSystem;
+}  // namespace engine
 
 namespace game {
 
@@ -42,7 +43,8 @@ class DroneBody : public engine::Component {
   engine::Vec3 propellerBlurSpinAxis{0, 0, 1};
 
   // Particle effects.
-  ObjRef leftWingTrail, rightWingTrail, mainEngineVFX, jetBoosterVFX, damageSmokeVFX, nitroVFX;
+  engine::Ref<engine::ParticleSystem> leftWingTrail, rightWingTrail, mainEngineVFX, jetBoosterVFX,
+      damageSmokeVFX, nitroVFX;
   ObjRef jetBooster;          // the detachable booster of a kamikaze drone
   ObjRef shieldVisualSphere;  // a child named "ShieldSphere" when unset
 

@@ -100,4 +100,24 @@ TEST(ClockTest, TestsSetAndAdvanceTheClock) {
   EXPECT_EQ(&Clock::Of(*e), &clock);
 }
 
+TEST(ClockTest, AFollowingClockMovesWithTheRealSecondsOfSteppedFrames) {
+  test::TestEngine e;
+  Clock& clock = Clock::Of(*e);
+  e.Frames(30);  // frames before the clock is set do not count
+  clock.FollowFrames(At(2026, 3, 20, 23, 59, 0));
+  EXPECT_TRUE(clock.followsFrames());
+  EXPECT_EQ(clock.Now(), At(2026, 3, 20, 23, 59, 0));
+  e->time().timeScale = 0;  // a paused game does not stop the calendar
+  e.Frames(90 * 60);
+  EXPECT_EQ(clock.Now().ToString(), "2026-03-21 00:00:30");
+  EXPECT_EQ(clock.Today(), At(2026, 3, 21));
+  clock.Advance(TimeSpan::FromMinutes(15));  // a jump keeps it following
+  e.Frames(60);
+  EXPECT_EQ(clock.Now().ToString(), "2026-03-21 00:15:31");
+  clock.Set(At(2026, 3, 22));
+  e.Frames(60);
+  EXPECT_EQ(clock.Now(), At(2026, 3, 22));
+  EXPECT_FALSE(clock.followsFrames());
+}
+
 }  // namespace

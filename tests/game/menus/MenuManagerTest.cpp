@@ -59,8 +59,8 @@ class MenuTest : public ::testing::Test {
     menu->bottomTabsRoot = tabs->AddComponent<engine::RectTransform>();
     menu->bottomTabsRoot->anchoredPosition = Vec2(0, 40);
     engine::GameObject* top = e->CreateObject("TopBar", &root->transform());
-    top->AddComponent<engine::RectTransform>()->anchoredPosition = Vec2(20, 0);
-    menu->topBarPanel = top;
+    menu->topBarPanel = top->AddComponent<engine::RectTransform>();
+    menu->topBarPanel->anchoredPosition = Vec2(20, 0);
     root->SetActive(true);
     return menu;
   }
@@ -185,7 +185,7 @@ TEST_F(MenuTest, HidingForALaunchAndRestoringTheTabs) {
   EXPECT_FALSE(Active(3));
   EXPECT_EQ(menu->bottomTabsRoot->anchoredPosition, Vec2(0, -300));
   EXPECT_TRUE(menu->bottomTabsRoot->gameObject().activeSelf());
-  auto* top = menu->topBarPanel->GetComponent<engine::RectTransform>();
+  auto* top = menu->topBarPanel.get();
   EXPECT_EQ(top->anchoredPosition, Vec2(20, 300));  // the top bar goes with it
 
   menu->RestoreBottomTabsUI();
@@ -213,7 +213,7 @@ TEST_F(MenuTest, TheOpeningHoldsTheBarsOffScreenPullsFocusAndRunsOncePerRun) {
   MakeMenu();
   e.Frames(1);
   EXPECT_TRUE(menu->isCinematicIntroActive);
-  auto* top = menu->topBarPanel->GetComponent<engine::RectTransform>();
+  auto* top = menu->topBarPanel.get();
   EXPECT_EQ(top->anchoredPosition, Vec2(20, 300));
   EXPECT_EQ(menu->bottomTabsRoot->anchoredPosition, Vec2(0, -300));
   EXPECT_EQ(dof->focusDistance, 1.5f);
@@ -241,7 +241,7 @@ TEST_F(MenuTest, TheOpeningHoldsTheBarsOffScreenPullsFocusAndRunsOncePerRun) {
   MakeMenu();
   e.Frames(1);
   EXPECT_FALSE(menu->isCinematicIntroActive);
-  EXPECT_EQ(menu->topBarPanel->GetComponent<engine::RectTransform>()->anchoredPosition, Vec2(20, 0));
+  EXPECT_EQ(menu->topBarPanel.get()->anchoredPosition, Vec2(20, 0));
   // Only the play tab's own focus pull moves it (from where it was, never the opening's 1.5).
   EXPECT_GT(dof->focusDistance, 9);
   EXPECT_LT(dof->focusDistance, 15);

@@ -2,6 +2,7 @@
 // button visibility and the state dump.
 #include "MissionFixture.h"
 #include "engine/core/Json.h"
+#include "engine/ui/Button.h"
 
 namespace missiontest {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(GameStateTest, MenuOnlyObjectAndPauseButtonFollowTheState) {
   engine::GameObject* pauseButton = eng->CreateObject("PauseButton");
   engine::GameObject* powerups = eng->CreateObject("Powerups");
   controller->menuOnlyObject = menuOnly;
-  controller->pauseButton = pauseButton;
+  controller->pauseButton = pauseButton->AddComponent<engine::Button>();
   controller->powerupsRootPanel = powerups;
   ToLaunchPrep();
   EXPECT_FALSE(menuOnly->activeSelf());

@@ -69,9 +69,9 @@ TEST_F(ServicesTest, ExhaustAndTrailsPlayInFlightAndStopOutsideIt) {
   auto* exhaust = Effect("Exhaust");
   auto* left = Effect("LeftTrail");
   auto* right = Effect("RightTrail");
-  controller->mainEngineVFX = &exhaust->gameObject();
-  controller->leftWingTrail = &left->gameObject();
-  controller->rightWingTrail = &right->gameObject();
+  controller->mainEngineVFX = exhaust;
+  controller->leftWingTrail = left;
+  controller->rightWingTrail = right;
   controller->currentState = GS::Flying;
   controller->currentForwardSpeed = 80;  // full speed: r = 1
   controller->AnimatePropeller();
@@ -93,8 +93,7 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   eng.assets().Write("sprites/on.png", "");
   MakeSite(0, 1);
   engine::GameObject* siren = eng->CreateObject("Siren");
-  siren->AddComponent<engine::Image>();
-  controller->warningSirenImage = siren;
+  controller->warningSirenImage = siren->AddComponent<engine::Image>();
   controller->sirenOnSprite = "sprites/on.png";
   controller->sirenOffSprite = "sprites/off.png";
   Frame();
@@ -130,7 +129,7 @@ TEST_F(ServicesTest, SpeedometerShowsRoundedKilometresPerHourInPersianDigits) {
   MakeSite(0, 1);
   Frame();
   auto* speed = Label("Speed");
-  controller->speedText = &speed->gameObject();
+  controller->speedText = speed;
   struct Case {
     float speed;
     const char* shown;
@@ -146,8 +145,8 @@ TEST_F(ServicesTest, PromptsCarryTheirExactTextsAndBlinkOnRealTime) {
   MakeSite(2, 1);
   auto* tap = Label("Tap");
   auto* hold = Label("Hold");
-  controller->clickToStartText = &tap->gameObject();
-  controller->holdToFlyText = &hold->gameObject();
+  controller->clickToStartText = tap;
+  controller->holdToFlyText = hold;
   Frame();
   controller->SetPlayTabActive(true);
   EXPECT_EQ(tap->text(), game::PersianTextEngine::Fix(DroneController::kTapToStartText));

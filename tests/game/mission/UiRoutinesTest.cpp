@@ -1,5 +1,6 @@
 // The mission's UI animations: eased slides and pop-in scales on real time.
 #include "MissionFixture.h"
+#include "engine/ui/RectTransform.h"
 
 namespace missiontest {
 namespace {
@@ -13,23 +14,24 @@ TEST_F(UiRoutinesTest, SlideEasesOutCubicallyAndLandsExactlyEvenWhileTimeIsFroze
   MakeSite(0, 1);
   Frame();
   engine::GameObject* button = eng->CreateObject("Button");
+  auto* rect = button->AddComponent<engine::RectTransform>();
   button->SetActive(false);
-  game::MissionBridge::SetAnchoredPosition(button, {0, -300});
+  rect->anchoredPosition = {0, -300};
   eng->time().timeScale = 0;
-  controller->JuicySlideUI(button, {0, 150}, 0.3f);
+  controller->JuicySlideUI(rect, {0, 150}, 0.3f);
   EXPECT_TRUE(button->activeSelf());
   // Started inside a frame step: the first slice already used this frame's real time.
   const float dt = 1.0f / 60.0f;
   float elapsed = eng->time().unscaledDeltaTime;
   for (int i = 0; i < 10; ++i) {
-    const Vec2 p = game::MissionBridge::GetAnchoredPosition(button);
+    const Vec2 p = rect->anchoredPosition;
     const float k = engine::EaseOutCubic(elapsed, 0.3f);
     EXPECT_NEAR(p.y, -300 + 450 * k, 1e-3f) << i;
     Frame(dt);
     elapsed += dt;
   }
   Frames(30);
-  EXPECT_EQ(game::MissionBridge::GetAnchoredPosition(button), Vec2(0, 150));
+  EXPECT_EQ(rect->anchoredPosition, Vec2(0, 150));
 }
 
 TEST_F(UiRoutinesTest, PopInOvershootsThenSettlesAndScaleAwayHides) {

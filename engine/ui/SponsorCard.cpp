@@ -1,4 +1,4 @@
-#include "engine/platform/SponsorCard.h"
+#include "engine/ui/SponsorCard.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/AdService.h"
-#include "engine/platform/SponsorCard.h"
+#include "engine/ui/SponsorCard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,0 +1,196 @@
+// Renders the loading screen's drone pictures from the game's own drone models: each model is
+// assembled from its default parts, lit by a sun and drawn offscreen twice, over black and over
+// white, so that the difference between the two gives every pixel's coverage (soft, antialiased
+// edges included) and the PNG carries real transparency.
+//
+// usage: drone_pictures [--assets DIR] [--out DIR] [--size WxH]
+//   defaults: this repository's assets/, assets/sprites/loading, 960x600 (before cropping)
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/InstallSystems.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "game/GameModule.h"
+#include "game/mission/drones/DroneBody.h"
+
+namespace {
+
+struct Model {
+  int droneID;
+  const char* prefab;
+  const char* file;
+  float yaw;  // turned so that its wings and nose both read
+};
+
+// One picture per kind of drone: the kamikaze drone, the quadcopter and the UCAV.
+constexpr Model kModels[] = {
+    {0, "Kamikaze", "drone_kamikaze.png", 215},
+    {2, "Quadcopter", "drone_quadcopter.png", 205},
+    {3, "UCAV", "drone_ucav.png", 215},
+};
+
+bool Read(engine::RenderSystem& r, std::vector<uint8_t>& rgba, int& w, int& h) {
+  return r.backend().ReadPixels(rgba, w, h);
+}
+
+void Hide(engine::GameObject* obj) {
+  if (obj) obj->SetActive(false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path assets = PAHPAD_SOURCE_DIR "/assets";
+  std::filesystem::path out;
+  int width = 960, height = 600;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--assets" && i + 1 < argc) {
+      assets = argv[++i];
+    } else if (a == "--out" && i + 1 < argc) {
+      out = argv[++i];
+    } else if (a == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) == 2) {
+    } else {
+      std::fprintf(stderr, "usage: drone_pictures [--assets DIR] [--out DIR] [--size WxH]\n");
+      return 2;
+    }
+  }
+  if (out.empty()) out = assets / "sprites/loading";
+  std::filesystem::create_directories(out);
+
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "drone_pictures: SDL could not start: %s\n", SDL_GetError());
+    return 1;
+  }
+  std::string error;
+  auto window = engine::Window::Create("drone_pictures", width, height, true, error);
+  if (!window) {
+    std::fprintf(stderr, "drone_pictures: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  {
+    engine::EngineOptions o;
+    o.assetsDir = assets;
+    engine::Engine e(o);
+    e.input().SetScreenSize(width, height);
+    app::AppOptions appOptions;
+    appOptions.headless = true;
+    app::InstallSystems(e, appOptions);
+    game::RegisterGameComponents();
+    auto* renderer = e.GetSystem<engine::RenderSystem>();
+    renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window));
+    renderer->quality().ApplyLevel(3);
+    renderer->settings().ambientLight = engine::Color(0.55f, 0.57f, 0.62f, 1);
+
+    engine::GameObject* sun = e.CreateObject("Sun");
+    sun->transform().SetRotation(engine::Euler(40, -35, 0));
+    sun->AddComponent<engine::Light>()->intensity = 1.15f;
+    engine::GameObject* camObj = e.CreateObject("Camera");
+    camObj->transform().SetPosition({0, 1.6f, -7.2f});
+    camObj->transform().LookAt(engine::Vec3(0, 0, 0));
+    auto* camera = camObj->AddComponent<engine::Camera>();
+    camera->fieldOfView = 22;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+
+    for (const Model& m : kModels) {
+      engine::GameObject* proto = e.assets().LoadTemplate(std::string("Drones/") + m.prefab);
+      if (!proto) {
+        std::fprintf(stderr, "drone_pictures: no template Drones/%s\n", m.prefab);
+        status = 1;
+        continue;
+      }
+      engine::GameObject* model = e.Instantiate(*proto);
+      model->transform().SetRotation(engine::Euler(-8, m.yaw, 12));
+      if (auto* body = model->GetComponent<game::DroneBody>()) {
+        body->BuildDroneVisuals(m.droneID);
+        Hide(body->propellerBlurQuad.get());
+        for (auto& q : body->quadPropellerBlurQuads) Hide(q.get());
+        Hide(body->shieldVisualSphere.get());
+      }
+      e.Step(1.0f / 60.0f);  // the mounted parts join the scene
+      for (auto* ps : model->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Stop(true);
+
+      std::vector<uint8_t> black, white;
+      int w = 0, h = 0;
+      camera->backgroundColor = engine::Color(0, 0, 0, 1);
+      e.Step(1.0f / 60.0f);
+      bool ok = Read(*renderer, black, w, h);
+      camera->backgroundColor = engine::Color(1, 1, 1, 1);
+      e.Step(1.0f / 60.0f);
+      ok = ok && Read(*renderer, white, w, h);
+      if (!ok) {
+        std::fprintf(stderr, "drone_pictures: could not read the frame back\n");
+        return 1;
+      }
+      std::vector<uint8_t> rgba(black.size());
+      for (size_t i = 0; i + 3 < black.size(); i += 4) {
+        // Over black a pixel is c*a; over white c*a + (1 - a).
+        float spread = 0;
+        for (int c = 0; c < 3; ++c)
+          spread += static_cast<float>(white[i + c]) - static_cast<float>(black[i + c]);
+        const float a = std::clamp(1.0f - spread / (3 * 255.0f), 0.0f, 1.0f);
+        for (int c = 0; c < 3; ++c)
+          rgba[i + c] = a > 0 ? static_cast<uint8_t>(std::min(255.0f, black[i + c] / a + 0.5f)) : 0;
+        rgba[i + 3] = static_cast<uint8_t>(a * 255 + 0.5f);
+      }
+      // Cropped to what the model covers (and a margin): the loading screen shows a picture at its
+      // own pixel size.
+      int x0 = w, y0 = h, x1 = -1, y1 = -1;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] > 8) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+          }
+      if (x1 < 0) {
+        std::fprintf(stderr, "drone_pictures: Drones/%s drew nothing\n", m.prefab);
+        status = 1;
+        continue;
+      }
+      constexpr int kMargin = 12;
+      x0 = std::max(0, x0 - kMargin);
+      y0 = std::max(0, y0 - kMargin);
+      x1 = std::min(w - 1, x1 + kMargin);
+      y1 = std::min(h - 1, y1 + kMargin);
+      const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+      std::vector<uint8_t> crop(static_cast<size_t>(cw) * ch * 4);
+      for (int y = 0; y < ch; ++y)
+        std::memcpy(&crop[static_cast<size_t>(y) * cw * 4], &rgba[(static_cast<size_t>(y0 + y) * w + x0) * 4],
+                    static_cast<size_t>(cw) * 4);
+      const std::filesystem::path file = out / m.file;
+      if (!engine::WritePng(file, crop.data(), cw, ch)) {
+        status = 1;
+      } else {
+        std::printf("wrote %s\n", file.string().c_str());
+      }
+      e.Destroy(model);
+      e.Step(1.0f / 60.0f);
+    }
+  }
+  window.reset();
+  SDL_Quit();
+  return status;
+}
