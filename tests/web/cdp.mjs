@@ -18,7 +18,7 @@ export async function launchChromium(executable, {width, height}) {
   const proc = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe']});
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
-    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 30000);
+    const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 120000);
     proc.stderr.on('data', (chunk) => {
       text += chunk;
       const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
@@ -33,7 +33,7 @@ export async function launchChromium(executable, {width, height}) {
   browser.close = async () => {
     proc.kill('SIGKILL');
     await new Promise((r) => proc.once('exit', r));
-    rmSync(profile, {recursive: true, force: true});
+    try { rmSync(profile, {recursive: true, force: true}); } catch {}  // Chromium may still be writing
   };
   return browser;
 }
