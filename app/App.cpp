@@ -25,6 +25,7 @@
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
 #include "game/GameModule.h"
+#include "game/save/SaveManager.h"
 
 namespace app {
 
@@ -58,10 +59,18 @@ void App::Start() {
   game::RegisterGameComponents();
   PointerDemo::Register();
   engine_->scenes().LoadSceneList();
+  // Headless runs and screenshots step simulated time: background loads must not race it.
+  engine_->scenes().SetWaitForBackgroundLoads(options_.headless || !options_.screenshot.empty());
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
   if (!engine_->scenes().HasScene(first))
     throw engine::DataError("--scene", 0, "no scene named '" + first + "'");
   engine_->scenes().LoadSceneNow(first);
+  if (game::SaveManager* save = game::SaveManager::Instance(); save && options_.level >= 0) {
+    // The save was read by the first load; the level's content is built at scene start, so the
+    // scene is loaded again on the chosen level.
+    save->currentPlayingLevel = static_cast<int>(options_.level);
+    engine_->scenes().LoadSceneNow(first);
+  }
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_, engine_->options().seed);
 }
 

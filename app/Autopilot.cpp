@@ -5,12 +5,24 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/AdService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/menus/MenuManager.h"
+#if __has_include("game/progression/EnergyManager.h")
+#include "game/progression/EnergyManager.h"
+#endif
 #include "game/mission/DroneController.h"
+#include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
+#include "game/shop/ShopDiamondAdButton.h"
+#include "game/shop/ShopItemUI.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/SpecialOfferManager.h"
 #include "game/world/FinalTarget.h"
 
 namespace app {
@@ -28,9 +40,30 @@ Vec3 AimPoint(const game::FinalTarget& t) {
   return tr.position() + Vec3(0, 4, 0);
 }
 
+// Energy units left; -1 when the game keeps no energy.
+int EnergyLeft() {
+#if __has_include("game/progression/EnergyManager.h")
+  if (const game::EnergyManager* energy = game::EnergyManager::Instance()) return energy->currentEnergy;
+#endif
+  return -1;
+}
+
 }  // namespace
 
-Autopilot::Autopilot(engine::Engine& engine, uint64_t seed) : engine_(engine), random_(seed) {}
+Autopilot::Autopilot(engine::Engine& engine, uint64_t seed) : engine_(engine), random_(seed) {
+  engine_.AddStateWriter("autopilot", [this](engine::JsonWriter& w) {
+    w.BeginObject();
+    w.Field("missionsPlayed", missionsPlayed_);
+    w.Field("bonusesTaken", shopping_.bonusesTaken);
+    w.Field("freeDiamonds", shopping_.freeDiamonds);
+    w.Field("purchases", shopping_.purchases);
+    w.Field("offersSeen", shopping_.offersSeen);
+    w.Field("offersClosed", shopping_.offersClosed);
+    w.EndObject();
+  });
+}
+
+Autopilot::~Autopilot() { engine_.RemoveStateWriter("autopilot"); }
 
 void Autopilot::Press(Vec2 at) {
   if (down_) Release();
@@ -93,20 +126,37 @@ void Autopilot::BeforeFrame() {
   // Open ground between the level list and the tab bar: the launch site, clear of every control.
   const Vec2 launchSpot(screen.x * 0.5f, screen.y * 0.4f);
 
-  // The end screen: read it a moment, then go on.
+  // A video on screen (the sponsor card): watched to the end.
+  if (engine::AdService::Of(engine_).isShowing()) {
+    Release();
+    SetPhase("watching video");
+    return;
+  }
+
+  // The end screen: read it a moment, take the video bonus when a video is ready, then go on.
   if (ctl->endGamePanel && ctl->endGamePanel->activeInHierarchy()) {
     Release();
     if (++endScreenFrames_ < 90) return;
+    const game::AdManager* ads = game::AdManager::Instance();
+    if (!bonusTried_ && ads && ads->IsLoaded() && TapButton(ctl->doubleRewardButton.get())) {
+      bonusTried_ = true;
+      ++shopping_.bonusesTaken;
+      SetPhase("tap");
+      return;
+    }
     Vec2 at;
     if (ScreenCentre(ctl->nextLevelButton, at) || ScreenCentre(ctl->restartButton, at)) {
       SetPhase("tap");
       Tap(at);
       endScreenFrames_ = 0;
+      bonusTried_ = false;
       ++missionsPlayed_;
     }
     return;
   }
   endScreenFrames_ = 0;
+
+  if (inShop_ && ShopStep()) return;
 
   switch (ctl->currentState) {
     case GS::InMenu: {
@@ -126,6 +176,17 @@ void Autopilot::BeforeFrame() {
     case GS::PlayTabSelected: {
       const game::MenuManager* menu = game::MenuManager::Instance();
       if ((menu && menu->isCinematicIntroActive) || stateFrames_ < 20) return;
+      // Between missions (and before the first): a visit to the shop.
+      if (shoppedAfter_ != missionsPlayed_ && menu &&
+          static_cast<size_t>(game::MenuManager::kShopPanel) < menu->tabButtons.size() &&
+          TapButton(menu->tabButtons[game::MenuManager::kShopPanel].get())) {
+        shoppedAfter_ = missionsPlayed_;
+        inShop_ = true;
+        shopFrames_ = 0;
+        boughtThisVisit_ = false;
+        SetPhase("tap");
+        return;
+      }
       SetPhase("tap");
       Tap(launchSpot);
       return;
@@ -154,6 +215,105 @@ void Autopilot::BeforeFrame() {
       SetPhase("watching");
       return;
   }
+}
+
+bool Autopilot::TapButton(engine::Button* button) {
+  if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) return false;
+  Vec2 at;
+  if (!ScreenCentre(button, at)) return false;
+  const engine::Input& in = engine_.input();
+  if (at.x < 0 || at.y < 0 || at.x >= in.screenWidth() || at.y >= in.screenHeight()) return false;
+  // A list item counts only while its middle shows inside the list.
+  if (const game::ShopManager* shop = game::ShopManager::Instance(); shop && shop->shopScrollRect) {
+    engine::ScrollRect& list = *shop->shopScrollRect;
+    if (button->transform().IsChildOf(list.transform())) {
+      auto* rect = list.GetComponent<engine::RectTransform>();
+      if (!rect || !rect->canvas()) return false;
+      Vec2 corners[4];
+      rect->GetCanvasCorners(corners);
+      const float scale = rect->canvas()->scaleFactor();
+      if (at.y < corners[0].y * scale || at.y > corners[2].y * scale) return false;
+    }
+  }
+  SetPhase("tap");
+  Tap(at);
+  return true;
+}
+
+bool Autopilot::ShopStep() {
+  const game::ShopManager* shop = game::ShopManager::Instance();
+  const game::SaveManager* save = game::SaveManager::Instance();
+  if (!shop || !save) {
+    inShop_ = false;
+    return false;
+  }
+  ++shopFrames_;
+  SetPhase("shopping");
+
+  // An offer: read until its close button shows, then closed (it takes a moment to go).
+  for (game::SpecialOfferManager* offer : engine_.FindObjectsOfType<game::SpecialOfferManager>()) {
+    if (!offer->isOfferActive) continue;
+    if (offer != seenOffer_.get()) {
+      seenOffer_ = offer;
+      offerCloseTapped_ = false;
+      ++shopping_.offersSeen;
+    }
+    if (!offerCloseTapped_ && offer->closeButtonShown() && TapButton(offer->closeButton.get())) {
+      offerCloseTapped_ = true;
+      ++shopping_.offersClosed;
+      SetPhase("tap");
+    }
+    return true;
+  }
+  // A result banner: read, then closed.
+  if (shop->bannerShown()) {
+    if (shopFrames_ % 40 == 0 && shop->paymentResultCloseButton)
+      TapButton(shop->paymentResultCloseButton.get());
+    return true;
+  }
+  if (shopFrames_ < 30 || shopFrames_ % 20 != 0) return true;
+
+  // The free diamond, whenever it is free and a video is ready.
+  const game::AdManager* ads = game::AdManager::Instance();
+  if (ads && ads->IsLoaded())
+    for (game::ShopDiamondAdButton* free : engine_.FindObjectsOfType<game::ShopDiamondAdButton>())
+      if (!free->isCooldownActive && !free->isShowingMessage && free->adButton &&
+          TapButton(free->adButton.get())) {
+        ++shopping_.freeDiamonds;
+        return true;
+      }
+
+  if (!boughtThisVisit_) {
+    auto item = [this](const char* productId) -> game::ShopItemUI* {
+      for (game::ShopItemUI* i : engine_.FindObjectsOfType<game::ShopItemUI>())
+        if (i->productId == productId) return i;
+      return nullptr;
+    };
+    auto affordable = [save](const game::ShopItemUI* i, int spare) {
+      return i && (i->payWithDiamonds ? save->diamonds >= i->price + spare : save->coins >= i->price + spare);
+    };
+    // Energy when it is out; else nitro, then a shield, from coins beyond what an upgrade costs.
+    constexpr int kCoinReserve = 600;
+    game::ShopItemUI* pick = nullptr;
+    if (EnergyLeft() == 0 && affordable(item("energy_5"), 0)) pick = item("energy_5");
+    if (!pick) {
+      const int nitro = save->GetInt("Inventory", game::ShopManager::kNitroKey, 0);
+      game::ShopItemUI* first = item(nitro < 30 ? "nitro_10" : "shield_1");
+      if (affordable(first, kCoinReserve)) pick = first;
+    }
+    if (pick && pick->buyButton && TapButton(pick->buyButton.get())) {
+      boughtThisVisit_ = true;
+      ++shopping_.purchases;
+      return true;
+    }
+  }
+
+  // Long enough on the first visit of a run for an offer to come up (it waits a few seconds).
+  const bool offerMayCome =
+      !game::SpecialOfferManager::hasShownOfferThisSession && save->currentPlayingLevel >= 1;
+  if (shopFrames_ < (offerMayCome ? 420 : 90)) return true;
+  inShop_ = false;
+  return false;
 }
 
 engine::Vec3 Autopilot::Lead(const engine::GameObject& target, Vec3 aim, float tgo) {

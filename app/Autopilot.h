@@ -3,20 +3,29 @@
 // state of the mission, where the drone, the targets and the missiles are, which buttons are on
 // screen) and acts only through the input model: taps, holds and drags of one finger. It opens the
 // play tab, launches, lets go of the booster in time, steers at the nearest standing target,
-// swerves hard when a missile closes in, and after the end screen goes on to the next level or
-// tries the level again.
+// swerves hard when a missile closes in, and after the end screen takes the video bonus when a
+// video is ready, then goes on to the next level or tries the level again. Between missions it
+// visits the shop as a careful player does: the free diamond when it is free, energy when it is
+// out, nitro or a shield when the coins can be spared; an offer that pops up is closed once its
+// close button appears.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 
 namespace engine {
+class Button;
 class Engine;
 class Component;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+class SpecialOfferManager;
+}
 
 namespace app {
 
@@ -28,9 +37,20 @@ class Autopilot {
   // Feeds this frame's finger; call right before each engine step.
   void BeforeFrame();
 
+  ~Autopilot();
+
   // What it is doing, for logs and tests.
   const std::string& phase() const { return phase_; }
   int missionsPlayed() const { return missionsPlayed_; }
+  // What it did between missions.
+  struct Shopping {
+    int bonusesTaken = 0;  // end-screen videos started
+    int freeDiamonds = 0;  // free-diamond videos started
+    int purchases = 0;     // buy buttons tapped
+    int offersSeen = 0;
+    int offersClosed = 0;
+  };
+  const Shopping& shopping() const { return shopping_; }
 
  private:
   void Tap(engine::Vec2 at);
@@ -40,6 +60,10 @@ class Autopilot {
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
   bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
+  // One step of a shop visit; false once the visit is over.
+  bool ShopStep();
+  // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
+  bool TapButton(engine::Button* button);
   void SetPhase(const char* p) { phase_ = p; }
 
   // Where each target was last frame: moving targets (vehicles, boats) are led.
@@ -62,6 +86,14 @@ class Autopilot {
   int endScreenFrames_ = 0;
   int missionsPlayed_ = 0;
   int cooldown_ = 0;  // frames to wait before the next tap
+  Shopping shopping_;
+  bool bonusTried_ = false;  // on this end screen
+  int shoppedAfter_ = -1;    // missionsPlayed_ at the last shop visit
+  bool inShop_ = false;
+  int shopFrames_ = 0;
+  bool boughtThisVisit_ = false;
+  engine::Ref<game::SpecialOfferManager> seenOffer_;
+  bool offerCloseTapped_ = false;
 };
 
 }  // namespace app

@@ -41,6 +41,7 @@ std::string UsageText() {
          "  --physics-debug     draw the colliders' wireframe (F3 toggles it in a window)\n"
          "  --autopilot         a built-in player plays the game through the touch input\n"
          "  --seed N            seed of the game's random numbers (missiles, effects, the autopilot)\n"
+         "  --level N           start on level index N (0 is the first level)\n"
          "  --now \"YYYY-MM-DD HH:MM:SS\"  headless: the local date and time at start (default: the\n"
          "                      device's); the clock then moves on with the simulated frames\n"
          "  --help              this text\n";
@@ -69,6 +70,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
       o.autopilot = true;
     } else if (arg == "--seed") {
       if (!value(v) || !ParseLong(v, o.seed) || o.seed < 0) return {std::nullopt, "--seed needs a number"};
+    } else if (arg == "--level") {
+      if (!value(v) || !ParseLong(v, o.level) || o.level < 0 || o.level > 9999)
+        return {std::nullopt, "--level needs a level index"};
     } else if (arg == "--now") {
       if (!value(v) || !(o.now = engine::DateTime::Parse(v)))
         return {std::nullopt, "--now needs a local date and time, such as \"2026-03-20 23:59:00\""};

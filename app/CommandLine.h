@@ -25,6 +25,7 @@ struct AppOptions {
   bool offline = false;       // network reachability answers "no network"
   bool autopilot = false;     // a built-in player drives the finger
   long seed = -1;             // the engine's random seed; -1 keeps the default
+  long level = -1;            // play this level index in this run; -1 keeps the save's level
   // Headless only: the local date and time at start; the clock then moves with simulated time.
   std::optional<engine::DateTime> now;
   bool help = false;

@@ -1,16 +1,26 @@
 #include "game/GameModule.h"
 
 #include "engine/assets/Reflection.h"
+#include "game/effects/CameraGrayscale.h"
+#include "game/effects/HeightmapTerrain.h"
 #include "game/effects/MobileDepthOfField.h"
+#include "game/effects/SpyCameraEffect.h"
+#include "game/effects/UIParticleFixed.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
+#include "game/shop/ShopDiamondAdButton.h"
+#include "game/shop/ShopItemUI.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/SpecialOfferManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/FloatingArrow.h"
@@ -23,6 +33,7 @@
 #include "game/world/MissileSpawner.h"
 #include "game/world/MissionManager.h"
 #include "game/world/PathAnimator.h"
+#include "game/world/ReplaySystem.h"
 
 namespace game {
 
@@ -49,7 +60,18 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
+  engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<ShopManager>("ShopManager");
+  engine::RegisterComponent<ShopItemUI>("ShopItemUI");
+  engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
+  engine::RegisterComponent<AdManager>("AdManager");
+  engine::RegisterComponent<ShopDiamondAdButton>("ShopDiamondAdButton");
+  engine::RegisterComponent<HeightmapTerrain>("HeightmapTerrain");
+  engine::RegisterComponent<UIParticleFixed>("UIParticleFixed");
+  engine::RegisterComponent<ReplaySystem>("ReplaySystem");
+  engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
+  engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");
 }
 
 }  // namespace game

@@ -138,6 +138,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::EndOfFrame() {
   if (async_) {
     AsyncSceneLoad& op = *async_->op;
+    if (waitForLoads_ && async_->worker.joinable()) async_->worker.join();
     if (!async_->ready->load(std::memory_order_acquire)) {
       op.progress_ = std::min(0.85f, op.progress_ + 0.05f);
     } else {

@@ -58,6 +58,10 @@ class SceneManager {
   void LoadScene(const std::string& name);
   void ReloadActiveScene();
   std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(const std::string& name);
+  // Runs on simulated time (headless, screenshots, tests): a background load is waited for at the
+  // end of the frame that started it, so that what a run shows never depends on how fast the
+  // machine read the files.
+  void SetWaitForBackgroundLoads(bool wait) { waitForLoads_ = wait; }
   const std::string& activeSceneName() const;
 
   // Called by the engine at the end of each frame.
@@ -93,6 +97,7 @@ class SceneManager {
   std::vector<std::string> sceneList_;
   std::string requested_;
   std::unique_ptr<Pending> async_;
+  bool waitForLoads_ = false;
 };
 
 }  // namespace engine

@@ -85,6 +85,7 @@ void PhysicsWorld::PhysicsStep(float dt) { impl_->Step(dt); }
 void PhysicsWorld::ObjectDestroyed(GameObject& go) { impl_->RemoveObject(go); }
 Vec3 PhysicsWorld::gravity() const { return ToVec(impl_->world->getGravity()); }
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->world->setGravity(ToBt(g)); }
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            QueryTriggers triggers) {

@@ -41,6 +41,9 @@ class PhysicsWorld final : public EngineSystem {
 
   Vec3 gravity() const;
   void SetGravity(const Vec3& g);
+  // Brings the solid and trigger volumes up to date with the scene now instead of at the next
+  // physics step (a large surface built while a level loads is paid for in that frame).
+  void SyncTransforms();
 
   // ---- queries (directions need not be unit length; a zero direction finds nothing) ---------
   // The nearest volume along the ray. A volume that holds the ray's origin is not hit.

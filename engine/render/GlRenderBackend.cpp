@@ -504,6 +504,9 @@ void GlRenderBackend::SetFrameUniforms(Program& p, const Camera& cam) {
   glUniform3f(p.Uniform("u_LightDir"), dir.x, dir.y, dir.z);
   glUniform3f(p.Uniform("u_LightColor"), lc.x, lc.y, lc.z);
   glUniform3f(p.Uniform("u_Ambient"), rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+  const Color& ground = rs.hemisphereAmbient ? rs.ambientGroundLight : rs.ambientLight;
+  glUniform3f(p.Uniform("u_AmbientGround"), ground.r, ground.g, ground.b);
+  glUniform2f(p.Uniform("u_Tone"), rs.toneCurve ? 1.0f : 0.0f, rs.exposure);
   glUniform1i(p.Uniform("u_ShadowOn"), shadowsActive_ ? 1 : 0);
   glUniform1i(p.Uniform("u_ShadowSoft"), shadowSoft_ ? 1 : 0);
   glUniform1i(p.Uniform("u_CascadeCount"), cascadeCount_);

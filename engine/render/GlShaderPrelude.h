@@ -33,6 +33,8 @@ uniform vec2 u_ZParams;
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
+uniform vec3 u_AmbientGround;
+uniform vec2 u_Tone;
 uniform int u_ShadowOn;
 uniform int u_ShadowSoft;
 uniform int u_CascadeCount;
@@ -77,7 +79,14 @@ vec3 pahpadLighting(vec3 albedo, vec3 normal, vec3 worldPos, float viewDepth) {
   vec3 n = normalize(normal);
   float ndl = max(dot(n, -u_LightDir), 0.0);
   float shadow = ndl > 0.0 ? pahpadShadow(worldPos, n, viewDepth) : 1.0;
-  return albedo * (u_Ambient + u_LightColor * ndl * shadow);
+  vec3 ambient = mix(u_AmbientGround, u_Ambient, n.y * 0.5 + 0.5);
+  vec3 c = albedo * (ambient + u_LightColor * ndl * shadow) * u_Tone.y;
+  if (u_Tone.x > 0.5) {
+    // Filmic shoulder (Narkowicz's fit of the ACES curve): dark and middle tones keep their
+    // contrast, highlights approach white instead of clipping.
+    c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+  }
+  return c;
 }
 
 vec3 pahpadFog(vec3 color, float distance) {

@@ -18,7 +18,15 @@ struct RenderSettings {
   Color skyHorizonColor{0.78f, 0.86f, 0.94f, 1};
   Color skyGroundColor{0.42f, 0.40f, 0.38f, 1};
 
+  // Ambient light: flat, or with the hemisphere on, this colour on surfaces facing up and the
+  // ground's on those facing down, blended by the normal between.
   Color ambientLight{0.5f, 0.5f, 0.5f, 1};
+  bool hemisphereAmbient = false;
+  Color ambientGroundLight{0.5f, 0.5f, 0.5f, 1};
+  // Lit surfaces are scaled by the exposure and, with the tone curve on, rolled off towards white
+  // on a filmic shoulder, so a strong sun does not burn bright ground flat.
+  bool toneCurve = false;
+  float exposure = 1;
 
   bool fog = false;
   FogMode fogMode = FogMode::ExponentialSquared;

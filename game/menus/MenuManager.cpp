@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/world/LevelInfoUI.h"
 
@@ -121,7 +122,12 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
-  if (panelIndex == currentOpenPanelIndex) return;
+  if (panelIndex == currentOpenPanelIndex) {
+    // A tap on the open tab closes the settings panel when it is showing.
+    if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())
+      settings->CloseSettings();
+    return;
+  }
 
   if (MobileDepthOfField* dof = MobileDepthOfField::Instance()) {
     if (panelIndex != kPlayPanel)
@@ -133,6 +139,8 @@ void MenuManager::OpenPanel(int panelIndex) {
   // The very first panel of a scene opens silently.
   if (currentOpenPanelIndex != -1)
     if (HapticManager* h = HapticManager::Instance()) h->PlayMenuPanelHaptic();
+
+  if (SettingsManager* settings = SettingsManager::Instance()) settings->CloseSettings();
 
   const int previous = currentOpenPanelIndex;
   currentOpenPanelIndex = panelIndex;

@@ -135,6 +135,7 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
       .Field("droneWreckages", &DroneController::droneWreckages);
+  ReflectCombat(t);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -276,6 +277,7 @@ void DroneController::Start() {
       {doubleRewardButton, &DroneController::WatchAdForExtraReward}};
   for (const auto& [button, action] : bindings)
     if (button) button->onClick.AddListener([this, action = action] { (this->*action)(); });
+  BindCombatButtons();
 
   LoadSelectedDrone();
   LoadUCAVInventory();
@@ -299,10 +301,13 @@ void DroneController::Update() {
     case GS::Flying:
       FlyingState();
       break;
+    case GS::Orbiting:
+      OrbitingState();
+      break;
     case GS::OutOfFuel:
       OutOfFuelState();
       break;
-    // InMenu, Orbiting (moved by the UCAV orbit mode), Exploded, Won and Paused have no handler.
+    // InMenu, Exploded, Won and Paused have no handler.
     default:
       break;
   }
@@ -391,6 +396,9 @@ void DroneController::RestartFromPause() {
 }
 
 void DroneController::SettingsFromPause() {
+  // The settings slide over the pause panel, which stays beneath them: once they close, the
+  // frozen flight waits on that panel again.
+  if (MissionBridge::OpenSettings()) return;
   // Without a menu to show the settings, the pause panel stays: hiding it would leave the game
   // frozen with nothing on screen to resume it.
   if (!MissionBridge::MenuOpenPanel(4)) return;
@@ -484,6 +492,7 @@ void DroneController::WriteState(engine::JsonWriter& w) {
   w.Field("currentReserves", currentReserves);
   w.Field("maneuverSpeed", maneuverSpeed);
   w.Field("hasConsumedEnergy", hasConsumedEnergy);
+  WriteCombatState(w);
   w.EndObject();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/mission/RewindBuffer.h"
 #include "game/mission/drones/DroneData.h"
 
 namespace engine {
@@ -333,6 +334,37 @@ class DroneController : public engine::Component {
   // "won", "lost", or empty while the mission has not ended.
   const std::string& missionResult() const { return missionResult_; }
 
+  // ---- nitro and shield (DroneController_PowerUps.cpp) ---------------------------------------
+  bool isNitroActive = false;
+  bool isShieldActive = false;
+  void UseNitroTactical();
+  engine::Routine NitroBoostRoutine(float duration);
+  void UseShieldTactical();
+  engine::Routine ShieldRoutine();
+
+  // ---- rewind and revive (DroneController_Rewind.cpp) -----------------------------------------
+  int32_t maxRewindFrames = 1500;
+  int32_t rewindSpeedMultiplier = 6;
+  Clip rewindAudioClip;
+  // Drone and main-camera poses of the last flying frames, oldest first.
+  RewindBuffer rewindDronePoses, rewindCamPoses;
+  void RecordRewindData();
+  engine::Routine PerformRewindRoutine();
+  void ReviveWithDiamonds();
+
+  // ---- UCAV orbit and missiles (DroneController_Orbit.cpp) ------------------------------------
+  float ucavOrbitRadius = 60;
+  engine::TemplateRef normalMissilePrefab, premiumMissilePrefab;
+  ButtonRef normalFireButton, premiumFireButton;
+  float orbitAngle = 0;
+  engine::Vec3 orbitCenterPoint{0};
+  engine::Vec3 ucavLookPoint{0};
+  static constexpr float kMaxAimDistance = 150;
+  static const char* const kOutOfMissilesReason;
+  void EnterOrbitState(engine::Vec3 targetCenter);
+  void OrbitingState();
+  void FireUCAVMissile(bool isPremium);
+
   bool IsTutorialLevel() const;
   bool IsFleetComplete() const;
   static const char* StateName(GameState s);
@@ -363,6 +395,15 @@ class DroneController : public engine::Component {
   engine::Routine JuicySlideRoutine(engine::Ref<engine::RectTransform> rect, engine::Vec2 target,
                                     float duration);
   void GlitchCamera(float intensity);
+  // Fields and buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
+  static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
+  void BindCombatButtons();
+  // Starts the shield's timer, replacing one still counting.
+  void RaiseShield();
+  void WriteCombatState(engine::JsonWriter& w);
+  engine::RoutineHandle nitroRoutine_, shieldRoutine_;
+  float nitroRememberedSpeed_ = 0;
+  bool aimPressOffUI_ = false;  // the held press began off the UI, so it drags the aim
 
   static inline engine::Ref<DroneController> instance_;
   float configuredDropForce_ = 1;
@@ -376,6 +417,9 @@ class DroneController : public engine::Component {
   void ShowCoinsLine();
   void WriteEndState(engine::JsonWriter& w);
   engine::Routine ResetDoubleRewardAfter(float delay);
+  // The replayed impact: the wreck, the blasts at the target and before the CCTV camera, the sound.
+  void OnCCTVImpact(FinalTarget* targetBuilding, const engine::TemplateRef& droneVFX);
+  void SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget& target);
   std::string missionResult_;
   std::string endReason_;  // the reason line of the end screen as shown
 };

@@ -49,6 +49,14 @@ GameObject* Spawn(engine::Engine& engine, const engine::TemplateRef& ref, Vec3 a
 }  // namespace
 
 void DroneController::TakeDamage(DronePartType hitPart) {
+  if (isNitroActive) return;
+  if (isShieldActive) {
+    // The bubble takes the hit and bursts.
+    isShieldActive = false;
+    SetActive(shieldSphere, false);
+    if (shieldButton) shieldButton->interactable = true;
+    return;
+  }
   ++hitCount;
   MissionBridge::PlayExplosionHaptic();
   if (!currentMissileHitSounds.empty())
@@ -127,6 +135,8 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
 
 void DroneController::EndCurrentDrone() {
   // The power-ups end with the drone.
+  isNitroActive = false;
+  isShieldActive = false;
   if (nitroVFX) nitroVFX->Stop(true);
   SetActive(shieldSphere, false);
   if (nitroButton) nitroButton->interactable = true;

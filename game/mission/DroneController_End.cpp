@@ -2,6 +2,7 @@
 // or the victory), the rewards paid in flight, the victory sequence and the end screen for victory
 // and defeat with its rewarded-video bonus.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/platform/Network.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -19,8 +21,10 @@
 #include "game/mission/MissionBridge.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/save/SaveManager.h"
+#include "game/shop/AdManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
+#include "game/world/ReplaySystem.h"
 
 namespace game {
 
@@ -138,18 +142,18 @@ void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
 
   EndCurrentDrone();
   PlayCommanderVoice(commanderSuccessVoices);
+  // The recording ends at the hit: the replay shows the motion that led to it.
+  if (ReplaySystem* replay = ReplaySystem::Instance()) replay->StopRecording();
 
   engine::TemplateRef explosion;
   if (DronePart* part = FirstDronePart(currentActiveBody.get())) explosion = part->instantExplosionVFX;
   MissionBridge::PlayExplosionHaptic();
   const Vec3 at = targetBuilding.transform().position();
   PlayRandomCrashSound(at);
-  if (explosion)
-    if (engine::GameObject* proto = explosion.get())
-      engine().Destroy(engine().Instantiate(*proto, at, engine::Quat(1, 0, 0, 0)), 5);
+  SpawnAtTarget(explosion, targetBuilding);
 
-  // Standing again, so that the replay of the decisive hit can show it fall.
-  targetBuilding.ResetTarget();
+  // Standing again where it was struck, so that the replay of the decisive hit can show it fall.
+  targetBuilding.ResetTargetInPlace();
   StartRoutine(CCTVTransitionSequence(&targetBuilding, explosion));
 }
 
@@ -157,18 +161,57 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
                                                         engine::TemplateRef droneVFX) {
   HideCurrentBody();
   co_await engine::Seconds(0.5);
-  // There is no replay of the impact yet: the target falls here, then the victory screen shows.
-  // Leaving it standing (it was reset for the replay) would show an intact target behind the
-  // victory screen.
+  ReplaySystem* replay = ReplaySystem::Instance();
+  if (!replay) {
+    // No replay to show the target fall: it falls here, so that the victory screen does not stand
+    // over an intact target.
+    if (targetBuilding) {
+      targetBuilding->SwapToDestroyedModel(true);
+      SpawnAtTarget(droneVFX, *targetBuilding);
+    }
+    ShowVictoryUI();
+    co_return;
+  }
+  if (targetBuilding) targetBuilding->ResetTargetInPlace();
+  engine::Ref<DroneController> self = this;
+  // A kamikaze drone or quadcopter ends where it struck; a UCAV's missiles struck from afar.
+  std::optional<Vec3> impactPoint;
+  if (isCurrentDroneUCAV && targetBuilding) impactPoint = targetBuilding->transform().position();
+  replay->StartReplay(
+      [self, targetBuilding, droneVFX] {
+        if (self) self->OnCCTVImpact(targetBuilding.get(), droneVFX);
+      },
+      [self] {
+        if (self) self->ShowVictoryUI();
+      },
+      impactPoint);
+}
+
+void DroneController::SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget& target) {
+  if (!vfx) return;
+  if (engine::GameObject* proto = vfx.get())
+    engine().Destroy(engine().Instantiate(*proto, target.transform().position(), engine::Quat(1, 0, 0, 0)),
+                     5);
+}
+
+void DroneController::OnCCTVImpact(FinalTarget* targetBuilding, const engine::TemplateRef& droneVFX) {
   if (targetBuilding) {
     targetBuilding->SwapToDestroyedModel(true);
-    if (droneVFX)
-      if (engine::GameObject* proto = droneVFX.get())
-        engine().Destroy(
-            engine().Instantiate(*proto, targetBuilding->transform().position(), engine::Quat(1, 0, 0, 0)),
-            5);
+    // Reset to be shown intact for the replay, it was destroyed all along: the scene says so again.
+    targetBuilding->isTargetHit = true;
+    SpawnAtTarget(droneVFX, *targetBuilding);
   }
-  ShowVictoryUI();
+  const ReplaySystem* replay = ReplaySystem::Instance();
+  if (engine::Camera* cctv = replay ? replay->cctvCamera.get() : nullptr)
+    if (engine::GameObject* proto =
+            cameraTransitionExplosionVFX ? cameraTransitionExplosionVFX.get() : nullptr) {
+      engine::Transform& cam = cctv->transform();
+      engine::GameObject* blast =
+          engine().Instantiate(*proto, cam.position() + cam.forward() * 1.5f, cam.rotation(), &cam);
+      engine().Destroy(blast, 5);
+    }
+  if (targetBuilding) PlayRandomCrashSound(targetBuilding->transform().position());
+  MissionBridge::PlayExplosionHaptic();
 }
 
 // ---- end screen ---------------------------------------------------------------------------------
@@ -214,7 +257,20 @@ void DroneController::WatchAdForExtraReward() {
   }
   if (currentMatchEarnedCoins <= 0) return;
   if (doubleRewardButton) doubleRewardButton->interactable = false;
-  // No ad service answers in this scene: the button says so and comes back after a few seconds.
+  if (AdManager* ads = AdManager::Instance()) {
+    engine::Ref<DroneController> self = this;
+    if (ads->ShowRewardedAd(
+            [self] {
+              if (self) self->OnAdRewardSuccess();
+            },
+            [self] {
+              if (self) self->OnAdRewardFailed();
+            }))
+      return;
+    SetLabel(achievementText, PersianTextEngine::Fix(kVideoLoadingText));
+    StartRoutine(ResetDoubleRewardAfter(5));
+    return;
+  }
   SetLabel(achievementText, PersianTextEngine::Fix(kNoAdSystemText));
   StartRoutine(ResetDoubleRewardAfter(3));
 }

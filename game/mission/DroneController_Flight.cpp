@@ -60,7 +60,7 @@ void DroneController::FlyingState() {
     if (engine::GameObject* trigger = engine().FindWithTag("UCAVTrigger")) {
       const Vec3 triggerPos = trigger->transform().position();
       if (tr.InverseTransformPoint(triggerPos).z <= 0 && engine::Distance(tr.position(), startPosition) > 50)
-        MissionBridge::EnterOrbitState(*this, triggerPos);
+        EnterOrbitState(triggerPos);
     }
   } else {
     HandleFlightInput();
@@ -116,7 +116,7 @@ void DroneController::FlyingState() {
 
   UpdateSpeedometer();
   ConsumeFuel();
-  MissionBridge::RecordRewindData(*this);
+  RecordRewindData();
   CheckTargetMiss();
 }
 
@@ -180,7 +180,7 @@ void DroneController::CheckTargetMiss() {
   const Vec3 p = transform().position();
   const float targetDistance = engine::Distance(startPosition, finalTarget->transform().position());
   if (engine::Distance(startPosition, p) > targetDistance + tutorialMissThreshold)
-    MissionBridge::StartRewind(*this);
+    StartRoutine(PerformRewindRoutine());
 }
 
 }  // namespace game

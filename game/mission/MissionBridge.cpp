@@ -7,6 +7,7 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/world/DefenseManager.h"
@@ -114,6 +115,13 @@ bool MissionBridge::MenuOpenPanel(int index) {
   return true;
 }
 
+bool MissionBridge::OpenSettings() {
+  SettingsManager* s = SettingsManager::Instance();
+  if (!s) return false;
+  s->OpenSettings();
+  return true;
+}
+
 void MissionBridge::MenuHideAllUIForLaunch() {
   if (MenuManager* m = MenuManager::Instance()) m->HideAllUIForLaunch();
 }
@@ -151,8 +159,6 @@ void MissionBridge::SetDefenseCanShoot(bool canShoot) {
   if (DefenseManager* d = DefenseManager::Instance()) d->canShoot = canShoot;
 }
 
-bool MissionBridge::StartRewind(DroneController&) { return false; }                    // rewind
-void MissionBridge::RecordRewindData(DroneController&) {}                              // rewind
-bool MissionBridge::EnterOrbitState(DroneController&, engine::Vec3) { return false; }  // UCAV orbit
+void MissionBridge::ReplayFinalTutorial() {}  // tutorial
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The mission's calls into the managers that other subsystems publish through their single
 // `Instance` (save, audio, haptics, energy, challenges, menu, level info, depth of field, missile
-// defence, rewind, UCAV orbit). A call into a manager whose instance does not exist is skipped:
+// defence, tutorial). A call into a manager whose instance does not exist is skipped:
 // each function documents what "absent" means for its caller. This is the only quiet skip of the
 // mission; its scene references are typed and checked when the scene loads.
 #include <optional>
@@ -58,6 +58,8 @@ class MissionBridge {
   static void MenuShowLaunchPrepUI();
   // False when there is no menu to open the panel.
   static bool MenuOpenPanel(int index);
+  // Opens the settings panel; false when there is none.
+  static bool OpenSettings();
   static void MenuHideAllUIForLaunch();
   static void MenuRestoreBottomTabsUI();
   static void LevelInfoHideJuicy();
@@ -67,11 +69,7 @@ class MissionBridge {
   static void ResumeDefense();
   static void ClearAllActiveMissiles();
   static void SetDefenseCanShoot(bool canShoot);
-  // Rewind: false when no rewind system exists (the drone then simply flies on).
-  static bool StartRewind(DroneController& drone);
-  static void RecordRewindData(DroneController& drone);
-  // UCAV orbit: false when there is no orbit mode (the UCAV keeps flying).
-  static bool EnterOrbitState(DroneController& drone, engine::Vec3 targetCenter);
+  static void ReplayFinalTutorial();
 };
 
 }  // namespace game

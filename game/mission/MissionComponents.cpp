@@ -4,6 +4,7 @@
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/drones/DroneBody.h"
+#include "game/mission/drones/PlayerMissile.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterMissionComponents() {
   engine::RegisterComponent<DroneController>("DroneController");
   engine::RegisterComponent<CameraFollow>("CameraFollow");
   engine::RegisterComponent<DroneBody>("DroneBody");
+  engine::RegisterComponent<PlayerMissile>("PlayerMissile");
 }
 
 }  // namespace game

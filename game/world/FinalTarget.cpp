@@ -70,6 +70,13 @@ void FinalTarget::ResetTarget() {
   activeSmokeInstance.reset();
 }
 
+void FinalTarget::ResetTargetInPlace() {
+  const engine::Vec3 position = transform().position();
+  const engine::Quat rotation = transform().rotation();
+  ResetTarget();
+  transform().SetPositionAndRotation(position, rotation);
+}
+
 void FinalTarget::Update() {
   if (animationStarted || isTargetHit) return;
   const DroneController* c = DroneController::Instance();

@@ -56,6 +56,9 @@ class FinalTarget : public engine::Component {
   void SwapToDestroyedModel(bool throwDebris);
   void ShowHealthBar();
   void ResetTarget();
+  // The same, but a target that moves stays where it stands instead of going back to the start of
+  // its path: the replay shows it struck where it was struck.
+  void ResetTargetInPlace();
 
  private:
   struct DebrisRest {

@@ -10,11 +10,17 @@ namespace game {
 void LevelEnvironment::Reflect(engine::TypeBuilder<LevelEnvironment>& t) {
   t.Field("levelSkybox", &LevelEnvironment::levelSkybox)
       .Field("ambientColor", &LevelEnvironment::ambientColor)
+      .Field("hemisphereAmbient", &LevelEnvironment::hemisphereAmbient)
+      .Field("groundAmbientColor", &LevelEnvironment::groundAmbientColor)
+      .Field("exposure", &LevelEnvironment::exposure)
+      .Field("toneCurve", &LevelEnvironment::toneCurve)
       .Field("sunColor", &LevelEnvironment::sunColor)
       .Field("sunIntensity", &LevelEnvironment::sunIntensity)
       .Field("enableFog", &LevelEnvironment::enableFog)
       .Field("fogColor", &LevelEnvironment::fogColor)
-      .Field("fogDensity", &LevelEnvironment::fogDensity);
+      .Field("fogDensity", &LevelEnvironment::fogDensity)
+      .Field("fogStart", &LevelEnvironment::fogStart)
+      .Field("fogEnd", &LevelEnvironment::fogEnd);
 }
 
 void LevelEnvironment::Start() { ApplyEnvironmentSettings(); }
@@ -25,6 +31,10 @@ void LevelEnvironment::ApplyEnvironmentSettings() {
   engine::RenderSettings& s = render->settings();
   if (levelSkybox) s.skybox = levelSkybox.asset;
   s.ambientLight = ambientColor;
+  s.hemisphereAmbient = hemisphereAmbient;
+  s.ambientGroundLight = groundAmbientColor;
+  s.exposure = exposure;
+  s.toneCurve = toneCurve;
 
   // Only the sun takes the level's light; lamps and fill lights keep their own.
   for (engine::Light* light : engine().FindObjectsOfType<engine::Light>()) {
@@ -38,6 +48,11 @@ void LevelEnvironment::ApplyEnvironmentSettings() {
   if (enableFog) {
     s.fogColor = fogColor;
     s.fogDensity = fogDensity;
+    if (fogEnd > fogStart) {
+      s.fogMode = engine::FogMode::Linear;
+      s.fogStartDistance = fogStart;
+      s.fogEndDistance = fogEnd;
+    }
   }
   render->UpdateEnvironment();
 }

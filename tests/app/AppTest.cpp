@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/TestEngine.h"
@@ -26,6 +28,13 @@ RunResult RunPahpad(const std::string& args) {
   int raw = pclose(p);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// The number that follows key in text; NaN when the key is missing.
+double NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(text.c_str() + at + key.size(), nullptr);
 }
 
 }  // namespace
@@ -52,6 +61,27 @@ TEST(AppBinary, NowStartsTheClockThatFollowsTheSimulatedFrames) {
   EXPECT_NE(std::string::npos, r.out.find("\"now\":\"2026-03-21 00:00:00\"")) << r.out;  // 150 frames: 2.5 s
 }
 
+// Without --scene the game starts on the loading screen, which hands over to the menu after its
+// 3 s, and the autopilot goes on from there into missions.
+TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {
+  test::TempDir data;
+  RunResult early = RunPahpad("--headless --frames 90 --dump-state --data-dir " + data.path().string());
+  ASSERT_EQ(0, early.status) << early.out;
+  EXPECT_NE(std::string::npos, early.out.find("\"scene\":\"Loading\"")) << early.out;
+  EXPECT_NEAR(1.5, NumberAfter(early.out, "\"elapsed\":"), 0.01) << early.out;
+  EXPECT_NEAR(0.5, NumberAfter(early.out, "\"bar\":"), 0.01) << early.out;
+
+  test::TempDir fresh;
+  RunResult played =
+      RunPahpad("--headless --autopilot --frames 1800 --dump-state --data-dir " + fresh.path().string());
+  ASSERT_EQ(0, played.status) << played.out;
+  EXPECT_NE(std::string::npos, played.out.find("\"scene\":\"MainMenu\"")) << played.out;
+  EXPECT_EQ(std::string::npos, played.out.find("\"loading\":")) << played.out;
+  EXPECT_NE(std::string::npos, played.out.find("\"settings\":{")) << played.out;
+  // At least the first mission was won on the way.
+  EXPECT_EQ(std::string::npos, played.out.find("\"missionsCompleted\":0")) << played.out;
+}
+
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {
   test::TempDir data;
   auto input = data.Write("taps.txt", "0.1 down 500 900\n0.2 up 500 900\n0.5 down 10 10\n0.6 up 10 10\n");
@@ -69,4 +99,32 @@ TEST(AppBinary, BrokenSceneFileGivesOneLineAndStatusTwo) {
   EXPECT_EQ(2, r.status) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("Main.yaml:3: expected a list of 3 numbers")) << r.out;
   EXPECT_EQ(1, std::count(r.out.begin(), r.out.end(), '\n')) << r.out;
+}
+
+// The autopilot on the stand-in ad service and a set clock: missions played, the end-screen bonus
+// watched to the end, a purchase in the shop, the free diamond locked for an hour from the set
+// clock, and the special offer seen and closed once its close button showed.
+TEST(AppBinary, AnAutopilotRunPlaysTakesTheBonusShopsAndSeesAnOffer) {
+  test::TempDir data;
+  RunResult r = RunPahpad(
+      "--headless --autopilot --seed 3 --frames 12000 --dump-state --now \"2026-03-20 10:00:00\" "
+      "--data-dir " +
+      data.path().string());
+  ASSERT_EQ(0, r.status) << r.out;
+  const size_t open = r.out.rfind("\n{");
+  ASSERT_NE(open, std::string::npos) << r.out;
+  const std::string json = r.out.substr(open + 1);
+  auto count = [&json](const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size() + 3);
+  };
+  EXPECT_GE(count("missionsPlayed"), 2) << json;
+  EXPECT_GE(count("bonusesTaken"), 1) << json;
+  EXPECT_GE(count("purchases"), 1) << json;
+  EXPECT_EQ(count("offersSeen"), 1) << json;
+  EXPECT_EQ(count("offersClosed"), 1) << json;
+  EXPECT_NE(std::string::npos, json.find("\"lastPlacement\":\"rewardedVideo\",\"lastRewardEarned\":true"))
+      << json;
+  // The free diamond was taken in the first minutes: locked until an hour after.
+  EXPECT_NE(std::string::npos, json.find("\"freeDiamondUnlockTime\":\"2026-03-20 11:0")) << json;
 }

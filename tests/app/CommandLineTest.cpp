@@ -30,7 +30,7 @@ TEST(CommandLine, DefaultsDependOnTheMode) {
 TEST(CommandLine, EveryOptionIsRead) {
   auto r = Parse({"--headless", "--frames", "120", "--size", "720x1280", "--input", "in.txt", "--data-dir",
                   "/tmp/d", "--assets", "a", "--scene", "Main", "--screenshot", "s.png", "--dump-state",
-                  "--physics-debug"});
+                  "--physics-debug", "--level", "18"});
   ASSERT_TRUE(r.options) << r.error;
   const auto& o = *r.options;
   EXPECT_EQ(120, o.frames);
@@ -43,6 +43,7 @@ TEST(CommandLine, EveryOptionIsRead) {
   EXPECT_EQ("s.png", o.screenshot);
   EXPECT_TRUE(o.dumpState);
   EXPECT_TRUE(o.physicsDebug);
+  EXPECT_EQ(18, o.level);
 }
 
 TEST(CommandLine, NowSetsTheHeadlessClockToTheSecond) {
@@ -65,7 +66,10 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
                                                        {"--headless", "--now"},
                                                        {"--headless", "--now", "2026-02-30 10:00:00"},
                                                        {"--headless", "--now", "tomorrow"},
-                                                       {"--now", "2026-03-20 23:59:00"}};
+                                                       {"--now", "2026-03-20 23:59:00"},
+                                                       {"--level"},
+                                                       {"--level", "-1"},
+                                                       {"--level", "x"}};
   for (const auto& c : cases) {
     auto r = Parse(c);
     EXPECT_FALSE(r.options) << c[0] << " " << c.back();

@@ -5,13 +5,18 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "engine/platform/AdService.h"
 #include "engine/platform/Network.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/effects/HeightmapTerrain.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/drones/DronePart.h"
+#include "game/shop/AdManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/LevelButtonManager.h"
@@ -79,9 +84,12 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
       dump.find("\"endScreen\":{\"shown\":true,\"title\":\"" + std::string(DroneController::kVictoryTitle)),
       std::string::npos);
 
-  // The autopilot goes on through the next-level button: the scene comes back on level index 1.
+  // The autopilot watches the bonus video (a fifth of 140 is 28), then goes on through the
+  // next-level button: the scene comes back on level index 1.
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 5));
+      pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 15));
+  EXPECT_EQ(pilot.shopping().bonusesTaken, 1);
+  EXPECT_EQ(Save().coins, 140 + 100 + 28);
   auto* spawner = eng.FindObjectOfType<game::LevelSpawner>();
   ASSERT_NE(spawner, nullptr);
   EXPECT_EQ(spawner->spawnedIndex(), 1);
@@ -108,6 +116,37 @@ TEST_F(MissionEnd, ACrashIntoTheGroundLosesTheDroneAndTheNextOneWaitsOnTheLaunch
   EXPECT_NE(eng.DumpState().find("\"missionResult\":null"), std::string::npos);
   Seconds(2.7f);
   EXPECT_EQ(ctl->currentState, GS::LaunchPrep);
+}
+
+TEST_F(MissionEnd, ADroneFlownIntoATerrainHillCrashes) {
+  // A ridge rising along the flight from the ground to 200 m over 60 m, across the drone's path:
+  // terrain tagged as ground loses the drone to the ground, untagged terrain as an obstacle.
+  const std::pair<const char*, std::string> cases[] = {
+      {"Ground", PersianTextEngine::Fix(game::DronePart::kGroundReason)},
+      {"Untagged", DroneController::kObstacleReason}};
+  for (const auto& [tag, reason] : cases) {
+    Play(0, 1);
+    LaunchKamikaze();
+    auto ramp = engine::Texture::Create(2, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 2; ++x)
+        ramp->SetPixel(x, y, engine::Color::White() * (static_cast<float>(y) / 7.0f));
+    const engine::Vec3 at = ctl->transform().position();
+    engine::GameObject* hill = eng.CreateObject("Hill");
+    hill->SetTag(tag);
+    hill->transform().SetPosition(engine::Vec3(at.x - 100, 0, at.z + 25));
+    hill->AddComponent<engine::MeshFilter>();
+    auto* terrain = hill->AddComponent<game::HeightmapTerrain>();
+    terrain->heightmap.asset = ramp;
+    terrain->width = 200;
+    terrain->length = 60;
+    terrain->heightMultiplier = 200;
+    terrain->resolution = 20;
+    for (int i = 0; i < 180 && ctl->currentState == GS::Flying; ++i) Frame();
+    ASSERT_EQ(ctl->currentState, GS::Exploded) << tag;
+    EXPECT_EQ(ctl->lastLossReason, reason) << tag;
+    eng.Destroy(hill);
+  }
 }
 
 TEST_F(MissionEnd, AnIntermediateTargetStruckByTheLastDroneEndsInTheFleetDefeat) {
@@ -191,6 +230,13 @@ TEST_F(MissionEnd, AFreshSaveListsTwelveLevelsTheFirstGreenAndTheRestLocked) {
 
 TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   Play(0, 1);
+  auto& ads = engine::AdService::Of(eng);
+  ads.settings.fill = false;  // the network has no video to give, and the one loaded is used up
+  for (int i = 0; i < 3 && game::AdManager::Instance()->IsLoaded(); ++i) {
+    ASSERT_TRUE(ads.Show(game::AdManager::Instance()->rewardedPlacementId));
+    ads.Close();
+    Frames(10);
+  }
   ctl->currentMatchEarnedCoins = 230;
   ctl->ShowDefeatUI("x");
   auto* button = ctl->doubleRewardButton->GetComponent<engine::Button>();
@@ -201,21 +247,67 @@ TEST_F(MissionEnd, TheVideoBonusButtonExplainsWhyNoVideoCameAndRestoresItself) {
   EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kNoInternetText));
   EXPECT_TRUE(button->interactable);
 
+  // No video loaded: one is asked for, the button rests 5 s and comes back with the coins line.
   engine::Network::Of(eng).SetOffline(false);
+  const int prepares = ads.prepareCalls();
   button->Press();
-  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kNoAdSystemText));
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kVideoLoadingText));
+  EXPECT_GT(ads.prepareCalls(), prepares);
+  EXPECT_FALSE(ads.isShowing());
   EXPECT_FALSE(button->interactable);
-  Seconds(2.9f);
+  Seconds(4.9f);
   EXPECT_FALSE(button->interactable);
   Seconds(0.2f);
   EXPECT_TRUE(button->interactable);
   EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix("دستمزد مرحله: 230 سکه"));
+
+  // Without an ad manager the button says so and is back after 3 s.
+  eng.Destroy(&game::AdManager::Instance()->gameObject());
+  Frame();
+  ASSERT_EQ(game::AdManager::Instance(), nullptr);
+  button->Press();
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kNoAdSystemText));
+  Seconds(3.1f);
+  EXPECT_TRUE(button->interactable);
 
   // Nothing earned: only the requesting text, the button stays usable.
   ctl->currentMatchEarnedCoins = 0;
   button->Press();
   EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kRequestingVideoText));
   EXPECT_TRUE(button->interactable);
+}
+
+TEST_F(MissionEnd, AVideoWatchedOnTheSponsorCardPaysTheBonusAndOneClosedEarlyPutsTheButtonBack) {
+  Play(0, 1);
+  auto& ads = engine::AdService::Of(eng);
+  for (int i = 0; i < 200 && !game::AdManager::Instance()->IsLoaded(); ++i) Frame();
+  ASSERT_TRUE(game::AdManager::Instance()->IsLoaded());
+  ctl->currentMatchEarnedCoins = 230;
+  ctl->ShowVictoryUI();
+  auto* button = ctl->doubleRewardButton->GetComponent<engine::Button>();
+  const int before = Save().coins;
+
+  // Closed on the card before the reward: nothing paid, the button back at once.
+  button->Press();
+  ASSERT_TRUE(ads.isShowing());
+  EXPECT_FALSE(button->interactable);
+  Frames(30);
+  ads.Close();
+  Frame();
+  EXPECT_EQ(Save().coins, before);
+  EXPECT_TRUE(button->interactable);
+  EXPECT_TRUE(Visible(ctl->doubleRewardButton));
+
+  // The next video (requested after the close) watched to the end: a fifth of 230 is 46.
+  for (int i = 0; i < 200 && !game::AdManager::Instance()->IsLoaded(); ++i) Frame();
+  button->Press();
+  ASSERT_TRUE(ads.isShowing());
+  Seconds(ads.settings.rewardSeconds + 0.5f);
+  EXPECT_FALSE(ads.isShowing());
+  EXPECT_EQ(Save().coins, before + 46);
+  EXPECT_EQ(ctl->currentMatchEarnedCoins, 230);
+  EXPECT_FALSE(Visible(ctl->doubleRewardButton));
+  EXPECT_EQ(Shown(ctl->achievementText), PersianTextEngine::Fix(DroneController::kBonusGrantedText));
 }
 
 TEST_F(MissionEnd, AWatchedVideoAddsAFifthOfTheMissionsCoinsToTheSaveOnly) {

@@ -3,8 +3,10 @@
 // white, so that the difference between the two gives every pixel's coverage (soft, antialiased
 // edges included) and the PNG carries real transparency.
 //
-// usage: drone_pictures [--assets DIR] [--out DIR] [--size WxH]
-//   defaults: this repository's assets/, assets/sprites/loading, 960x600 (before cropping)
+// usage: drone_pictures [--set loading|offers] [--assets DIR] [--out DIR] [--size WxH]
+//   loading (the default): the loading screen's three kinds, into assets/sprites/loading
+//   offers: every model a special offer sells, into assets/Resources/Menu/Sprites/Offers
+//   defaults: this repository's assets/, 960x600 (before cropping)
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,13 @@ constexpr Model kModels[] = {
     {3, "UCAV", "drone_ucav.png", 215},
 };
 
+// The special offers' pictures: every model that is not owned from the start.
+constexpr Model kOfferModels[] = {
+    {1, "KamikazeDesert", "KamikazeDesert.png", 215},
+    {2, "Quadcopter", "Quadcopter.png", 205},
+    {3, "UCAV", "UCAV.png", 215},
+};
+
 bool Read(engine::RenderSystem& r, std::vector<uint8_t>& rgba, int& w, int& h) {
   return r.backend().ReadPixels(rgba, w, h);
 }
@@ -62,19 +72,24 @@ int main(int argc, char** argv) {
   std::filesystem::path assets = PAHPAD_SOURCE_DIR "/assets";
   std::filesystem::path out;
   int width = 960, height = 600;
+  bool offers = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--assets" && i + 1 < argc) {
+    if (a == "--set" && i + 1 < argc &&
+        (std::strcmp(argv[i + 1], "loading") == 0 || std::strcmp(argv[i + 1], "offers") == 0)) {
+      offers = std::strcmp(argv[++i], "offers") == 0;
+    } else if (a == "--assets" && i + 1 < argc) {
       assets = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       out = argv[++i];
     } else if (a == "--size" && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) == 2) {
     } else {
-      std::fprintf(stderr, "usage: drone_pictures [--assets DIR] [--out DIR] [--size WxH]\n");
+      std::fprintf(stderr,
+                   "usage: drone_pictures [--set loading|offers] [--assets DIR] [--out DIR] [--size WxH]\n");
       return 2;
     }
   }
-  if (out.empty()) out = assets / "sprites/loading";
+  if (out.empty()) out = assets / (offers ? "Resources/Menu/Sprites/Offers" : "sprites/loading");
   std::filesystem::create_directories(out);
 
   if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -113,7 +128,7 @@ int main(int argc, char** argv) {
     camera->fieldOfView = 22;
     camera->clearFlags = engine::CameraClearFlags::SolidColor;
 
-    for (const Model& m : kModels) {
+    for (const Model& m : offers ? std::span<const Model>(kOfferModels) : std::span<const Model>(kModels)) {
       engine::GameObject* proto = e.assets().LoadTemplate(std::string("Drones/") + m.prefab);
       if (!proto) {
         std::fprintf(stderr, "drone_pictures: no template Drones/%s\n", m.prefab);

@@ -1,8 +1,14 @@
 // Whole missions flown by the autopilot on the real main scene, headless: the wall time of one
 // mission from the scene load to the end screen, the win rate per level, and the simulation's
-// cost per frame on the heaviest level (three targets and the fastest missile fire).
+// cost per frame on the heaviest level (three targets and the fastest missile fire), the longest
+// single frame of whole missions there, and the draw calls of one of its frames rendered offscreen.
+#include <GLES3/gl3.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -15,6 +21,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "game/GameModule.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
@@ -24,12 +33,16 @@ namespace {
 
 using GS = game::DroneController::GameState;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kHeaviestLevel = 11;
+constexpr int kLastLevelFile = 11;
+// From level index 18 on a missile comes every 0.85 s (the fastest rhythm), and every index past
+// the last level file plays that file: three targets under the fastest fire.
+constexpr int kHeaviestLevel = 18;
 
 // The app's headless engine on the shipped assets, with its save in a folder of its own.
 class Game {
  public:
-  Game() {
+  // width > 0: the engine gets the app's screen size, for a renderer put in by the caller.
+  explicit Game(int width = 0, int height = 0) {
     std::random_device rd;
     data_ = std::filesystem::temp_directory_path() / ("pahpad-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(data_);
@@ -38,13 +51,14 @@ class Game {
     engine::EngineOptions o;
     o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
     engine_ = std::make_unique<engine::Engine>(o);
+    if (width > 0) engine_->input().SetScreenSize(width, height);
     app::AppOptions opts;
     opts.headless = true;
     app::InstallSystems(*engine_, opts);
     game::RegisterGameComponents();
     game::MenuManager::hasSeenIntro = true;
     engine_->scenes().LoadSceneList();
-    scene_ = engine_->scenes().sceneList().front();
+    scene_ = "MainMenu";  // past the loading screen in front of it
     engine_->scenes().LoadSceneNow(scene_);
     engine_->Step(kFrame);
   }
@@ -66,6 +80,7 @@ class Game {
     pilot_->BeforeFrame();
     engine_->Step(kFrame);
   }
+  engine::Engine& engine() { return *engine_; }
   game::DroneController* Controller() const { return game::DroneController::Instance(); }
   bool Ended() const {
     const game::DroneController* c = Controller();
@@ -98,7 +113,7 @@ void BM_AutopilotMission(benchmark::State& state) {
   }
   state.counters["won"] = static_cast<double>(wins) / static_cast<double>(missions);
 }
-BENCHMARK(BM_AutopilotMission)->DenseRange(0, kHeaviestLevel)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutopilotMission)->DenseRange(0, kLastLevelFile)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // One frame of the heaviest level while the drone flies under the autopilot's hand (missiles
 // spawning and homing, targets, camera, HUD); the rest of the mission is not timed.
@@ -121,5 +136,77 @@ void BM_HeaviestLevelFlightFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeaviestLevelFlightFrame)->Unit(benchmark::kMicrosecond);
+
+// Whole autopilot missions on the heaviest level, every frame timed on its own: the counters are
+// the longest frame after a mission's first (the first loads the scene), the number of those
+// frames over 1 ms, and the longest first frame. One mission per iteration.
+void BM_HeaviestLevelLongestFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Game game;
+  uint64_t seed = 1;
+  double longest = 0, longestFirst = 0;
+  int64_t over = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    game.Start(kHeaviestLevel, seed++);
+    longestFirst =
+        std::max(longestFirst, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    for (int i = 0; i < 60 * 120 && !game.Ended(); ++i) {
+      const auto t0 = Clock::now();
+      game.Step();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      longest = std::max(longest, ms);
+      over += ms > 1.0 ? 1 : 0;
+    }
+  }
+  state.counters["longest_ms"] = longest;
+  state.counters["frames_over_1ms"] = static_cast<double>(over);
+  state.counters["first_frame_ms"] = longestFirst;
+}
+BENCHMARK(BM_HeaviestLevelLongestFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// One flight frame of the heaviest level drawn by the GL renderer offscreen at 1080 x 1920, the
+// phone's size: the renderer's CPU time per frame and its draw calls (the most of any frame seen).
+void BM_HeaviestLevelRenderFrame(benchmark::State& state) {
+  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  std::string error;
+  auto window = engine::Window::Create("bench", 1080, 1920, true, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    Game game(1080, 1920);
+    auto* renderer = game.engine().GetSystem<engine::RenderSystem>();
+    renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window));
+    uint64_t seed = 100;
+    auto startFlight = [&] {
+      game.Start(kHeaviestLevel, seed++);
+      for (int i = 0; i < 60 * 20 && !(game.Controller() && game.Controller()->currentState == GS::Flying);
+           ++i)
+        game.Step();
+      glFinish();
+    };
+    startFlight();
+    int mostDrawCalls = 0;
+    for (auto _ : state) {
+      game.Step();
+      state.PauseTiming();
+      glFinish();
+      mostDrawCalls = std::max(mostDrawCalls, renderer->lastFrame().drawCalls);
+      if (game.Controller()->currentState != GS::Flying) startFlight();
+      state.ResumeTiming();
+    }
+    state.counters["draw_calls_max"] = mostDrawCalls;
+    state.counters["renderer_cpu_ms"] = renderer->lastFrame().cpuMilliseconds;
+  }
+  window.reset();
+  SDL_Quit();
+}
+BENCHMARK(BM_HeaviestLevelRenderFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

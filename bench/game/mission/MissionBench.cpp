@@ -4,38 +4,21 @@
 // the real launch site with a handful of missiles in the air.
 #include <benchmark/benchmark.h>
 
-#include "app/CommandLine.h"
-#include "app/InstallSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/DataFolder.h"
-#include "game/GameModule.h"
+#include "bench/game/MainSceneBench.h"
 #include "game/mission/DroneController.h"
-#include "game/save/SaveManager.h"
 
 namespace {
 
 using game::DroneController;
 
 void BM_FlyingFrame(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / "pahpad-bench-mission";
-  std::filesystem::create_directories(data);
-  engine::DataFolder::Set(data);
-  engine::EngineOptions o;
-  o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-  engine::Engine eng(o);
-  app::AppOptions opts;
-  opts.headless = true;
-  app::InstallSystems(eng, opts);
-  game::RegisterGameComponents();
-  eng.scenes().LoadSceneList();
-  const std::string scene = eng.scenes().sceneList().front();
-  eng.scenes().LoadSceneNow(scene);
-  eng.Step(1.0f / 60.0f);
-  game::SaveManager::Instance()->currentPlayingLevel = 1;  // fuel, alarm and limits all in play
-  eng.scenes().LoadSceneNow(scene);
-  eng.Step(1.0f / 60.0f);
+  engine::Engine eng(bench::MainSceneOptions());
+  bench::LoadMainScene(eng, "pahpad-bench-mission", 1);  // fuel, alarm and limits all in play
   DroneController* ctl = DroneController::Instance();
+  if (!ctl) {
+    state.SkipWithError("no mission controller in the scene");
+    return;
+  }
   for (int i = 0; i < 6; ++i) {
     engine::GameObject* m = eng.CreateObject("Missile");
     m->SetTag("Missile");
@@ -57,13 +40,8 @@ void BM_FlyingFrame(benchmark::State& state) {
   for (auto _ : state) {
     ctl->Update();
     if (++frame == 600) {
-      // Keep the flight going: back to the start with a full tank.
-      state.PauseTiming();
       frame = 0;
-      ctl->transform().SetPosition(start);
-      ctl->currentFuel = ctl->maxFuelTime;
-      ctl->currentState = DroneController::GameState::Flying;
-      state.ResumeTiming();
+      bench::RestartFlight(state, *ctl, start);
     }
   }
   if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");

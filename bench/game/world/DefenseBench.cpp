@@ -7,12 +7,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/InstallSystems.h"
+#include "bench/game/MainSceneBench.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/DataFolder.h"
-#include "game/GameModule.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/world/DefenseManager.h"
@@ -27,13 +24,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 struct DefenseWorld {
   explicit DefenseWorld(engine::Engine& eng) : eng(eng) {
-    const auto data = std::filesystem::temp_directory_path() / "pahpad-bench-defense";
-    std::filesystem::create_directories(data);
-    engine::DataFolder::Set(data);
-    app::AppOptions opts;
-    opts.headless = true;
-    app::InstallSystems(eng, opts);
-    game::RegisterGameComponents();
+    bench::InstallHeadless(eng, "pahpad-bench-defense");
 
     auto* save = eng.CreateObject("Save")->AddComponent<game::SaveManager>();
     save->currentPlayingLevel = 18;  // level number 19

@@ -13,12 +13,16 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcessPass.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "support/OffscreenGl.h"
@@ -200,6 +204,61 @@ TEST_F(GlRender, ParticlesDrawOneCallPerSystem) {
   EXPECT_EQ(renderer_->lastFrame().drawCalls, before + 2);
   Color spark = AtWorld(*s.camera, {-1.5f, 2.5f, -1});
   EXPECT_GT(spark.r + spark.g, 1.2f);
+}
+
+// Two white slabs lit by ambient light only, the camera between them: the lower slab's top faces
+// the sky, the upper slab's underside the ground.
+class AmbientLight : public GlRender {
+ protected:
+  void SetUp() override {
+    GlRender::SetUp();
+    auto white = engine::Material::Create(engine::Shader::Find(engine_->assets(), "Lit"), "White");
+    for (float y : {-2.0f, 2.0f}) {
+      engine::GameObject* slab = engine_->CreateObject("Slab");
+      slab->transform().SetPosition({0, y, 10});
+      slab->transform().SetLocalScale({12, 0.2f, 12});
+      slab->AddComponent<engine::MeshFilter>()->SetMesh(
+          engine::Mesh::GetPrimitive(engine::Mesh::Primitive::Box));
+      slab->AddComponent<engine::MeshRenderer>()->SetMaterial(white);
+    }
+    camera = engine_->CreateObject("Camera")->AddComponent<engine::Camera>();
+  }
+  Color Up() const { return AtWorld(*camera, {0, -1.9f, 9}); }
+  Color Down() const { return AtWorld(*camera, {0, 1.9f, 9}); }
+  static void ExpectColor(const Color& expected, const Color& actual) {
+    EXPECT_NEAR(expected.r, actual.r, 0.02f);
+    EXPECT_NEAR(expected.g, actual.g, 0.02f);
+    EXPECT_NEAR(expected.b, actual.b, 0.02f);
+  }
+  engine::Camera* camera = nullptr;
+};
+
+TEST_F(AmbientLight, TheHemisphereLightsWhatFacesUpWithTheSkyAndWhatFacesDownWithTheGround) {
+  engine::RenderSettings& rs = renderer_->settings();
+  rs.ambientLight = Color(0.8f, 0.2f, 0.2f, 1);
+  rs.ambientGroundLight = Color(0.2f, 0.2f, 0.8f, 1);
+  Frame("ambient-flat.png");
+  ExpectColor(rs.ambientLight, Up());
+  ExpectColor(rs.ambientLight, Down());
+  rs.hemisphereAmbient = true;
+  Frame("ambient-hemisphere.png");
+  ExpectColor(rs.ambientLight, Up());
+  ExpectColor(rs.ambientGroundLight, Down());
+}
+
+TEST_F(AmbientLight, TheToneCurveRollsBrightLightOffBelowWhiteAfterTheExposure) {
+  // The curve x (2.51 x + 0.03) / (x (2.43 x + 0.59) + 0.14): 0.5 gives 0.6425 / 1.0425 = 0.6163,
+  // 2 gives 10.1 / 11.04 = 0.9149.
+  engine::RenderSettings& rs = renderer_->settings();
+  rs.ambientLight = Color(2, 2, 2, 1);
+  Frame();
+  ExpectColor(Color::White(), Up());
+  rs.toneCurve = true;
+  Frame();
+  ExpectColor(Color(0.9149f, 0.9149f, 0.9149f, 1), Up());
+  rs.exposure = 0.25f;
+  Frame();
+  ExpectColor(Color(0.6163f, 0.6163f, 0.6163f, 1), Up());
 }
 
 }  // namespace

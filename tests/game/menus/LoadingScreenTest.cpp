@@ -2,10 +2,8 @@
 // and hover, the logo's growth, the picture choice, and the hand-over to the real next scene.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "engine/core/SceneManager.h"
 #include "engine/render/Texture.h"
@@ -187,19 +185,20 @@ TEST(LoadingScreenHandOver, TheNextSceneReplacesTheLoadingSceneAfterTheMinimum) 
                    "        nextSceneName: Main\n");
   e.assets().Write("scenes/Main.yaml", "objects:\n  - name: Launcher\n");
   e->scenes().LoadSceneList();
+  e->scenes().SetWaitForBackgroundLoads(true);
   e->scenes().LoadSceneNow("Loading");
-  // The main scene is read on a worker thread: frames go on (a little real time each) until the
-  // scene switches, which must not happen before the minimum.
   double switchedAt = -1;
-  for (int i = 0; i < 3000 && switchedAt < 0; ++i) {
+  for (int i = 0; i < 120 && switchedAt < 0; ++i) {
     if (i == 30) {
       EXPECT_NE(std::string::npos, e->DumpState().find("\"loading\":{")) << e->DumpState();
     }
     e.Frames(1);
     if (e->scenes().activeSceneName() == "Main") switchedAt = e->time().time;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  ASSERT_GE(switchedAt, 1.0);
+  // The screen starts with the first frame (at 1/60 s) and lasts its minimum of 1 s plus at most a
+  // frame.
+  EXPECT_GE(switchedAt, 1.0 + 1.0 / 60 - 1e-6);
+  EXPECT_LE(switchedAt, 1.0 + 2.0 / 60 + 1e-6);
   EXPECT_NE(nullptr, e->Find("Launcher"));
   EXPECT_EQ(std::string::npos, e->DumpState().find("\"loading\":")) << e->DumpState();
 }

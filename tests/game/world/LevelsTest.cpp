@@ -208,6 +208,30 @@ TEST_F(LevelsTest, TheEnvironmentSetsSkyAmbientTheFirstSunAndFog) {
   EXPECT_FLOAT_EQ(s.fogDensity, 0.006f);
   EXPECT_EQ(s.fogMode, engine::FogMode::Linear);
   EXPECT_EQ(s.environmentUpdates, updates + 1);
+  EXPECT_FALSE(s.hemisphereAmbient);
+  EXPECT_FALSE(s.toneCurve);
+  EXPECT_FLOAT_EQ(s.exposure, 1);
+
+  // A level with linear fog distances, a ground half of the ambient light and the tone curve.
+  render->settings().fogMode = engine::FogMode::ExponentialSquared;
+  auto* graded = e->CreateObject("Graded")->AddComponent<game::LevelEnvironment>();
+  graded->enableFog = true;
+  graded->fogColor = env->fogColor;
+  graded->fogStart = 120;
+  graded->fogEnd = 900;
+  graded->hemisphereAmbient = true;
+  graded->groundAmbientColor = {0.3f, 0.2f, 0.1f, 1};
+  graded->exposure = 0.75f;
+  graded->toneCurve = true;
+  e.Frames(1);
+  EXPECT_EQ(s.fogMode, engine::FogMode::Linear);
+  EXPECT_FLOAT_EQ(s.fogStartDistance, 120);
+  EXPECT_FLOAT_EQ(s.fogEndDistance, 900);
+  EXPECT_TRUE(s.hemisphereAmbient);
+  EXPECT_EQ(s.ambientGroundLight, graded->groundAmbientColor);
+  EXPECT_FLOAT_EQ(s.exposure, 0.75f);
+  EXPECT_TRUE(s.toneCurve);
+  graded->gameObject().SetActive(false);
 
   // A level without fog and without a sky of its own: fog off, its colour untouched, sky kept.
   auto* clear = e->CreateObject("Level2")->AddComponent<game::LevelEnvironment>();

@@ -1,0 +1,69 @@
+// The settings panel on the real main scene: opened from the pause panel over a frozen flight,
+// and the stored quality level applied again when the scene comes back.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Preferences.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Button.h"
+#include "game/menus/SettingsManager.h"
+#include "support/ScenarioFixture.h"
+
+namespace scenario {
+namespace {
+
+using game::SettingsManager;
+
+class SettingsScenario : public ScenarioTest {
+ protected:
+  SettingsManager& Settings() {
+    SettingsManager* s = SettingsManager::Instance();
+    EXPECT_NE(s, nullptr);
+    return *s;
+  }
+  static void Click(engine::Button* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->IsInteractable());
+    b->onClick.Invoke();
+  }
+};
+
+TEST_F(SettingsScenario, SettingsFromThePausePanelLeaveTheFlightPausedAndResumable) {
+  Play(0, 1);
+  LaunchKamikaze();
+  Frames(20);
+  ctl->PauseGame();
+  ASSERT_EQ(GS::Paused, ctl->currentState);
+
+  Click(ctl->pauseSettingsButton.get());
+  EXPECT_TRUE(Settings().IsPanelOpen());
+  Seconds(1);  // the panel slides in on real time while the flight stays frozen
+  EXPECT_EQ(GS::Paused, ctl->currentState);
+  EXPECT_EQ(0.0f, eng.time().timeScale);
+  EXPECT_TRUE(ctl->pausePanel->activeSelf());
+  EXPECT_EQ(engine::Vec2(0, 0), Settings().settingsPanel->anchoredPosition);
+
+  Click(Settings().closeButton.get());
+  Seconds(1);
+  EXPECT_FALSE(Settings().IsPanelOpen());
+  EXPECT_FALSE(Settings().settingsPanel->gameObject().activeSelf());
+  // Back on the pause panel: the flight goes on from where it stopped.
+  EXPECT_TRUE(ctl->pausePanel->activeSelf());
+  Click(ctl->resumeButton.get());
+  EXPECT_EQ(GS::Flying, ctl->currentState);
+  EXPECT_EQ(1.0f, eng.time().timeScale);
+}
+
+TEST_F(SettingsScenario, TheChosenLevelIsAppliedAgainWhenTheSceneComesBack) {
+  Play(0, 1);
+  Settings().SetQualityLevel(3);
+  auto* quality = eng.GetSystem<engine::QualitySettings>();
+  ASSERT_NE(quality, nullptr);
+  quality->ApplyLevel(0);  // something else changed it meanwhile
+  Play(0, 1);
+  EXPECT_EQ(3, quality->currentLevel);
+  EXPECT_EQ(4, quality->antiAliasing);
+  EXPECT_EQ(3, engine::Preferences::Of(eng).GetInt("QualityLevel", -1));
+}
+
+}  // namespace
+}  // namespace scenario
