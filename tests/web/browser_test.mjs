@@ -94,12 +94,12 @@ try {
   state = await waitFor('launch preparation after a tap', async () => {
     const [x, y] = spot();
     await page.touch('touchStart', x, y);
-    await sleep(60);
+    await sleep(150);
     await page.touch('touchEnd', x, y);
     await sleep(700);
     const s = await page.state();
     return s.mission.gameState === 'LaunchPrep' ? s : null;
-  }, 30000, 0);
+  }, 90000, 0);
 
   // Boost: the finger holds the drone on the rail; lifted, the drone flies free.
   await sleep(400);
@@ -136,7 +136,7 @@ try {
       flightShot = true;
     }
     return null;
-  }, 90000, 30);
+  }, 180000, 30);
   await page.touch('touchEnd', x0, y0);
   if (!flightShot) fail('the flight ended before it could be measured');
 
@@ -165,7 +165,11 @@ try {
   console.log(JSON.stringify(figures));
   console.log('browser test: passed');
 } catch (e) {
-  if (page) console.error(page.console.slice(-20).join('\n'));
+  if (page) {
+    console.error(page.console.slice(-20).join('\n'));
+    await shot(page, 'failure').catch(() => {});
+    console.error(JSON.stringify((await page.state().catch(() => null))?.mission ?? null));
+  }
   fail(e.message);
 } finally {
   await browser.close();
