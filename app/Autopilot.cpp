@@ -13,10 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menus/MenuManager.h"
-#if __has_include("game/progression/EnergyManager.h")
-#include "game/progression/EnergyManager.h"
-#endif
 #include "game/mission/DroneController.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -42,9 +41,7 @@ Vec3 AimPoint(const game::FinalTarget& t) {
 
 // Energy units left; -1 when the game keeps no energy.
 int EnergyLeft() {
-#if __has_include("game/progression/EnergyManager.h")
   if (const game::EnergyManager* energy = game::EnergyManager::Instance()) return energy->currentEnergy;
-#endif
   return -1;
 }
 
@@ -160,9 +157,13 @@ void Autopilot::BeforeFrame() {
 
   switch (ctl->currentState) {
     case GS::InMenu: {
-      // Another panel is open: the play tab.
       Release();
       const game::MenuManager* menu = game::MenuManager::Instance();
+      // The challenges panel: take every reward that is ready, then back to the play tab.
+      if (menu && menu->currentOpenPanelIndex == game::MenuManager::kChallengesPanel && stateFrames_ > 30 &&
+          ClaimReadyChallenge())
+        return;
+      // Another panel is open: the play tab.
       if (menu && static_cast<size_t>(game::MenuManager::kPlayPanel) < menu->tabButtons.size() &&
           stateFrames_ > 30) {
         Vec2 at;
@@ -176,6 +177,7 @@ void Autopilot::BeforeFrame() {
     case GS::PlayTabSelected: {
       const game::MenuManager* menu = game::MenuManager::Instance();
       if ((menu && menu->isCinematicIntroActive) || stateFrames_ < 20) return;
+      if (CloseEnergyPopup()) return;
       // Between missions (and before the first): a visit to the shop.
       if (shoppedAfter_ != missionsPlayed_ && menu &&
           static_cast<size_t>(game::MenuManager::kShopPanel) < menu->tabButtons.size() &&
@@ -187,6 +189,11 @@ void Autopilot::BeforeFrame() {
         SetPhase("tap");
         return;
       }
+      // Rewards waiting on the challenges panel are taken next.
+      if (menu && static_cast<size_t>(game::MenuManager::kChallengesPanel) < menu->tabButtons.size() &&
+          AnyChallengeReady() && TapButton(menu->tabButtons[game::MenuManager::kChallengesPanel].get()))
+        return;
+      if (HandleEnergy()) return;
       SetPhase("tap");
       Tap(launchSpot);
       return;
@@ -238,6 +245,50 @@ bool Autopilot::TapButton(engine::Button* button) {
   SetPhase("tap");
   Tap(at);
   return true;
+}
+
+bool Autopilot::CloseEnergyPopup() {
+  game::EnergyManager* energy = game::EnergyManager::Instance();
+  if (!energy || !energy->outOfEnergyPopup || !energy->outOfEnergyPopup->activeSelf()) return false;
+  TapButton(energy->popupCloseButton.get());
+  return true;
+}
+
+bool Autopilot::HandleEnergy() {
+  game::EnergyManager* energy = game::EnergyManager::Instance();
+  if (!energy) return false;
+  const bool detailsOpen = energy->energyDetailsPanel && energy->energyDetailsPanel->activeSelf();
+  if (energy->currentEnergy > 0) {
+    // Refilled while the details were open: close them and play.
+    if (!detailsOpen) return false;
+    TapButton(energy->closeDetailsButton.get());
+    return true;
+  }
+  // Out of energy: look at the refill timer and wait for the clock to bring a unit.
+  if (!detailsOpen && TapButton(energy->openDetailsButton.get())) return true;
+  SetPhase("waiting for energy");
+  return true;
+}
+
+bool Autopilot::AnyChallengeReady() const {
+  const game::ChallengeManager* challenges = game::ChallengeManager::Instance();
+  if (!challenges) return false;
+  for (int i = 1; i <= game::ChallengeManager::kMissions; ++i)
+    if (challenges->IsReady(i)) return true;
+  return false;
+}
+
+bool Autopilot::ClaimReadyChallenge() {
+  game::ChallengeManager* challenges = game::ChallengeManager::Instance();
+  if (!challenges) return false;
+  engine::Button* buttons[] = {challenges->c1ClaimBtn.get(), challenges->c2ClaimBtn.get(),
+                               challenges->c3ClaimBtn.get()};
+  for (int i = 1; i <= game::ChallengeManager::kMissions; ++i)
+    if (challenges->IsReady(i) && TapButton(buttons[i - 1])) {
+      ++challengesClaimed_;
+      return true;
+    }
+  return false;
 }
 
 bool Autopilot::ShopStep() {

@@ -7,7 +7,8 @@
 // video is ready, then goes on to the next level or tries the level again. Between missions it
 // visits the shop as a careful player does: the free diamond when it is free, energy when it is
 // out, nitro or a shield when the coins can be spared; an offer that pops up is closed once its
-// close button appears.
+// close button appears. Out of energy with nothing to buy it, it opens the energy details and
+// waits for the refill; between missions it also takes the rewards of completed daily challenges.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ class Autopilot {
   // What it is doing, for logs and tests.
   const std::string& phase() const { return phase_; }
   int missionsPlayed() const { return missionsPlayed_; }
+  int challengesClaimed() const { return challengesClaimed_; }
   // What it did between missions.
   struct Shopping {
     int bonusesTaken = 0;  // end-screen videos started
@@ -64,6 +66,12 @@ class Autopilot {
   bool ShopStep();
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
   bool TapButton(engine::Button* button);
+  // The out-of-energy popup covers everything: it is closed before anything else is done.
+  bool CloseEnergyPopup();
+  // True while energy keeps the launch waiting (the details panel, the refill).
+  bool HandleEnergy();
+  bool AnyChallengeReady() const;
+  bool ClaimReadyChallenge();
   void SetPhase(const char* p) { phase_ = p; }
 
   // Where each target was last frame: moving targets (vehicles, boats) are led.
@@ -85,6 +93,7 @@ class Autopilot {
   int holdFrames_ = 70;  // how long the booster is held
   int endScreenFrames_ = 0;
   int missionsPlayed_ = 0;
+  int challengesClaimed_ = 0;
   int cooldown_ = 0;  // frames to wait before the next tap
   Shopping shopping_;
   bool bonusTried_ = false;  // on this end screen

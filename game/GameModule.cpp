@@ -2,6 +2,8 @@
 
 #include "engine/assets/Reflection.h"
 #include "game/effects/CameraGrayscale.h"
+#include "game/effects/EffectPool.h"
+#include "game/effects/ExhaustSmoke.h"
 #include "game/effects/HeightmapTerrain.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/effects/SpyCameraEffect.h"
@@ -15,6 +17,8 @@
 #include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DronePart.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -62,11 +66,15 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
+  engine::RegisterComponent<EnergyManager>("EnergyManager");
+  engine::RegisterComponent<ChallengeManager>("ChallengeManager");
   engine::RegisterComponent<ShopManager>("ShopManager");
   engine::RegisterComponent<ShopItemUI>("ShopItemUI");
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
   engine::RegisterComponent<AdManager>("AdManager");
   engine::RegisterComponent<ShopDiamondAdButton>("ShopDiamondAdButton");
+  engine::RegisterComponent<EffectPool>("EffectPool");
+  engine::RegisterComponent<ExhaustSmoke>("ExhaustSmoke");
   engine::RegisterComponent<HeightmapTerrain>("HeightmapTerrain");
   engine::RegisterComponent<UIParticleFixed>("UIParticleFixed");
   engine::RegisterComponent<ReplaySystem>("ReplaySystem");

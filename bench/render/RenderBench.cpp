@@ -1,11 +1,13 @@
 // Renderer cost for the test scene: 300 objects (4 shapes, 6 materials), 4 particle systems of 200
-// particles, shadows at quality 2 (2 cascades, soft, 2x MSAA) and two post-process passes (depth
-// of field, glitch), offscreen at 1080 x 1920. Timed: the renderer's CPU work for one frame; the
-// GPU (Mesa's software rasteriser here) is drained outside the timed part.
+// particles, shadows and anti-aliasing as the quality level (the argument, 0 to 3) sets them, and
+// two post-process passes (depth of field, glitch), offscreen at 1080 x 1920. Timed: the renderer's
+// CPU work for one frame; the GPU (Mesa's software rasteriser here) is drained outside the timed
+// part, and the whole frame with the GPU's work is reported as the counter frame_with_gpu_ms.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -46,7 +48,7 @@ void BM_RenderTestScene(benchmark::State& state) {
     Engine e(o);
     e.input().SetScreenSize(1080, 1920);
     auto* r = e.AddSystem(std::make_unique<RenderSystem>(e, std::make_unique<GlRenderBackend>(*window)));
-    r->quality().ApplyLevel(2);
+    r->quality().ApplyLevel(static_cast<int>(state.range(0)));
 
     auto lit = Shader::Find(e.assets(), "Lit");
     std::vector<std::shared_ptr<Material>> materials;
@@ -101,12 +103,16 @@ void BM_RenderTestScene(benchmark::State& state) {
     }
     e.Step(1.0f / 60.0f);  // warm: compile programs, upload meshes
     glFinish();
+    double withGpu = 0;
     for (auto _ : state) {
+      const auto begin = std::chrono::steady_clock::now();
       r->Render();
       state.PauseTiming();
       glFinish();
+      withGpu += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
       state.ResumeTiming();
     }
+    state.counters["frame_with_gpu_ms"] = withGpu / static_cast<double>(state.iterations());
     const FrameStats& f = r->lastFrame();
     state.counters["draw_calls"] = f.drawCalls;
     state.counters["shadow_draws"] = f.shadowDrawCalls;
@@ -116,6 +122,10 @@ void BM_RenderTestScene(benchmark::State& state) {
   window.reset();
   SDL_Quit();
 }
-BENCHMARK(BM_RenderTestScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderTestScene)
+    ->DenseRange(0, 3)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

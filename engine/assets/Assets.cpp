@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 
@@ -35,6 +36,32 @@ GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
   GameObject& proto = SceneLoader::LoadTemplate(engine_, file);
   templates_[key] = &proto;
   return &proto;
+}
+
+std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {
+  std::vector<AssetPrefetch::Kind> kinds;
+  for (const BackgroundLoader& b : backgroundLoaders_) kinds.push_back({b.typeName, b.extension, b.load});
+  std::unordered_set<std::string> cached;
+  for (const auto& [key, asset] : cache_) cached.insert(key);
+  std::unordered_set<std::string> loaded;
+  for (const auto& [path, proto] : templates_) loaded.insert(path);
+  return std::make_unique<AssetPrefetch>(root_, std::move(kinds), std::move(cached), std::move(loaded));
+}
+
+void Assets::Adopt(AssetPrefetch& prefetch) {
+  for (auto& [key, asset] : prefetch.assets) cache_.emplace(key, std::move(asset));
+  prefetch.assets.clear();
+}
+
+size_t Assets::UnloadUnused() {
+  size_t dropped = 0;
+  // One pass frees a sprite; the next, the picture only that sprite held.
+  for (size_t before = SIZE_MAX; before != dropped;) {
+    before = dropped;
+    dropped += std::erase_if(cache_,
+                             [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+  }
+  return dropped;
 }
 
 std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& path) {

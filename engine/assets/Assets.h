@@ -9,12 +9,14 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
+class AssetPrefetch;
 class Engine;
 
 class Assets {
@@ -52,6 +54,27 @@ class Assets {
     return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
   }
 
+  // A second way to load T, for files with this extension, that is safe on any thread (it reads
+  // only the file). Scene loads in the background use it to read ahead (MakePrefetch).
+  template <class T>
+  void RegisterBackgroundLoader(std::string extension,
+                                std::function<std::shared_ptr<T>(const std::filesystem::path&)> load) {
+    backgroundLoaders_.push_back(
+        {typeid(T).name(), std::move(extension), [load = std::move(load)](const std::filesystem::path& file) {
+           return std::static_pointer_cast<void>(load(file));
+         }});
+  }
+  // Main thread: a read-ahead of what a scene names, knowing what is loaded already; run it on a
+  // worker, then hand it to Adopt.
+  std::unique_ptr<AssetPrefetch> MakePrefetch() const;
+  // Main thread: takes the read-ahead's assets (what is cached meanwhile wins).
+  void Adopt(AssetPrefetch& prefetch);
+
+  // Forgets the assets that nothing but this cache holds any more (a picture of a scene that has
+  // gone, and what only it used); returns how many. Done at each scene load, once the old scene
+  // has gone and before the new one is built.
+  size_t UnloadUnused();
+
  private:
   std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path);
 
@@ -61,6 +84,12 @@ class Assets {
   std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
       loaders_;
   std::unordered_map<std::string, std::shared_ptr<void>> cache_;  // key: type name + '\n' + path
+  struct BackgroundLoader {
+    std::string typeName;
+    std::string extension;
+    std::function<std::shared_ptr<void>(const std::filesystem::path&)> load;
+  };
+  std::vector<BackgroundLoader> backgroundLoaders_;
 };
 
 template <class T>

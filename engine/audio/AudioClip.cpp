@@ -141,6 +141,60 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
       frames_(static_cast<int64_t>(samples.size()) / channels),
       samples_(std::move(samples)) {}
 
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, int64_t frames,
+                     std::shared_ptr<const std::string> encoded)
+    : name_(std::move(name)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frames_(frames),
+      encoded_(std::move(encoded)) {}
+
+std::shared_ptr<AudioClip> AudioClip::OpenStreamed(std::shared_ptr<const std::string> encoded,
+                                                   const std::string& name) {
+  if (!encoded || encoded->size() > static_cast<size_t>(INT32_MAX)) {
+    Log::Warn("audio clip '", name, "': nothing to stream");
+    return nullptr;
+  }
+  int error = 0;
+  stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(encoded->data()),
+                                         static_cast<int>(encoded->size()), &error, nullptr);
+  if (!v) {
+    Log::Warn("audio clip '", name, "': not a readable Ogg Vorbis stream (stb_vorbis error ", error, ")");
+    return nullptr;
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(v);
+  const int64_t frames = stb_vorbis_stream_length_in_samples(v);
+  stb_vorbis_close(v);
+  const int rate = static_cast<int>(info.sample_rate);
+  if (frames <= 0 || rate < 1000 || rate > 384000) {
+    Log::Warn("audio clip '", name, "': the Ogg Vorbis stream holds no playable samples");
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(name, OutChannels(info.channels), rate, frames, std::move(encoded));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadForPlayback(const std::filesystem::path& file) {
+  auto bytes = ReadTextFile(file);
+  if (!bytes) {
+    Log::Warn("audio clip '", file.string(), "': cannot read the file");
+    return nullptr;
+  }
+  if (bytes->size() >= 4 && std::memcmp(bytes->data(), "OggS", 4) == 0 &&
+      bytes->size() <= static_cast<size_t>(INT32_MAX)) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                           static_cast<int>(bytes->size()), &error, nullptr);
+    if (v) {
+      const double seconds =
+          static_cast<double>(stb_vorbis_stream_length_in_samples(v)) / stb_vorbis_get_info(v).sample_rate;
+      stb_vorbis_close(v);
+      if (seconds >= kStreamFromSeconds)
+        return OpenStreamed(std::make_shared<const std::string>(std::move(*bytes)), file.string());
+    }
+  }
+  return Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), file.string());
+}
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate,
                                              std::vector<float> samples) {
   if (channels != 1 && channels != 2) {
@@ -179,8 +233,13 @@ void AudioClip::RegisterLoader(Assets& assets) {
       return nullptr;
     }
     if (!std::filesystem::is_regular_file(file)) return nullptr;  // Assets reports the missing file
-    return Load(file);
+    return LoadForPlayback(file);
   });
+  // Reading a clip touches nothing but its file: background scene loads decode ahead with it.
+  for (const char* extension : {".ogg", ".wav"})
+    assets.RegisterBackgroundLoader<AudioClip>(extension, [](const std::filesystem::path& file) {
+      return std::filesystem::is_regular_file(file) ? LoadForPlayback(file) : nullptr;
+    });
 }
 
 }  // namespace engine

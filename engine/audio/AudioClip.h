@@ -1,6 +1,10 @@
 #pragma once
 // A sound decoded once, at load, into 32-bit float samples (interleaved when stereo). Clips keep
 // their own sample rate; the mixer resamples while it plays, which is also how pitch works.
+//
+// Long Ogg Vorbis clips (music, ambience) loaded through the asset folder are streamed instead:
+// they keep their compressed bytes and are decoded while they play (ClipStreamer), so they cost
+// neither the start-up time nor the memory of their samples. A streamed clip has no samples().
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +26,14 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
   // The same from bytes in memory; name is used in messages.
   static std::shared_ptr<AudioClip> Decode(const uint8_t* data, size_t size, const std::string& name);
+  // A clip decoded while it plays, from the bytes of an Ogg Vorbis file; null (logged) when the
+  // bytes are not a readable stream.
+  static std::shared_ptr<AudioClip> OpenStreamed(std::shared_ptr<const std::string> encoded,
+                                                 const std::string& name);
+  // Ogg Vorbis files at least this long are streamed when loaded through the asset folder.
+  static constexpr double kStreamFromSeconds = 15;
+  // What the asset folder's loader does with a file: streamed when long enough, else decoded.
+  static std::shared_ptr<AudioClip> LoadForPlayback(const std::filesystem::path& file);
   // Lets engine.assets().Load<AudioClip>("audio/x.ogg") read clips under the asset folder.
   static void RegisterLoader(Assets& assets);
 
@@ -33,8 +45,13 @@ class AudioClip {
   // Seconds at pitch 1.
   double length() const { return static_cast<double>(frames_) / sampleRate_; }
   const float* samples() const { return samples_.data(); }
+  bool streamed() const { return encoded_ != nullptr; }
+  // The compressed file of a streamed clip; null otherwise.
+  const std::shared_ptr<const std::string>& encoded() const { return encoded_; }
 
   AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+  AudioClip(std::string name, int channels, int sampleRate, int64_t frames,
+            std::shared_ptr<const std::string> encoded);
 
  private:
   std::string name_;
@@ -42,6 +59,7 @@ class AudioClip {
   int sampleRate_;
   int64_t frames_;
   std::vector<float> samples_;
+  std::shared_ptr<const std::string> encoded_;
 };
 
 }  // namespace engine

@@ -128,6 +128,11 @@ VoiceId AudioMixer::ClaimVoice(int channel, Command c, std::shared_ptr<const Aud
 VoiceId AudioMixer::StartVoice(int channel, const std::shared_ptr<const AudioClip>& clip, float gainLeft,
                                float gainRight, bool loop) {
   if (!clip || !ChannelOpen(channel)) return {};
+  if (clip->streamed()) {
+    Log::WarnOnce("audio:streamed:" + clip->name(), "audio clip '", clip->name(),
+                  "' is streamed: it plays through AudioSystem::StartClip");
+    return {};
+  }
   Command c;
   c.kind = Command::Kind::StartVoice;
   c.clip = clip.get();

@@ -1,11 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioHighPassFilter.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipStreamer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -44,23 +46,32 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
 
 void AudioSource::Play() {
   if (!isActiveAndEnabled() || !clip || !EnsureChannel()) return;
-  AudioMixer& m = system()->mixer();
+  AudioSystem& s = *system();
+  AudioMixer& m = s.mixer();
   m.StopVoice(main_);
+  ReleaseStreamer();
   paused_ = false;
   sent_ = ChannelParams();
   m.SetChannel(channel_, sent_);
-  main_ = m.StartVoice(channel_, clip.asset, 1, 1, loop);
+  main_ = s.StartClip(channel_, clip.asset, 1, 1, loop, &streamer_);
   sentLoop_ = loop;
+}
+
+void AudioSource::ReleaseStreamer() {
+  if (!streamer_) return;
+  if (AudioSystem* s = system()) s->ReleaseStreamer(streamer_);
+  streamer_.reset();
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c || !isActiveAndEnabled() || !EnsureChannel()) return;
   const float g = std::max(0.0f, volumeScale);
-  system()->mixer().StartVoice(channel_, c, g, g, false);
+  system()->StartClip(channel_, c, g, g, false);
 }
 
 void AudioSource::Stop() {
   paused_ = false;
+  ReleaseStreamer();
   if (channel_ < 0) return;
   if (AudioSystem* s = system()) s->mixer().StopChannel(channel_);
   main_ = {};
@@ -86,7 +97,11 @@ bool AudioSource::isPlaying() const {
 
 double AudioSource::time() const {
   AudioSystem* s = system();
-  return s ? s->mixer().VoiceSeconds(main_) : 0.0;
+  if (!s) return 0.0;
+  const double t = s->mixer().VoiceSeconds(main_);
+  // A stream counts the seconds it has played; a looping clip's time runs within the clip.
+  if (streamer_ && clip && clip->length() > 0) return std::fmod(t, clip->length());
+  return t;
 }
 
 void AudioSource::Sync(AudioMixer& m) {
@@ -112,7 +127,10 @@ void AudioSource::Sync(AudioMixer& m) {
     sentFilters_ = f;
   }
   if (loop != sentLoop_ && m.VoicePlaying(main_)) {
-    m.SetVoiceLoop(main_, loop);
+    if (streamer_)
+      streamer_->SetLoop(loop);
+    else
+      m.SetVoiceLoop(main_, loop);
     sentLoop_ = loop;
   }
 }
@@ -126,6 +144,7 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() {
+  ReleaseStreamer();
   if (channel_ < 0) return;
   if (AudioSystem* s = system()) {
     s->RemoveSource(this);

@@ -1,7 +1,8 @@
 #pragma once
 // A sound player on a scene object: one clip that plays (once or looping) and any number of
 // overlapping one-shots, all sharing the source's volume, pitch, mute, pause and the filters on
-// its object. Pitch resamples, so pitch 2 plays twice as fast and an octave higher.
+// its object. Pitch resamples, so pitch 2 plays twice as fast and an octave higher (a streamed
+// clip, see AudioClip, plays at pitch 1).
 #include <memory>
 
 #include "engine/assets/Reflection.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class AudioSystem;
+class ClipStreamer;
 
 class AudioSource : public Component {
  public:
@@ -64,8 +66,11 @@ class AudioSource : public Component {
   bool EnsureChannel();
   MixerChannelParams ChannelParams() const;
 
+  void ReleaseStreamer();
+
   int channel_ = -1;
   VoiceId main_;
+  std::shared_ptr<ClipStreamer> streamer_;  // feeds main_ when the clip is streamed
   bool paused_ = false;
   bool sentLoop_ = false;
   MixerChannelParams sent_;

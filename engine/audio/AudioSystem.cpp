@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/assets/Assets.h"
@@ -9,6 +10,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
+#include "engine/audio/ClipStreamer.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/GameObject.h"
@@ -47,10 +50,58 @@ AudioSystem::AudioSystem(Engine& engine, bool headless)
   placedChannel_ = mixer_->AcquireChannel();
   sources_.reserve(64);
   placed_.reserve(64);
+  streamers_.reserve(16);
+#ifndef __EMSCRIPTEN__
+  if (!nullDevice_) streamingThread_ = std::thread([this] { StreamingThread(); });
+#endif
 }
 
 AudioSystem::~AudioSystem() {
+  stopStreaming_ = true;
+  if (streamingThread_.joinable()) streamingThread_.join();
   device_.reset();  // stops the callback thread before the mixer goes
+}
+
+void AudioSystem::StreamingThread() {
+  using namespace std::chrono_literals;
+  while (!stopStreaming_.load(std::memory_order_relaxed)) {
+    FillStreams();
+    std::this_thread::sleep_for(10ms);  // the rings hold half a second
+  }
+}
+
+void AudioSystem::FillStreams() {
+  std::lock_guard<std::mutex> lock(streamersMutex_);
+  for (auto& s : streamers_) s->Fill();
+  std::erase_if(streamers_, [](const std::shared_ptr<ClipStreamer>& s) { return s->ended(); });
+}
+
+size_t AudioSystem::streamerCount() const {
+  std::lock_guard<std::mutex> lock(streamersMutex_);
+  return streamers_.size();
+}
+
+VoiceId AudioSystem::StartClip(int channel, const std::shared_ptr<AudioClip>& clip, float gainLeft,
+                               float gainRight, bool loop, std::shared_ptr<ClipStreamer>* streamer) {
+  if (!clip) return {};
+  if (!clip->streamed()) return mixer_->StartVoice(channel, clip, gainLeft, gainRight, loop);
+  auto s = std::make_shared<ClipStreamer>(clip, loop);
+  s->Fill();  // the first block is there before the voice starts
+  VoiceId v = mixer_->StartStream(channel, s->stream(), 1);
+  if (!v.valid()) return v;
+  mixer_->SetVoiceGain(v, gainLeft, gainRight);
+  {
+    std::lock_guard<std::mutex> lock(streamersMutex_);
+    if (!s->ended()) streamers_.push_back(s);
+  }
+  if (streamer) *streamer = std::move(s);
+  return v;
+}
+
+void AudioSystem::ReleaseStreamer(const std::shared_ptr<ClipStreamer>& streamer) {
+  if (!streamer) return;
+  std::lock_guard<std::mutex> lock(streamersMutex_);
+  std::erase(streamers_, streamer);
 }
 
 void AudioSystem::AddSource(AudioSource* source) {
@@ -93,7 +144,7 @@ void AudioSystem::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, const 
   float l = volume, r = volume;
   if (AudioListener* li = listener())
     SpatialGains(li->transform().position(), li->transform().rotation(), position, volume, l, r);
-  VoiceId v = mixer_->StartVoice(placedChannel_, clip, l, r, false);
+  VoiceId v = StartClip(placedChannel_, clip, l, r, false);
   if (v.valid()) placed_.push_back({v, position, volume});
 }
 
@@ -113,6 +164,9 @@ void AudioSystem::UpdatePlacedSounds() {
 void AudioSystem::Render() {
   for (AudioSource* s : sources_) s->Sync(*mixer_);
   UpdatePlacedSounds();
+  // Without a streaming thread (headless, and the web build, which has no threads) the frame
+  // tops the rings up; they hold half a second.
+  if (!streamingThread_.joinable()) FillStreams();
   device_->Advance(engine_.time().unscaledDeltaTime);
   mixer_->CollectEvents();
 }

@@ -2,7 +2,10 @@
 // The engine's sound: owns the mixer and its device, keeps every audio source's settings in step
 // with the mixer once per frame, places free-standing sounds around the listener, and holds the
 // global pause. Reached through engine.GetSystem<AudioSystem>(); a scene without one is silent.
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -14,6 +17,7 @@ namespace engine {
 
 class AudioClip;
 class AudioDevice;
+class ClipStreamer;
 class AudioListener;
 class AudioSource;
 class NullAudioDevice;
@@ -52,6 +56,15 @@ class AudioSystem : public EngineSystem {
 
   void Render() override;
 
+  // Starts a clip on a mixer channel: a sample voice, or for a streamed clip a stream voice that
+  // a ClipStreamer keeps fed (returned in streamer, to stop or re-loop it later). One path for
+  // every caller, so that no streamed clip reaches the mixer's sample path.
+  VoiceId StartClip(int channel, const std::shared_ptr<AudioClip>& clip, float gainLeft, float gainRight,
+                    bool loop, std::shared_ptr<ClipStreamer>* streamer = nullptr);
+  // Stops feeding a stream (its voice drains what the ring holds, then ends).
+  void ReleaseStreamer(const std::shared_ptr<ClipStreamer>& streamer);
+  size_t streamerCount() const;
+
   // ---- used by the components ---------------------------------------------------------------
   void AddSource(AudioSource* source);
   void RemoveSource(AudioSource* source);
@@ -65,6 +78,9 @@ class AudioSystem : public EngineSystem {
     float volume;
   };
   void UpdatePlacedSounds();
+  // Tops up every stream's ring and forgets the streams that have ended.
+  void FillStreams();
+  void StreamingThread();
 
   Engine& engine_;
   std::unique_ptr<AudioMixer> mixer_;
@@ -74,6 +90,12 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   std::vector<PlacedSound> placed_;
+  // With a sound card, streams are fed by a thread of their own; with the null device, by the
+  // frame, just before it mixes (so headless runs stay the same on every machine).
+  mutable std::mutex streamersMutex_;
+  std::vector<std::shared_ptr<ClipStreamer>> streamers_;
+  std::thread streamingThread_;
+  std::atomic<bool> stopStreaming_{false};
 };
 
 // PlayClipAtPoint through the engine's audio system; nothing when there is none or no clip.

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <unordered_set>
 
 namespace engine {
@@ -11,9 +12,15 @@ Log::Sink& CurrentSink() {
   return sink;
 }
 LogLevel g_minLevel = LogLevel::Info;
+// Background loads and the audio streaming thread may log too.
+std::recursive_mutex& LogMutex() {
+  static std::recursive_mutex m;
+  return m;
+}
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+  std::lock_guard<std::recursive_mutex> lock(LogMutex());
   if (level < g_minLevel) return;
   if (auto& sink = CurrentSink()) {
     sink(level, message);
@@ -24,6 +31,7 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> lock(LogMutex());
   Sink previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
   return previous;
@@ -32,6 +40,7 @@ Log::Sink Log::SetSink(Sink sink) {
 void Log::SetMinLevel(LogLevel level) { g_minLevel = level; }
 
 bool Log::FirstTime(const std::string& key) {
+  std::lock_guard<std::recursive_mutex> lock(LogMutex());
   static std::unordered_set<std::string> seen;
   return seen.insert(key).second;
 }

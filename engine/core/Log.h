@@ -1,5 +1,6 @@
 #pragma once
-// The engine's log: one line per message on stderr, or into a sink that tests install.
+// The engine's log: one line per message on stderr, or into a sink that tests install. Any thread
+// may write to it.
 #include <functional>
 #include <sstream>
 #include <string>

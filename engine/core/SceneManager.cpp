@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/SceneLoader.h"
@@ -13,7 +14,9 @@ namespace engine {
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
 SceneManager::~SceneManager() {
-  if (async_ && async_->worker.joinable()) async_->worker.join();
+  if (!async_) return;
+  async_->cancel->store(true);
+  if (async_->worker.joinable()) async_->worker.join();
 }
 
 void SceneManager::LoadSceneList() {
@@ -40,9 +43,13 @@ std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
 
 const std::string& SceneManager::activeSceneName() const { return engine_.activeScene().name(); }
 
-void SceneManager::Activate(const std::string& name, const YAML::Node* document) {
+void SceneManager::Activate(const std::string& name, const YAML::Node* document, AssetPrefetch* prefetch) {
   Notify(false, name);
   Scene& scene = engine_.ReplaceActiveScene(name);
+  // What only the scene that has gone used is let go before the new one takes its memory; what
+  // both use is held by the kept objects and the templates, and stays.
+  engine_.assets().UnloadUnused();
+  if (prefetch) engine_.assets().Adopt(*prefetch);
   const std::filesystem::path file = ScenePath(name);
   if (document)
     SceneLoader::BuildScene(engine_, *document, file.string(), scene);
@@ -117,11 +124,16 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   async_->document = std::make_shared<YAML::Node>();
   async_->error = std::make_shared<std::string>();
   async_->ready = std::make_shared<std::atomic<bool>>(false);
-  // The worker only parses the file; objects are built on the main thread.
+  async_->cancel = std::make_shared<std::atomic<bool>>(false);
+  async_->prefetch = engine_.assets().MakePrefetch();
+  async_->startFrame = engine_.time().frameCount;
+  // The worker reads files only; objects are built on the main thread.
   const std::filesystem::path file = ScenePath(name);
-  auto parse = [file, doc = async_->document, error = async_->error, ready = async_->ready] {
+  auto parse = [file, doc = async_->document, error = async_->error, ready = async_->ready,
+                cancel = async_->cancel, prefetch = async_->prefetch] {
     try {
       *doc = SceneLoader::ParseFile(file, file.string());
+      prefetch->Run(*doc, *cancel);
     } catch (const std::exception& e) {
       *error = e.what();
     }
@@ -138,16 +150,20 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::EndOfFrame() {
   if (async_) {
     AsyncSceneLoad& op = *async_->op;
-    if (waitForLoads_ && async_->worker.joinable()) async_->worker.join();
+    // Waiting from the second frame on: the first frame (drawn at once) never waits, and a run on
+    // simulated time sees the same progress on every machine.
+    const bool waits = waitForLoads_ && engine_.time().frameCount > async_->startFrame;
+    if (waits && async_->worker.joinable()) async_->worker.join();
     if (!async_->ready->load(std::memory_order_acquire)) {
-      op.progress_ = std::min(0.85f, op.progress_ + 0.05f);
+      if (!waitForLoads_) op.progress_ = std::max(op.progress_, 0.9f * async_->prefetch->progress());
+      op.progress_ = std::min(op.progress_, 0.85f);
     } else {
       if (async_->worker.joinable()) async_->worker.join();
       op.progress_ = 0.9f;
       if (op.allowSceneActivation) {
         std::unique_ptr<Pending> done = std::move(async_);
         if (!done->error->empty()) throw DataError(ScenePath(op.name_).string(), 0, *done->error);
-        Activate(op.name_, done->document.get());
+        Activate(op.name_, done->document.get(), done->prefetch.get());
         op.progress_ = 1;
         op.done_ = true;
         requested_.clear();

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class AssetPrefetch;
 class Engine;
 
 // An asynchronous load: progress climbs to 0.9 while activation is held back, and reaches 1
@@ -75,14 +76,20 @@ class SceneManager {
   void RemoveSceneListener(int id);
 
  private:
+  // A background load: the worker parses the scene file, then reads ahead the templates and the
+  // assets it names (AssetPrefetch), while the frames go on.
   struct Pending {
     std::shared_ptr<AsyncSceneLoad> op;
     std::thread worker;
     std::shared_ptr<YAML::Node> document;
     std::shared_ptr<std::string> error;
     std::shared_ptr<std::atomic<bool>> ready;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    std::shared_ptr<AssetPrefetch> prefetch;
+    uint64_t startFrame = 0;
   };
-  void Activate(const std::string& name, const YAML::Node* document);
+  // document and prefetch: what a background load read ahead (null otherwise).
+  void Activate(const std::string& name, const YAML::Node* document, AssetPrefetch* prefetch = nullptr);
   void Notify(bool loaded, const std::string& name);
 
   struct ListenerEntry {

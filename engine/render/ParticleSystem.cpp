@@ -43,6 +43,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
       .Field("maxParticles", &ParticleSystem::maxParticles)
       .Field("simulationSpace", &ParticleSystem::simulationSpace)
+      .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
       .Field("endColor", &ParticleSystem::endColor)
       .Field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier)
       .Field("emissionRate", &ParticleSystem::emissionRate)
@@ -68,7 +69,7 @@ void ParticleSystem::OnDisable() {
   if (auto* r = engine().GetSystem<RenderSystem>()) r->RemoveParticleSystem(this);
 }
 
-void ParticleSystem::Update() { Simulate(time().deltaTime); }
+void ParticleSystem::Update() { Simulate(useUnscaledTime ? time().unscaledDeltaTime : time().deltaTime); }
 
 float ParticleSystem::Random01() {
   rng_ ^= rng_ >> 12;

@@ -55,6 +55,8 @@ class ParticleSystem : public Component {
   float gravityModifier = 0;  // times 9.81 down
   int maxParticles = 1000;
   SimulationSpace simulationSpace = SimulationSpace::Local;
+  // Runs on real time, so the effect keeps moving while the game is frozen (UI effects).
+  bool useUnscaledTime = false;
   // Colour and size at the end of life; a particle moves from its start values to these.
   Color endColor = Color(1, 1, 1, 0);
   float endSizeMultiplier = 1;

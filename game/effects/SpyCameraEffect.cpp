@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"

@@ -11,6 +11,7 @@
 #include "game/feedback/HapticManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
+#include "game/progression/EnergyManager.h"
 #include "game/world/LevelInfoUI.h"
 
 namespace game {
@@ -122,6 +123,7 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
+  if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
   if (panelIndex == currentOpenPanelIndex) {
     // A tap on the open tab closes the settings panel when it is showing.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DigitalGlitch.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/effects/EffectPool.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
 
@@ -137,10 +138,10 @@ void CameraFollow::PlayCameraLensExplosion() {
   if (!cameraLensExplosionPrefab.get()) return;
   if (!isActiveAndEnabled()) return;
   engine::Transform& cam = transform();
-  engine::GameObject* effect = engine().Instantiate(
-      *cameraLensExplosionPrefab.get(), cam.position() + cam.forward() * 1.5f, cam.rotation(), &cam);
+  engine::GameObject* effect = EffectPool::Spawn(engine(), cameraLensExplosionPrefab,
+                                                 cam.position() + cam.forward() * 1.5f, cam.rotation(), &cam);
   // Removed on time even if this component is switched off before its routine ends.
-  engine().Destroy(effect, 1.2f);
+  EffectPool::Despawn(engine(), effect, 1.2f);
   StartRoutine(LensExplosionRoutine(effect));
 }
 

@@ -94,6 +94,7 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("endGamePanel", &DroneController::endGamePanel)
       .Field("restartButton", &DroneController::restartButton)
       .Field("nextLevelButton", &DroneController::nextLevelButton)
+      .Field("victoryParticles", &DroneController::victoryParticles)
       .Field("reviveButtonObj", &DroneController::reviveButtonObj)
       .Field("reviveCostText", &DroneController::reviveCostText)
       .Field("doubleRewardButton", &DroneController::doubleRewardButton)

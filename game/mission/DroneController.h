@@ -111,6 +111,8 @@ class DroneController : public engine::Component {
   ImageRef warningSirenImage;
   std::string sirenOffSprite, sirenOnSprite;
   ObjRef endGamePanel;
+  // Confetti drawn inside the end panel; shown on a victory only.
+  ObjRef victoryParticles;
   ButtonRef restartButton, nextLevelButton, reviveButtonObj, doubleRewardButton;
   TextRef reviveCostText, leftDodgeText, rightDodgeText;
   // Pause panel buttons, bound at start.

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/effects/EffectPool.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
@@ -39,12 +40,6 @@ constexpr float kReserveDelay = 2.5f;
 constexpr float kTutorialRestartDelay = 2;
 constexpr float kCameraExplosionDistance = 1.5f;
 constexpr float kGlitchPerHit = 0.2f;
-
-GameObject* Spawn(engine::Engine& engine, const engine::TemplateRef& ref, Vec3 at,
-                  const engine::Quat& rotation, engine::Transform* parent = nullptr) {
-  const GameObject* prototype = ref.path.empty() ? nullptr : ref.get();
-  return prototype ? engine.Instantiate(*prototype, at, rotation, parent) : nullptr;
-}
 
 }  // namespace
 
@@ -108,19 +103,20 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
   const Vec3 at = transform().position();
   const DronePart* part =
       currentActiveBody ? currentActiveBody->GetComponentInChildren<DronePart>(true) : nullptr;
-  if (part) lastExplosionVFX = Spawn(engine(), part->instantExplosionVFX, at, engine::Identity());
+  if (part) lastExplosionVFX = EffectPool::Spawn(engine(), part->instantExplosionVFX, at, engine::Identity());
 
   const int selected = MissionBridge::HasSave() ? MissionBridge::SelectedDroneID() : 1;
   for (const WreckageMapping& w : droneWreckages) {
     if (w.droneID != selected) continue;
     if (const GameObject* prototype = w.burntPrefab.path.empty() ? nullptr : w.burntPrefab.get())
-      currentWreckage = engine().Instantiate(*prototype, at, prototype->transform().rotation());
+      currentWreckage = EffectPool::Spawn(engine(), w.burntPrefab, at, prototype->transform().rotation());
     break;
   }
 
   if (cam) {
     engine::Transform& ct = cam->gameObject().transform();
-    lastCameraVFX = Spawn(engine(), cameraTransitionExplosionVFX,
+    lastCameraVFX =
+        EffectPool::Spawn(engine(), cameraTransitionExplosionVFX,
                           ct.position() + ct.forward() * kCameraExplosionDistance, ct.rotation(), &ct);
   }
 
@@ -201,7 +197,7 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
   engine().time().timeScale = 1;
   for (engine::Ref<GameObject>* leftover :
        {&lastExplosionVFX, &lastCameraVFX, &lastDetachedBooster, &currentWreckage}) {
-    if (GameObject* go = leftover->get()) engine().Destroy(go);
+    EffectPool::Despawn(engine(), leftover->get());
     leftover->reset();
   }
   SetActive(gameOverText, false);

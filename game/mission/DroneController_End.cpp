@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/effects/EffectPool.h"
 #include "game/feedback/HapticManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
@@ -123,7 +124,8 @@ void DroneController::IntermediateTargetHit() {
   if (DronePart* part = FirstDronePart(currentActiveBody.get()); part && part->instantExplosionVFX)
     if (engine::GameObject* proto = part->instantExplosionVFX.get())
       // The next drone's deployment clears it away.
-      lastExplosionVFX = engine().Instantiate(*proto, transform().position(), engine::Quat(1, 0, 0, 0));
+      lastExplosionVFX = EffectPool::Spawn(engine(), part->instantExplosionVFX, transform().position(),
+                                           engine::Quat(1, 0, 0, 0));
   HideCurrentBody();
 
   LoseDroneFromFleet(kFleetDestroyedReason);
@@ -189,9 +191,8 @@ engine::Routine DroneController::CCTVTransitionSequence(engine::Ref<FinalTarget>
 
 void DroneController::SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget& target) {
   if (!vfx) return;
-  if (engine::GameObject* proto = vfx.get())
-    engine().Destroy(engine().Instantiate(*proto, target.transform().position(), engine::Quat(1, 0, 0, 0)),
-                     5);
+  EffectPool::Despawn(
+      engine(), EffectPool::Spawn(engine(), vfx, target.transform().position(), engine::Quat(1, 0, 0, 0)), 5);
 }
 
 void DroneController::OnCCTVImpact(FinalTarget* targetBuilding, const engine::TemplateRef& droneVFX) {
@@ -203,12 +204,12 @@ void DroneController::OnCCTVImpact(FinalTarget* targetBuilding, const engine::Te
   }
   const ReplaySystem* replay = ReplaySystem::Instance();
   if (engine::Camera* cctv = replay ? replay->cctvCamera.get() : nullptr)
-    if (engine::GameObject* proto =
-            cameraTransitionExplosionVFX ? cameraTransitionExplosionVFX.get() : nullptr) {
+    if (cameraTransitionExplosionVFX) {
       engine::Transform& cam = cctv->transform();
-      engine::GameObject* blast =
-          engine().Instantiate(*proto, cam.position() + cam.forward() * 1.5f, cam.rotation(), &cam);
-      engine().Destroy(blast, 5);
+      EffectPool::Despawn(engine(),
+                          EffectPool::Spawn(engine(), cameraTransitionExplosionVFX,
+                                            cam.position() + cam.forward() * 1.5f, cam.rotation(), &cam),
+                          5);
     }
   if (targetBuilding) PlayRandomCrashSound(targetBuilding->transform().position());
   MissionBridge::PlayExplosionHaptic();
@@ -231,6 +232,7 @@ void DroneController::ShowVictoryUI() {
   SetActive(reviveButtonObj, false);
   SetActive(restartButton, false);
   SetActive(nextLevelButton, true);
+  SetActive(victoryParticles, true);
 }
 
 void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
@@ -245,6 +247,7 @@ void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
   SetLabel(reviveCostText, MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
   SetActive(restartButton, true);
   SetActive(nextLevelButton, false);
+  SetActive(victoryParticles, false);
 }
 
 // ---- rewarded video bonus -------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
+#include "game/progression/ChallengeManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/LevelInfoUI.h"
@@ -91,8 +93,16 @@ void MissionBridge::PlaySound(const engine::AssetRef<engine::AudioClip>& clip) {
   if (AudioManager* a = AudioManager::Instance(); a && clip) a->PlaySound(clip);
 }
 
-std::optional<bool> MissionBridge::UseEnergy() { return std::nullopt; }  // energy manager
-void MissionBridge::AddChallengeProgress(int, int) {}                    // daily challenges
+std::optional<bool> MissionBridge::UseEnergy() {
+  EnergyManager* energy = EnergyManager::Instance();
+  if (!energy) return std::nullopt;
+  return energy->UseEnergy();
+}
+
+void MissionBridge::AddChallengeProgress(int missionType, int amount) {
+  if (ChallengeManager* challenges = ChallengeManager::Instance())
+    challenges->AddProgress(missionType, amount);
+}
 
 bool MissionBridge::IsCinematicIntroActive() {
   const MenuManager* m = MenuManager::Instance();

@@ -15,6 +15,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
+#include "game/progression/EnergyManager.h"
 
 namespace game {
 
@@ -357,8 +358,8 @@ void SaveManager::ClearPendingPromotion() {
 }
 
 void SaveManager::UpdateRankIconUI() {
-  // The rank display of the top bar belongs to the energy and top-bar component; this is where it
-  // is asked to refresh, once that component is part of the game.
+  // The rank display of the top bar belongs to the energy and top-bar component.
+  if (EnergyManager* energy = EnergyManager::Instance()) energy->UpdateRankUI();
 }
 
 // ---- labels ------------------------------------------------------------------------------------------

@@ -8,9 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
 #include "game/menus/MenuManager.h"
-#if __has_include("game/progression/EnergyManager.h")
 #include "game/progression/EnergyManager.h"
-#endif
 #include "game/save/SaveManager.h"
 #include "game/shop/ShopItemUI.h"
 #include "game/text/PersianTextEngine.h"
@@ -192,11 +190,7 @@ bool ShopManager::bannerShown() const {
 // ---- sounds and state -----------------------------------------------------------------------
 
 void ShopManager::GrantEnergy(int32_t amount) {
-#if __has_include("game/progression/EnergyManager.h")
   if (EnergyManager* energy = EnergyManager::Instance()) energy->AddEnergy(amount, /*canExceedMax=*/true);
-#else
-  (void)amount;
-#endif
 }
 
 void ShopManager::PlayBuySuccess() {

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
+#include "game/effects/EffectPool.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
 #include "game/save/SaveManager.h"
@@ -66,7 +67,7 @@ void FinalTarget::ResetTarget() {
   const SaveManager* save = SaveManager::Instance();
   // On the tutorial level the tutorial shows the arrow when it asks for the strike.
   SetActive(redArrowIndicator, !(save && save->currentPlayingLevel == 0));
-  if (engine::GameObject* smoke = activeSmokeInstance.get()) engine().Destroy(smoke);
+  EffectPool::Despawn(engine(), activeSmokeInstance.get());
   activeSmokeInstance.reset();
 }
 
@@ -130,8 +131,9 @@ void FinalTarget::SwapToDestroyedModel(bool throwDebris) {
   if (const engine::GameObject* smoke =
           persistentSmokePrefab.path.empty() ? nullptr : persistentSmokePrefab.get()) {
     // A second swap without a reset (the replay) replaces the smoke instead of stacking it.
-    if (engine::GameObject* old = activeSmokeInstance.get()) engine().Destroy(old);
-    activeSmokeInstance = engine().Instantiate(*smoke, transform().position(), engine::Identity());
+    EffectPool::Despawn(engine(), activeSmokeInstance.get());
+    activeSmokeInstance =
+        EffectPool::Spawn(engine(), persistentSmokePrefab, transform().position(), engine::Identity());
   }
   if (throwDebris) ThrowDebris();
 }

@@ -18,6 +18,21 @@ void MissileSpawner::Reflect(engine::TypeBuilder<MissileSpawner>& t) {
       .Field("timer", &MissileSpawner::timer);
 }
 
+void MissileSpawner::Start() {
+  const SaveManager* save = SaveManager::Instance();
+  const int level = (save ? save->currentPlayingLevel : 0) + 1;
+  const int pool = PoolSizeForLevel(level);
+  const size_t kinds =
+      pool == 0 ? missilePrefabs.size() : std::min(static_cast<size_t>(pool), missilePrefabs.size());
+  if (idle_.size() < missilePrefabs.size()) idle_.resize(missilePrefabs.size());
+  for (size_t i = 0; i < kinds; ++i)
+    for (int n = 0; n < PREWARM_PER_KIND; ++n)
+      if (engine::GameObject* go = MakeMissile(i, transform().position())) {
+        go->SetActive(false);
+        idle_[i].push_back(go);
+      }
+}
+
 void MissileSpawner::Update() {
   if (const DefenseManager* defense = DefenseManager::Instance(); defense && !defense->canShoot) return;
   const SaveManager* save = SaveManager::Instance();
@@ -88,6 +103,10 @@ engine::GameObject* MissileSpawner::TakeFromPool(size_t templateIndex, engine::V
     go->SetActive(true);
     return go;
   }
+  return MakeMissile(templateIndex, position);
+}
+
+engine::GameObject* MissileSpawner::MakeMissile(size_t templateIndex, engine::Vec3 position) {
   const engine::GameObject* prototype = missilePrefabs[templateIndex].get();
   if (!prototype) {
     engine::Log::WarnOnce("missile-template-" + missilePrefabs[templateIndex].path,

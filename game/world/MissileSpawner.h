@@ -27,6 +27,11 @@ class MissileSpawner : public engine::Component {
 
   static void Reflect(engine::TypeBuilder<MissileSpawner>& t);
 
+  // Missiles of each kind the level can launch, made idle when the level loads so that no
+  // launch in flight copies a template.
+  static constexpr int PREWARM_PER_KIND = 3;
+
+  void Start() override;
   void Update() override;
 
   // Seconds between launches for a level number (level index + 1).
@@ -44,6 +49,7 @@ class MissileSpawner : public engine::Component {
 
  private:
   engine::GameObject* TakeFromPool(size_t templateIndex, engine::Vec3 position);
+  engine::GameObject* MakeMissile(size_t templateIndex, engine::Vec3 position);
   std::vector<std::vector<engine::Ref<engine::GameObject>>> idle_;  // per template index
 };
 

@@ -61,6 +61,30 @@ TEST(AppBinary, NowStartsTheClockThatFollowsTheSimulatedFrames) {
   EXPECT_NE(std::string::npos, r.out.find("\"now\":\"2026-03-21 00:00:00\"")) << r.out;  // 150 frames: 2.5 s
 }
 
+// The challenges part of a state dump: {"lastLoginDate":...,"missions":[...]}.
+std::string Challenges(const std::string& out) {
+  const size_t at = out.rfind("\"challenges\":");
+  if (at == std::string::npos) return "<none>";
+  return out.substr(at, out.find("]}", at) + 2 - at);
+}
+
+TEST(AppBinary, TheDaysChallengesLastUntilMidnightOfTheSimulatedClock) {
+  test::TempDir data;
+  const std::string common = "--headless --scene MainMenu --dump-state --data-dir " + data.path().string();
+  RunResult first = RunPahpad(common + " --frames 30 --now \"2026-03-20 23:59:00\"");
+  ASSERT_EQ(0, first.status) << first.out;
+  const std::string set = Challenges(first.out);
+  EXPECT_NE(std::string::npos, set.find("\"lastLoginDate\":\"2026-03-20\"")) << set;
+  RunResult again = RunPahpad(common + " --frames 30 --now \"2026-03-20 23:59:40\"");
+  EXPECT_EQ(Challenges(again.out), set);  // a restart on the same day keeps the set
+  // A run that crosses midnight, then opens the challenges tab.
+  auto taps = data.Write("taps.txt", "14.0 down 935 100\n14.1 up 935 100\n");
+  RunResult late = RunPahpad(common + " --frames 900 --now \"2026-03-20 23:59:50\" --input " + taps.string());
+  ASSERT_EQ(0, late.status) << late.out;
+  EXPECT_NE(std::string::npos, Challenges(late.out).find("\"lastLoginDate\":\"2026-03-21\"")) << late.out;
+  EXPECT_NE(std::string::npos, Challenges(late.out).find("\"progress\":0")) << late.out;
+}
+
 // Without --scene the game starts on the loading screen, which hands over to the menu after its
 // 3 s, and the autopilot goes on from there into missions.
 TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {

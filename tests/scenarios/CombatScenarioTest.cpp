@@ -394,6 +394,7 @@ TEST_F(Ucav, ReachesTheOrbitWithFuelToFightAndCirclesTheTriggerNotTheAim) {
 TEST_F(Ucav, EveryLevelsOrbitPointLeavesTimeToFightAndEveryTargetInReach) {
   for (int level = 1; level < 12; ++level) {
     Play(kUcav, level);
+    WaitForEnergy();  // eleven launches cost more than the pool holds
     ASSERT_NE(Trigger(), nullptr) << level;
     ASSERT_TRUE(FlyUcavToOrbit()) << level;
     EXPECT_GT(ctl->currentFuel, 5.0f) << level;

@@ -181,7 +181,9 @@ TEST_F(DefenseScenario, AFleetOfThreeDeploysTwoReservesThenShowsTheDefeatWithThe
     EXPECT_EQ(ctl->currentState, GS::Exploded);
     Seconds(0.2f);
     EXPECT_EQ(ctl->currentState, GS::LaunchPrep) << lost;
-    EXPECT_FALSE(wreck);
+    // Cleared away: back in the effect pool, out of the world.
+    EXPECT_TRUE(!wreck || !wreck->activeInHierarchy());
+    EXPECT_FALSE(ctl->currentWreckage);
     EXPECT_EQ(ctl->hitCount, 0);
     EXPECT_EQ(ctl->transform().position(), ctl->startPosition);
   }

@@ -364,6 +364,7 @@ TEST_F(MissionEnd, TheAutopilotWinsLevelTwoInMostSeededRuns) {
     eng.random() = engine::Random(seed);
     Play(0, 1);
     Save().currentPlayingLevel = 1;
+    WaitForEnergy();  // twenty missions cost more than the pool holds
     app::Autopilot pilot(eng, seed);
     ASSERT_TRUE(AutopilotUntil(
         pilot, [&] { return EndScreenShown(); }, 60 * 90))

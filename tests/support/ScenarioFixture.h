@@ -10,10 +10,12 @@
 #include "app/InstallSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "game/GameModule.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
+#include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "support/TestEngine.h"
 
@@ -55,6 +57,15 @@ class ScenarioTest : public ::testing::Test {
     ASSERT_NE(ctl, nullptr);
     // The menu's opening (once per run) holds taps back until it is over.
     for (int i = 0; i < 600 && game::MissionBridge::IsCinematicIntroActive(); ++i) Frame();
+  }
+  // For tests that launch more missions than the energy pool holds: the clock moves on to the next
+  // unit, as a player would wait for it.
+  void WaitForEnergy() {
+    game::EnergyManager* energy = game::EnergyManager::Instance();
+    if (!energy || energy->currentEnergy > 0) return;
+    engine::Clock& clock = engine::Clock::Of(eng);
+    clock.Advance(energy->nextEnergyTime - clock.Now());
+    Frame();
   }
   void Frame() { eng.Step(1.0f / 60.0f); }
   void Frames(int n) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/effects/EffectPool.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/world/FinalTarget.h"
 
@@ -67,7 +68,7 @@ void DronePart::RegisterGroundHit() {
   isDestroyed = true;
   if (engine::GameObject* fx =
           SpawnEffect(instantExplosionVFX, transform().position(), engine::Identity(), nullptr))
-    engine().Destroy(fx, GROUND_VFX_LIFETIME);
+    EffectPool::Despawn(engine(), fx, GROUND_VFX_LIFETIME);
   if (DroneController* c = DroneController::Instance())
     c->ExplodeDrone(PersianTextEngine::Fix(kGroundReason));
 }
@@ -75,7 +76,7 @@ void DronePart::RegisterGroundHit() {
 void DronePart::RegisterMissileHit(engine::Vec3 hitPoint) {
   if (isDestroyed || IsImmune()) return;
   if (engine::GameObject* fx = SpawnEffect(instantExplosionVFX, hitPoint, engine::Identity(), nullptr))
-    engine().Destroy(fx, HIT_VFX_LIFETIME);
+    EffectPool::Despawn(engine(), fx, HIT_VFX_LIFETIME);
   if (continuousDamageVFX && !activeDamageVFX)
     activeDamageVFX =
         SpawnEffect(continuousDamageVFX, transform().position(), transform().rotation(), &transform());
@@ -88,9 +89,7 @@ void DronePart::DamageDrone(PartType part) {
 
 engine::GameObject* DronePart::SpawnEffect(const engine::TemplateRef& effect, engine::Vec3 at,
                                            engine::Quat rotation, engine::Transform* parent) {
-  const engine::GameObject* prototype = effect.path.empty() ? nullptr : effect.get();
-  if (!prototype) return nullptr;
-  return engine().Instantiate(*prototype, at, rotation, parent);
+  return EffectPool::Spawn(engine(), effect, at, rotation, parent);
 }
 
 }  // namespace game

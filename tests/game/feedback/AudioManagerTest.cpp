@@ -11,6 +11,7 @@
 #include "engine/audio/AudioLowPassFilter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameModule.h"
@@ -212,30 +213,8 @@ class AudioManagerSceneTest : public AudioManagerTest {
   }
 
   void WriteToneWav(const std::string& relative) {
-    // A 16-bit mono WAV of half a second of silence: enough for the source to play and loop.
-    const int rate = 8000, frames = 4000;
-    std::string d;
-    auto u32 = [&](uint32_t v) {
-      for (int i = 0; i < 4; ++i) d += char((v >> (8 * i)) & 0xff);
-    };
-    auto u16 = [&](uint16_t v) {
-      d += char(v & 0xff);
-      d += char(v >> 8);
-    };
-    d += "RIFF";
-    u32(36 + frames * 2);
-    d += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    d += "data";
-    u32(frames * 2);
-    d.append(frames * 2, '\0');
-    e.assets().Write(relative, d);
+    // Half a second of silence at 8 kHz: enough for the source to play and loop.
+    e.assets().Write(relative, test::Wav16Mono(8000, std::vector<int16_t>(4000, 0)));
   }
 };
 
