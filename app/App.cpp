@@ -171,7 +171,7 @@ void App::WebFrame(void* self) {
   const double now = emscripten_get_now() / 1000.0;
   // A tab in the background gets no frames; the first frame back must not be one huge step.
   const float dt =
-      app.webLastSeconds_ < 0 ? 1.0f / 60 : static_cast<float>(std::min(now - app.webLastSeconds_, 0.1));
+      app.webLastSeconds_ < 0 ? 1.0f / 60 : static_cast<float>(std::min(now - app.webLastSeconds_, 0.25));
   app.webLastSeconds_ = now;
   try {
     if (!app.WindowedFrame(*app.webPump_, *app.webScript_, dt)) emscripten_cancel_main_loop();
