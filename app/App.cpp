@@ -6,6 +6,7 @@
 #endif
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileIO.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -31,7 +33,30 @@ namespace app {
 
 namespace {
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { quitSignal = 1; }
+
+void ListenForQuitSignals() {
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
 }
+
+bool QuitSignalled() { return quitSignal != 0; }
+
+// The screenshot goes into a folder that exists already, under a name that is not a folder: found
+// before any frame runs, not after the whole run.
+void CheckScreenshotPath(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    throw StartupError("--screenshot " + file.string() + " is a folder; give the PNG file to write");
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (!std::filesystem::is_directory(folder, ec))
+    throw StartupError("--screenshot " + file.string() + ": the folder " + folder.string() +
+                       " does not exist");
+}
+}  // namespace
 
 std::filesystem::path DefaultAssetsDir() {
   if (const char* env = std::getenv("PAHPAD_ASSETS_DIR"); env && *env) return env;
@@ -49,6 +74,10 @@ App::~App() {
 
 void App::Start() {
   if (!options_.dataDir.empty()) engine::DataFolder::Set(options_.dataDir);
+  std::string lockError;
+  dataLock_ = engine::DataFolder::Lock::TryAcquire(engine::DataFolder::Get(), lockError);
+  if (!dataLock_) throw StartupError(lockError);
+  engine::RemoveStaleTemporaries(engine::DataFolder::Get());
   engine::EngineOptions eo;
   eo.assetsDir = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
   eo.headless = options_.headless;
@@ -79,6 +108,8 @@ int App::Run() {
   if (!options_.headless) return RunWeb();
 #endif
   const bool screenshot = !options_.screenshot.empty();
+  if (screenshot) CheckScreenshotPath(options_.screenshot);
+  ListenForQuitSignals();
   if (options_.headless && !screenshot) {
     Start();
     return RunHeadless();
@@ -125,6 +156,7 @@ int App::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+    if (QuitSignalled()) break;
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -192,7 +224,7 @@ int App::RunScreenshot() {
   // The frames before the last one only simulate; drawing them would show nothing more.
   const long frames = options_.frames < 0 ? 1 : std::max(options_.frames, 1L);
   for (long frame = 0; frame < frames; ++frame) {
-    if (e.quitRequested()) break;
+    if (e.quitRequested() || QuitSignalled()) break;
     if (frame + 1 == frames)
       renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
     else if (frame == 0)
@@ -202,7 +234,11 @@ int App::RunScreenshot() {
     e.Step(kHeadlessFrameSeconds);
   }
   const bool saved = renderer->SaveScreenshot(options_.screenshot);
-  if (saved) std::fprintf(stderr, "pahpad: wrote %s\n", options_.screenshot.string().c_str());
+  if (saved)
+    std::fprintf(stderr, "pahpad: wrote %s\n", options_.screenshot.string().c_str());
+  else
+    std::fprintf(stderr, "pahpad: the screenshot %s could not be written\n",
+                 options_.screenshot.string().c_str());
   e.Quit();
   if (options_.dumpState) std::printf("%s\n", e.DumpState().c_str());
   return saved ? 0 : 1;
@@ -213,7 +249,7 @@ int App::RunHeadless() {
   if (!options_.inputFile.empty()) script = engine::InputScript::Load(options_.inputFile);
   engine::Engine& e = *engine_;
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    if (e.quitRequested()) break;
+    if (e.quitRequested() || QuitSignalled()) break;
     script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
     if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);

@@ -2,9 +2,11 @@
 // The application: builds the engine and its subsystems, loads the first scene and runs frames,
 // in a window or headless.
 #include <memory>
+#include <stdexcept>
 
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/DataFolder.h"
 
 namespace engine {
 class Window;
@@ -16,13 +18,21 @@ namespace app {
 
 class Autopilot;
 
+// The app cannot start as asked (the data folder is taken, the screenshot cannot be written
+// there): one line for the player, exit status 2.
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class App {
  public:
   explicit App(AppOptions options);
   ~App();
 
   // Runs until the frame count is reached or the app quits; returns the process exit code.
-  // Broken data files throw engine::DataError.
+  // Broken data files throw engine::DataError; a start that cannot be made throws StartupError.
+  // SIGINT and SIGTERM end the run as the last frame would (saving, state dump).
   int Run();
   engine::Engine& engine() { return *engine_; }
 
@@ -52,6 +62,7 @@ class App {
 #endif
 
   AppOptions options_;
+  std::unique_ptr<engine::DataFolder::Lock> dataLock_;
   // Declared before the engine: the renderer inside the engine needs the window's GL context
   // until it is gone.
   std::unique_ptr<engine::Window> window_;

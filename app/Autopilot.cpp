@@ -8,12 +8,14 @@
 #include "engine/core/Json.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/AdService.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
+#include "game/mission/drones/PlayerMissile.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
@@ -31,6 +33,13 @@ using engine::Vec3;
 using GS = game::DroneController::GameState;
 
 namespace {
+
+// The second finger, for buttons pressed while the first one steers or aims.
+constexpr int kThumb = 1;
+// How close a missile comes before a power-up is spent on it.
+constexpr float kPowerUpDistance = 25;
+// The aim counts as on its target this close, on the ground.
+constexpr float kAimTolerance = 4;
 
 // Where a target is struck: the middle of its volume.
 Vec3 AimPoint(const game::FinalTarget& t) {
@@ -99,7 +108,26 @@ bool Autopilot::ScreenCentre(const engine::Component* control, Vec2& out) const 
   return true;
 }
 
+bool Autopilot::ThumbTap(const engine::Component* control) {
+  Vec2 at;
+  if (thumbDown_ || thumbRest_ > 0 || !ScreenCentre(control, at)) return false;
+  engine_.input().PointerDown(kThumb, at);
+  thumbDown_ = true;
+  thumbAt_ = at;
+  return true;
+}
+
+void Autopilot::ThumbUp() {
+  if (thumbRest_ > 0) --thumbRest_;
+  if (!thumbDown_) return;
+  engine_.input().PointerUp(kThumb, thumbAt_);
+  thumbDown_ = false;
+  thumbRest_ = 2;
+}
+
 void Autopilot::BeforeFrame() {
+  // A thumb tap lasts one frame.
+  ThumbUp();
   if (cooldown_ > 0) {
     if (--cooldown_ == 0 && down_ && phase_ == "tap") Release();
     return;
@@ -130,10 +158,21 @@ void Autopilot::BeforeFrame() {
     return;
   }
 
-  // The end screen: read it a moment, take the video bonus when a video is ready, then go on.
+  // The end screen: read it a moment, revive once when the diamonds allow, take the video bonus
+  // when a video is ready, then go on.
   if (ctl->endGamePanel && ctl->endGamePanel->activeInHierarchy()) {
     Release();
     if (++endScreenFrames_ < 90) return;
+    // A revive first: it goes on with this mission, the bonus is for its end.
+    const game::SaveManager* save = game::SaveManager::Instance();
+    if (Vec2 at; revivedIn_.get() != ctl && save && save->diamonds >= ctl->currentLevelReviveCost &&
+                 ScreenCentre(ctl->reviveButtonObj, at)) {
+      SetPhase("tap");
+      Tap(at);
+      revivedIn_ = ctl;
+      endScreenFrames_ = 0;
+      return;
+    }
     const game::AdManager* ads = game::AdManager::Instance();
     if (!bonusTried_ && ads && ads->IsLoaded() && TapButton(ctl->doubleRewardButton.get())) {
       bonusTried_ = true;
@@ -216,6 +255,9 @@ void Autopilot::BeforeFrame() {
       return;
     case GS::Flying:
       Steer();
+      return;
+    case GS::Orbiting:
+      Orbit();
       return;
     default:
       Release();
@@ -451,6 +493,17 @@ void Autopilot::Steer() {
     stick.y = (rel.y > 0 && p.y > 10) ? -1.0f : 1.0f;
   }
 
+  // A missile close in: a nitro lets it pass, else a shield takes its hit.
+  if (nearest < kPowerUpDistance && !ctl->isNitroActive && !ctl->isShieldActive) {
+    const game::SaveManager* save = game::SaveManager::Instance();
+    if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->nitroButton &&
+        ctl->nitroButton->interactable)
+      ThumbTap(ctl->nitroButton);
+    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 && ctl->shieldButton &&
+             ctl->shieldButton->interactable)
+      ThumbTap(ctl->shieldButton);
+  }
+
   stick = glm::clamp(stick, Vec2(-1), Vec2(1));
   if (!down_) {
     SetPhase("steer");
@@ -462,6 +515,76 @@ void Autopilot::Steer() {
   at = glm::clamp(at, Vec2(0),
                   Vec2(static_cast<float>(in.screenWidth() - 1), static_cast<float>(in.screenHeight() - 1)));
   Move(at);
+}
+
+void Autopilot::Orbit() {
+  game::DroneController* ctl = game::DroneController::Instance();
+  const engine::Camera* cam = engine::Camera::Main(engine_);
+  if (!cam) return;
+  const engine::Transform& ct = cam->transform();
+  const float dt = engine_.time().deltaTime;
+
+  // The nearest standing target to the aim, led by the missile's flight.
+  const game::FinalTarget* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (game::FinalTarget* t : engine_.FindObjectsOfType<game::FinalTarget>()) {
+    if (t->isTargetHit) continue;
+    const float d = engine::Distance(t->transform().position(), ctl->ucavLookPoint);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = t;
+    }
+  }
+  if (!best) {
+    Release();
+    return;
+  }
+  Vec3 aim = best->transform().position();
+  const float flight = engine::Distance(ct.position(), aim) / 120.0f;
+  aim = Lead(best->gameObject(), aim, flight);
+  aim.y = ctl->orbitCenterPoint.y;
+  const Vec3 delta = aim - ctl->ucavLookPoint;
+
+  // The aim moves against the finger: a drag of p pixels moves it by p x sensitivity x 120 x dt.
+  auto flat = [](Vec3 v) {
+    v.y = 0;
+    const float len = glm::length(v);
+    return len > 1e-5f ? v / len : Vec3(0);
+  };
+  const engine::Input& in = engine_.input();
+  const float perPixel = std::max(in.axisSensitivity * 120.0f * dt, 1e-4f);
+  Vec2 drag(glm::dot(delta, flat(ct.right())) / -perPixel, glm::dot(delta, flat(ct.up())) / -perPixel);
+  drag = glm::clamp(drag, Vec2(-40), Vec2(40));
+
+  const Vec2 screen(static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight()));
+  const Vec2 centre(screen.x * 0.5f, screen.y * 0.6f);
+  if (glm::length(Vec2(delta.x, delta.z)) > kAimTolerance) {
+    SetPhase("aim");
+    if (!down_) {
+      Press(centre);
+      return;
+    }
+    const Vec2 next = finger_ + drag;
+    // Keep the finger on open sky: lift it and start again from the middle before an edge.
+    if (std::fabs(next.x - centre.x) > screen.x * 0.35f || std::fabs(next.y - centre.y) > screen.y * 0.25f) {
+      Release();
+      return;
+    }
+    Move(next);
+    return;
+  }
+
+  // On target: fire what it still needs, normal missiles first.
+  Release();
+  const int inFlight = static_cast<int>(engine_.FindObjectsOfType<game::PlayerMissile>().size());
+  const bool premium = ctl->freeNormalMissiles + ctl->purchasedNormalMissiles <= 0;
+  const float perMissile = premium ? best->maxHealth : 0.5f * best->maxHealth;
+  if (best->currentHealth - static_cast<float>(inFlight) * perMissile <= 0) {
+    SetPhase("watching");
+    return;
+  }
+  SetPhase("fire");
+  ThumbTap(premium ? ctl->premiumFireButton : ctl->normalFireButton);
 }
 
 }  // namespace app

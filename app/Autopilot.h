@@ -3,12 +3,14 @@
 // state of the mission, where the drone, the targets and the missiles are, which buttons are on
 // screen) and acts only through the input model: taps, holds and drags of one finger. It opens the
 // play tab, launches, lets go of the booster in time, steers at the nearest standing target,
-// swerves hard when a missile closes in, and after the end screen takes the video bonus when a
-// video is ready, then goes on to the next level or tries the level again. Between missions it
-// visits the shop as a careful player does: the free diamond when it is free, energy when it is
-// out, nitro or a shield when the coins can be spared; an offer that pops up is closed once its
-// close button appears. Out of energy with nothing to buy it, it opens the energy details and
-// waits for the refill; between missions it also takes the rewards of completed daily challenges.
+// swerves hard when a missile closes in (and spends a nitro or a shield on it when it owns one),
+// flies the UCAV's sensor onto the targets and fires, revives once when it has the diamonds, and
+// after the end screen takes the video bonus when a video is ready, then goes on to the next level
+// or tries the level again. Between missions it visits the shop as a careful player does: the free
+// diamond when it is free, energy when it is out, nitro or a shield when the coins can be spared;
+// an offer that pops up is closed once its close button appears. Out of energy with nothing to buy
+// it, it opens the energy details and waits for the refill; between missions it also takes the
+// rewards of completed daily challenges.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +27,9 @@ class GameObject;
 }  // namespace engine
 
 namespace game {
+class DroneController;
 class SpecialOfferManager;
-}
+}  // namespace game
 
 namespace app {
 
@@ -62,6 +65,11 @@ class Autopilot {
   // The screen centre of a UI object, or nullopt-like false when it is not on screen.
   bool ScreenCentre(const engine::Component* control, engine::Vec2& out) const;
   void Steer();
+  // The UCAV's sensor: drags the aim onto the nearest standing target and fires.
+  void Orbit();
+  // A quick tap of a second finger on a control (the steering finger stays where it is).
+  bool ThumbTap(const engine::Component* control);
+  void ThumbUp();
   // One step of a shop visit; false once the visit is over.
   bool ShopStep();
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
@@ -95,6 +103,10 @@ class Autopilot {
   int missionsPlayed_ = 0;
   int challengesClaimed_ = 0;
   int cooldown_ = 0;  // frames to wait before the next tap
+  bool thumbDown_ = false;
+  int thumbRest_ = 0;  // frames between two thumb taps, so that each reads as its own
+  engine::Vec2 thumbAt_{0};
+  engine::Ref<game::DroneController> revivedIn_;  // the mission (its controller) revived once
   Shopping shopping_;
   bool bonusTried_ = false;  // on this end screen
   int shoppedAfter_ = -1;    // missionsPlayed_ at the last shop visit

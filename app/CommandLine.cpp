@@ -52,10 +52,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   bool framesGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    // An empty value ("") is refused like a missing one: it would silently mean the default.
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
-      return true;
+      return !out.empty();
     };
     std::string v;
     if (arg == "--headless") {

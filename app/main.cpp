@@ -41,5 +41,8 @@ int main(int argc, char** argv) {
     // A broken scene, template or input file: one clear line, no crash.
     std::fprintf(stderr, "pahpad: %s\n", e.what());
     return 2;
+  } catch (const app::StartupError& e) {
+    std::fprintf(stderr, "pahpad: %s\n", e.what());
+    return 2;
   }
 }

@@ -1,4 +1,5 @@
-// The runtime core's hot paths: per-frame dispatch, routine resumption, template instantiation.
+// The runtime core's hot paths: per-frame dispatch, routine resumption, template instantiation,
+// pointer bookkeeping.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 
 using namespace engine;
 
@@ -110,5 +112,21 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Instantiate200ObjectTemplate)->Unit(benchmark::kMillisecond);
+
+// An input script that puts 40,000 fingers down and never lifts them, then moves them all for 60
+// frames: a real screen tracks a handful of touches, and so must the bookkeeping.
+void BM_FortyThousandStuckFingersSixtyFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    Input in;
+    for (int finger = 0; finger < 40000; ++finger) in.PointerDown(finger, {1, 1});
+    in.EndFrame();
+    for (int frame = 0; frame < 60; ++frame) {
+      for (int finger = 0; finger < 40000; ++finger) in.PointerMove(finger, {2, 2});
+      in.EndFrame();
+    }
+    benchmark::DoNotOptimize(in.touchCount());
+  }
+}
+BENCHMARK(BM_FortyThousandStuckFingersSixtyFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

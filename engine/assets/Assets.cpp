@@ -1,5 +1,7 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
@@ -32,10 +34,22 @@ GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
     templates_[key] = nullptr;
     return nullptr;
   }
-  templates_[key] = nullptr;  // a template that includes itself finds nothing instead of recursing
+  // A template that includes itself is refused instead of recursing (the scene loader names the
+  // line that does it before asking).
+  if (TemplateLoading(key)) throw DataError(file.string(), 0, "template " + key + " includes itself");
+  struct Loading {
+    std::vector<std::string>& list;
+    ~Loading() { list.pop_back(); }
+  } loading{loadingTemplates_};
+  loadingTemplates_.push_back(key);
   GameObject& proto = SceneLoader::LoadTemplate(engine_, file);
   templates_[key] = &proto;
   return &proto;
+}
+
+bool Assets::TemplateLoading(std::string_view resourcePath) const {
+  return std::find(loadingTemplates_.begin(), loadingTemplates_.end(), resourcePath) !=
+         loadingTemplates_.end();
 }
 
 std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {

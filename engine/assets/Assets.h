@@ -34,6 +34,8 @@ class Assets {
   // nullptr with a warning when there is no such file. A broken file throws DataError.
   GameObject* LoadTemplate(std::string_view resourcePath);
   bool TemplateExists(std::string_view resourcePath) const;
+  // The template's file is being built right now: a use of it from inside would include itself.
+  bool TemplateLoading(std::string_view resourcePath) const;
 
   template <class T>
   using Loader = std::function<std::shared_ptr<T>(Assets&, const std::string& path)>;
@@ -81,6 +83,7 @@ class Assets {
   Engine& engine_;
   std::filesystem::path root_;
   std::unordered_map<std::string, GameObject*> templates_;
+  std::vector<std::string> loadingTemplates_;
   std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
       loaders_;
   std::unordered_map<std::string, std::shared_ptr<void>> cache_;  // key: type name + '\n' + path

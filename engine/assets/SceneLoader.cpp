@@ -1,5 +1,8 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/parser.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +17,43 @@ namespace {
 
 const std::vector<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
                                               "rotation", "scale", "components", "children", "template"};
+const std::vector<std::string> kSceneKeys = {"objects"};
+
+// Objects one file may build, template instances counted whole: far above any real scene, far
+// below what a file of nested templates could ask for.
+constexpr size_t kMaxObjectsPerFile = 100000;
+
+size_t SubtreeSize(const Transform& t) {
+  size_t n = 1;
+  for (const Transform* child : t.children()) n += SubtreeSize(*child);
+  return n;
+}
+
+// Scene data has no use for YAML aliases, and they are dangerous: an anchor that contains its own
+// alias is a cycle, and nested aliases multiply a small file into millions of nodes. The events
+// are read without building anything, so neither can grow here.
+class AliasFinder : public YAML::EventHandler {
+ public:
+  explicit AliasFinder(const std::string& fileLabel) : fileLabel_(fileLabel) {}
+  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentEnd() override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
+    throw DataError(fileLabel_, mark.line + 1,
+                    "YAML aliases (*name) are not allowed in scene data; write the "
+                    "object out, or make it a template");
+  }
+  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                       YAML::EmitterStyle::value) override {}
+  void OnSequenceEnd() override {}
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+  }
+  void OnMapEnd() override {}
+
+ private:
+  const std::string& fileLabel_;
+};
 
 }  // namespace
 
@@ -35,12 +75,16 @@ class SceneLoader::Builder {
       const YAML::Node t = node["template"];
       if (!t.IsScalar() || t.Scalar().empty())
         ctx_.Fail(t, "expected a template path such as Drones/Kamikaze");
+      if (engine_.assets().TemplateLoading(t.Scalar()))
+        ctx_.Fail(t, "template " + t.Scalar() + " includes itself (directly or through other templates)");
       GameObject* proto = engine_.assets().LoadTemplate(t.Scalar());
       if (!proto) ctx_.Fail(t, "no template at Resources/" + t.Scalar() + ".yaml");
+      Count(t, SubtreeSize(proto->transform()));
       go = &engine_.InstantiateInto(*proto, scene_, parent);
     } else {
       std::string name = "GameObject";
       if (auto n = node["name"]) Codec<std::string>::Read(n, name, ctx_);
+      Count(node, 1);
       go = &engine_.NewObject(std::move(name), scene_, parent);
     }
     ReadObjectKeys(*go, node);
@@ -53,6 +97,12 @@ class SceneLoader::Builder {
   }
 
  private:
+  void Count(const YAML::Node& at, size_t objects) {
+    built_ += objects;
+    if (built_ > kMaxObjectsPerFile)
+      ctx_.Fail(at, "the file builds more than " + std::to_string(kMaxObjectsPerFile) + " objects");
+  }
+
   void ReadObjectKeys(GameObject& go, const YAML::Node& node) {
     std::string text;
     if (auto n = node["name"]) {
@@ -127,6 +177,7 @@ class SceneLoader::Builder {
   Engine& engine_;
   Scene& scene_;
   ReadContext& ctx_;
+  size_t built_ = 0;
 };
 
 namespace {
@@ -153,11 +204,23 @@ struct SceneLoader::BuildScope {
 };
 
 YAML::Node SceneLoader::ParseFile(const std::filesystem::path& file, const std::string& fileLabel) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) throw DataError(fileLabel, 0, "no such file");
+  if (status.type() == std::filesystem::file_type::directory)
+    throw DataError(fileLabel, 0, "is a folder, expected a YAML file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DataError(fileLabel, 0, "cannot read the file");
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw DataError(fileLabel, 0, "cannot read the file");
   try {
+    {
+      std::istringstream events(text.str());
+      YAML::Parser parser(events);
+      AliasFinder finder(fileLabel);
+      parser.HandleNextDocument(finder);
+    }
     return YAML::Load(text.str());
   } catch (const YAML::Exception& e) {
     throw DataError(fileLabel, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg);
@@ -176,10 +239,17 @@ void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const s
   const size_t rootsBefore = scene.roots().size();
   try {
     BuildScope scope(engine);
-    if (!document.IsMap() && !document.IsNull()) ctx.Fail(document, "expected a scene: a map with 'objects'");
-    const YAML::Node objects = document.IsMap() ? document["objects"] : YAML::Node();
-    if (objects && !objects.IsNull() && !objects.IsSequence())
-      ctx.Fail(objects, "expected a list of objects");
+    // A scene that would load as nothing is a broken file (empty, misspelt), never an empty scene.
+    if (!document.IsMap())
+      ctx.Fail(document, "expected a scene: a map with 'objects:' and a list of objects");
+    for (auto it = document.begin(); it != document.end(); ++it) {
+      const std::string key = it->first.Scalar();
+      if (std::find(kSceneKeys.begin(), kSceneKeys.end(), key) == kSceneKeys.end())
+        ctx.Fail(it->first, "unknown scene key '" + key + "' (" + KnownKeys(kSceneKeys) + ")");
+    }
+    const YAML::Node objects = document["objects"];
+    if (!objects) ctx.Fail(document, "expected 'objects:' with a list of objects");
+    if (!objects.IsNull() && !objects.IsSequence()) ctx.Fail(objects, "expected a list of objects");
     if (objects && objects.IsSequence()) {
       Builder builder(engine, scene, ctx);
       for (const YAML::Node& node : objects) built.push_back(&builder.Build(node, nullptr));

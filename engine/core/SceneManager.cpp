@@ -27,7 +27,12 @@ void SceneManager::LoadSceneList() {
     throw DataError(file.string(), LineOf(doc), "expected 'scenes:' with a list of scene names");
   std::vector<std::string> names;
   for (const YAML::Node& n : list) {
-    if (!n.IsScalar()) throw DataError(file.string(), LineOf(n), "expected a scene name");
+    if (!n.IsScalar() || n.Scalar().empty())
+      throw DataError(file.string(), LineOf(n), "expected a scene name");
+    if (engine_.assets().Resolve("scenes/" + n.Scalar() + ".yaml").empty())
+      throw DataError(
+          file.string(), LineOf(n),
+          "scene name '" + n.Scalar() + "' leads outside the assets folder; expected a file name in scenes/");
     names.push_back(n.Scalar());
   }
   sceneList_ = std::move(names);

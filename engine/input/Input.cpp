@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 Touch* Input::Find(int fingerId) {
@@ -18,6 +20,12 @@ const Touch* Input::FindTouch(int fingerId) const {
 
 void Input::PointerDown(int fingerId, Vec2 position) {
   if (Find(fingerId)) PointerUp(fingerId, position);  // a lost up event: end the old touch first
+  // Touches that ended this frame still count: they are reported until the frame ends.
+  if (touches_.size() >= kMaxTouches) {
+    Log::WarnOnce("input:touches", "more than ", kMaxTouches, " fingers down at once; finger ", fingerId,
+                  " and later extra fingers are ignored");
+    return;
+  }
   touches_.push_back({fingerId, position, Vec2(0), TouchPhase::Began});
   if (primaryFinger_ < 0) {
     primaryFinger_ = fingerId;

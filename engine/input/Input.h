@@ -21,6 +21,9 @@ struct Touch {
 class Input {
  public:
   // ---- feeding ------------------------------------------------------------------------------
+  // At most this many touches are tracked in a frame, as on a real screen; a further finger that
+  // goes down is ignored (its moves and lift then find nothing) until a frame ends with room.
+  static constexpr size_t kMaxTouches = 20;
   void PointerDown(int fingerId, Vec2 position);
   void PointerMove(int fingerId, Vec2 position);
   void PointerUp(int fingerId, Vec2 position);

@@ -1,5 +1,7 @@
 #include "engine/input/InputScript.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -28,19 +30,25 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
     } catch (const std::exception&) {
       throw DataError(fileLabel, lineNumber, "expected a time in seconds, got '" + first + "'");
     }
+    // A time of nan or inf would hold back every later event.
+    if (!std::isfinite(e.time))
+      throw DataError(fileLabel, lineNumber, "expected a finite time in seconds, got '" + first + "'");
     if (!(fields >> action) || (action != "down" && action != "move" && action != "up"))
       throw DataError(fileLabel, lineNumber, "expected down, move or up after the time");
     e.action = action == "down"   ? InputEvent::Action::Down
                : action == "move" ? InputEvent::Action::Move
                                   : InputEvent::Action::Up;
-    if (!(fields >> e.position.x >> e.position.y))
+    if (!(fields >> e.position.x >> e.position.y) || !std::isfinite(e.position.x) ||
+        !std::isfinite(e.position.y))
       throw DataError(fileLabel, lineNumber, "expected x and y in pixels after '" + action + "'");
-    if (!(fields >> e.fingerId)) {
-      e.fingerId = 0;
-      if (!fields.eof()) throw DataError(fileLabel, lineNumber, "expected an optional finger id at the end");
+    std::string finger;
+    if (fields >> finger) {
+      const auto [end, ec] = std::from_chars(finger.data(), finger.data() + finger.size(), e.fingerId);
+      if (ec != std::errc() || end != finger.data() + finger.size() || e.fingerId < 0)
+        throw DataError(fileLabel, lineNumber,
+                        "expected a finger id from 0 to 2147483647 at the end, got '" + finger + "'");
     }
     std::string extra;
-    fields.clear();
     if (fields >> extra)
       throw DataError(fileLabel, lineNumber, "unexpected '" + extra + "' at the end of the line");
     if (!script.events_.empty() && e.time < script.events_.back().time)

@@ -115,6 +115,21 @@ std::string Preferences::Serialize(const Map& values) {
 }
 
 std::optional<Preferences::Map> Preferences::Parse(std::string_view text, std::string& why) {
+  // A file that passed through an editor or a copy tool may have gained a byte-order mark and
+  // CRLF line ends; the file never holds a raw CR of its own (texts escape it), so both go.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (text.starts_with(kBom) || text.find('\r') != std::string_view::npos) {
+    std::string plain;
+    plain.reserve(text.size());
+    if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\r' || (i + 1 < text.size() && text[i + 1] != '\n')) plain += text[i];
+    if (plain.find('\r') != std::string::npos) {
+      why = "it holds a stray carriage return";
+      return std::nullopt;
+    }
+    return Parse(plain, why);
+  }
   if (text.substr(0, kHeader.size()) != kHeader) {
     why = "it does not start with the preferences header";
     return std::nullopt;
@@ -174,12 +189,9 @@ void Preferences::Load() {
     return;
   }
   // Keep the damaged file for inspection instead of overwriting it on the next save.
-  std::filesystem::path aside = file_;
-  aside += ".damaged";
-  std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
+  const auto aside = MoveAside(file_, ".damaged");
   Log::Warn("preferences ", file_.string(), " are damaged (", why, "); starting with empty preferences",
-            ec ? "" : " (the damaged file is kept as " + aside.filename().string() + ")");
+            aside ? " (the damaged file is kept as " + aside->filename().string() + ")" : "");
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) const {

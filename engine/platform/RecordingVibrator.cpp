@@ -11,7 +11,9 @@ bool RecordingVibrator::Vibrate(std::span<const int64_t> patternMs, std::string&
     error = "no vibrator";
     return false;
   }
+  if (patterns.size() == kHistory) patterns.pop_front();
   patterns.emplace_back(patternMs.begin(), patternMs.end());
+  ++patternsPlayed;
   return true;
 }
 

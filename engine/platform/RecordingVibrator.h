@@ -1,6 +1,8 @@
 #pragma once
 // A vibrator that only remembers what it was asked to do: the double of tests and headless runs.
 // It can pretend to have no motor, or to fail, so callers' fallbacks can be checked.
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,10 @@ class RecordingVibrator : public Vibrator {
   // When not empty, Vibrate fails with this message.
   std::string failWith;
 
-  std::vector<std::vector<int64_t>> patterns;  // every pattern played, in order
+  // The latest patterns played, oldest first: a long headless run must not keep them all.
+  static constexpr size_t kHistory = 64;
+  std::deque<std::vector<int64_t>> patterns;
+  long long patternsPlayed = 0;  // all of them, including those no longer in the history
   int defaultVibrations = 0;
   int cancels = 0;
 

@@ -1,8 +1,32 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+// Mesa's GL driver keeps a few small allocations until the process ends and is unloaded when SDL
+// closes its display, which leaves the leak checker of sanitizer builds unable to name it. The
+// driver is pinned in memory once a context exists (below) so that its frames keep a name, and
+// that name is excused here, for the game and its tests alike; any other leak is still reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\nleak:libLLVM\nleak:libgallium\n";
+}
 
 namespace engine {
+
+namespace {
+void PinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height, bool hidden,
                                        std::string& error) {
@@ -32,6 +56,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     SDL_DestroyWindow(w);
     return nullptr;
   }
+  PinGlDriver();
   std::unique_ptr<Window> win(new Window());
   win->window_ = w;
   win->context_ = ctx;

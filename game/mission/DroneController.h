@@ -25,6 +25,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Camera;
 class Button;
 class Image;
 class JsonWriter;
@@ -406,6 +407,9 @@ class DroneController : public engine::Component {
   engine::RoutineHandle nitroRoutine_, shieldRoutine_;
   float nitroRememberedSpeed_ = 0;
   bool aimPressOffUI_ = false;  // the held press began off the UI, so it drags the aim
+  // The main camera, looked up once (the search by tag builds a list each time).
+  engine::Camera* MainCamera();
+  engine::Ref<engine::Camera> mainCamera_;
 
   static inline engine::Ref<DroneController> instance_;
   float configuredDropForce_ = 1;

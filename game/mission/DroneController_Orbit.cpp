@@ -56,7 +56,7 @@ void DroneController::EnterOrbitState(Vec3 targetCenter) {
 }
 
 void DroneController::OrbitingState() {
-  engine::Camera* cam = engine::Camera::Main(engine());
+  engine::Camera* cam = MainCamera();
   if (!cam) return;
   const float dt = time().deltaTime;
   engine::Transform& ct = cam->transform();
@@ -114,7 +114,7 @@ void DroneController::FireUCAVMissile(bool isPremium) {
 
   const engine::TemplateRef& ref = isPremium ? premiumMissilePrefab : normalMissilePrefab;
   const engine::GameObject* proto = ref.path.empty() ? nullptr : ref.get();
-  const engine::Camera* cam = engine::Camera::Main(engine());
+  const engine::Camera* cam = MainCamera();
   if (!proto || !cam) return;
   const Vec3 at = cam->transform().position() - engine::axis::kUp * kLaunchDrop;
   engine::GameObject* missile = engine().Instantiate(*proto, at, engine::Quat(1, 0, 0, 0));

@@ -25,6 +25,12 @@ namespace {
 constexpr float kReviveOrbitMargin = 20;
 }  // namespace
 
+engine::Camera* DroneController::MainCamera() {
+  engine::Camera* cam = mainCamera_.get();
+  if (!cam || !cam->isActiveAndEnabled()) mainCamera_ = cam = engine::Camera::Main(engine());
+  return cam;
+}
+
 void DroneController::RecordRewindData() {
   // Sized when the scene starts; a capacity changed since then takes effect here, once.
   if (rewindDronePoses.capacity() != maxRewindFrames) {
@@ -33,7 +39,7 @@ void DroneController::RecordRewindData() {
   }
   const engine::Transform& tr = transform();
   rewindDronePoses.Push(tr.position(), tr.rotation());
-  if (const engine::Camera* cam = engine::Camera::Main(engine())) {
+  if (const engine::Camera* cam = MainCamera()) {
     const engine::Transform& ct = cam->transform();
     rewindCamPoses.Push(ct.position(), ct.rotation());
   }
@@ -46,7 +52,7 @@ engine::Routine DroneController::PerformRewindRoutine() {
     warningAudioSource->loop = true;
     warningAudioSource->Play();
   }
-  const bool hasCamera = engine::Camera::Main(engine()) != nullptr;
+  const bool hasCamera = MainCamera() != nullptr;
   if (hasCamera && cameraFollow) cameraFollow->SetEnabled(false);
 
   const int32_t step = std::max(rewindSpeedMultiplier, 1);
@@ -55,7 +61,7 @@ engine::Routine DroneController::PerformRewindRoutine() {
     if (currentState == GS::Exploded || currentState == GS::Won) break;
     const RewindBuffer::Pose& pose = rewindDronePoses[i];
     transform().SetPositionAndRotation(pose.position, pose.rotation);
-    if (engine::Camera* cam = engine::Camera::Main(engine()); cam && i < rewindCamPoses.size()) {
+    if (engine::Camera* cam = MainCamera(); cam && i < rewindCamPoses.size()) {
       const RewindBuffer::Pose& c = rewindCamPoses[i];
       cam->transform().SetPositionAndRotation(c.position, c.rotation);
     }

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FileIO.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
@@ -130,20 +131,27 @@ void SaveManager::InitializeDatabase() {
   const std::string result = db->Load();
   if (!result.empty()) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-      // The rejected file is kept beside the fresh one rather than overwritten, so that a
-      // wrongly rejected save can still be looked at and recovered by hand.
-      std::filesystem::path kept = path;
-      kept += ".rejected";
-      std::filesystem::rename(path, kept, ec);
-      engine::Log::Warn("save file ", path.string(), " rejected (", result, "); starting a fresh save",
-                        ec ? "" : ", the old file is kept as " + kept.filename().string());
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
+      // The rejected file is kept beside the fresh one, under a name of its own (earlier rejected
+      // files keep theirs), so that a wrongly rejected save can still be recovered by hand. The
+      // fresh save may only be written once the old file is safely aside.
+      if (auto kept = engine::MoveAside(path, ".rejected")) {
+        engine::Log::Warn("save file ", path.string(), " rejected (", result,
+                          "); starting a fresh save, the old file is kept as ", kept->filename().string());
+      } else {
+        writesBlocked_ = true;
+        engine::Log::Error("save file ", path.string(), " rejected (", result,
+                           ") and it cannot be moved aside; playing from a fresh start without saving, so "
+                           "that the old file stays as it is");
+      }
     }
     ResetToFresh();
     SaveAllData();
   } else {
-    selectedDroneID = GetInt("Garage", "SelectedDrone", 0);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    selectedDroneID = ReadBounded("Garage", "SelectedDrone", 0, 0, kMax);
     unlockedDrones = GetString("Garage", "UnlockedDrones", "0");
+    // Balances are read as they are: every operation on them saturates.
     coins = GetInt("Economy", "Coins", 0);
     if (coins != 0 && GetInt("Security", "C_Hash", 0) != (coins ^ coinsHashMask)) {
       engine::Log::Warn("save file: the coin balance failed its check and is reset");
@@ -151,25 +159,41 @@ void SaveManager::InitializeDatabase() {
       SetInt("Economy", "Coins", 0);
     }
     diamonds = GetInt("Economy", "Diamonds", 0);
-    playerLevel = GetInt("Progression", "PlayerLevel", 1);
+    playerLevel = ReadBounded("Progression", "PlayerLevel", 1, 1, kMax);
     missionsCompleted = GetInt("Economy", "Missions", 0);
     if (missionsCompleted != 0 && GetInt("Security", "M_Hash", 0) != (missionsCompleted ^ missionsHashMask)) {
       engine::Log::Warn("save file: the missions count failed its check and is reset");
       missionsCompleted = 0;
       SetInt("Economy", "Missions", 0);
     }
+    missionsCompleted = ReadBounded("Economy", "Missions", 0, 0, kMax);
     maxUnlockedLevel = GetInt("Progression", "MaxUnlocked", 0);
     if (maxUnlockedLevel != 0 && GetInt("Security", "L_Hash", 0) != (maxUnlockedLevel ^ levelHashMask)) {
       engine::Log::Warn("save file: the unlocked level failed its check and is reset");
       maxUnlockedLevel = 0;
       SetInt("Progression", "MaxUnlocked", 0);
     }
-    currentPlayingLevel = GetInt("Progression", "CurrentLevel", 0);
-    rankScore = GetInt("Progression", "RankScore", 0);
+    maxUnlockedLevel = ReadBounded("Progression", "MaxUnlocked", 0, 0, MAX_LEVEL_INDEX);
+    currentPlayingLevel = ReadBounded("Progression", "CurrentLevel", 0, 0, MAX_LEVEL_INDEX);
+    rankScore = ReadBounded("Progression", "RankScore", 0, 0, kMax);
     hasExtraDronePerk = GetInt("Upgrades", "ExtraDrone", 0) == 1;
     pendingPromotionRank = GetInt("Progression", "PendingPromotion", -1);
+    if (pendingPromotionRank < -1 || pendingPromotionRank >= static_cast<int32_t>(rankMilestones.size())) {
+      engine::Log::Warn("save file: PendingPromotion ", pendingPromotionRank,
+                        " names no rank; none is pending");
+      pendingPromotionRank = -1;
+    }
   }
   displayCoins = static_cast<float>(coins);
+}
+
+int32_t SaveManager::ReadBounded(std::string_view section, std::string_view key, int32_t defaultVal,
+                                 int32_t lo, int32_t hi) const {
+  const int32_t value = GetInt(section, key, defaultVal);
+  if (value >= lo && value <= hi) return value;
+  const int32_t bounded = std::clamp(value, lo, hi);
+  engine::Log::Warn("save file: ", key, " ", value, " is outside ", lo, "..", hi, "; using ", bounded);
+  return bounded;
 }
 
 void SaveManager::ResetToFresh() {
@@ -206,7 +230,7 @@ std::string SaveManager::GetString(std::string_view section, std::string_view ke
 }
 
 void SaveManager::SaveDb() {
-  if (!db) return;
+  if (!db || writesBlocked_) return;
   writer_.Submit(db->fileName(), db->Serialize());
 }
 
@@ -277,7 +301,7 @@ void SaveManager::UnlockDrone(int32_t id) {
 }
 
 int32_t SaveManager::GetUpgradeLevel(int32_t droneID, std::string_view attr) const {
-  return GetInt("Upgrades", Key("", attr, droneID), 1);
+  return std::clamp(GetInt("Upgrades", Key("", attr, droneID), 1), 1, MAX_UPGRADE_LEVEL);
 }
 
 void SaveManager::UpgradeAttribute(int32_t droneID, std::string_view attr) {
@@ -286,7 +310,7 @@ void SaveManager::UpgradeAttribute(int32_t droneID, std::string_view attr) {
 }
 
 int32_t SaveManager::GetEquippedPart(int32_t droneID, std::string_view category) const {
-  return GetInt("Customization", Key("Eq_", category, droneID), 0);
+  return std::max(GetInt("Customization", Key("Eq_", category, droneID), 0), 0);
 }
 
 void SaveManager::SetEquippedPart(int32_t droneID, std::string_view category, int32_t index) {
@@ -314,7 +338,8 @@ void SaveManager::MissionWon() {
   missionsCompleted = AddSaturated(missionsCompleted, 1);
   playerLevel = missionsCompleted / 3 + 1;
   // Winning the newest level unlocks and selects the next; winning an old one only moves on.
-  if (currentPlayingLevel >= maxUnlockedLevel) maxUnlockedLevel = AddSaturated(currentPlayingLevel, 1);
+  if (currentPlayingLevel >= maxUnlockedLevel)
+    maxUnlockedLevel = std::min(AddSaturated(currentPlayingLevel, 1), MAX_LEVEL_INDEX);
   currentPlayingLevel = std::min(AddSaturated(currentPlayingLevel, 1), maxUnlockedLevel);
   if (missionsCompleted % 2 == 0) diamonds = AddSaturated(diamonds, 1);
   const int32_t rankAfter = GetRankIndex();

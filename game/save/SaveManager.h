@@ -25,6 +25,11 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
  public:
   using TextDb = TextDbSecure::TextDb;
   static constexpr const char* kFileName = "PlayerData.dat";
+  // The highest level index a save may hold: far beyond the levels that exist, low enough that
+  // the level number shown (index + 1) and every sum made with it stay inside 32 bits.
+  static constexpr int32_t MAX_LEVEL_INDEX = 9999;
+  // Upgrade levels run from 1 to this.
+  static constexpr int32_t MAX_UPGRADE_LEVEL = 6;
 
   // ---- settings (scene data) ------------------------------------------------------------------
   // Title of each rank, stored already shaped (shown as is). Parallel to rankMilestones.
@@ -113,6 +118,9 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
 
  private:
   void InitializeDatabase();
+  // The file's integer clamped to [lo, hi]; a value outside is reported once and replaced.
+  int32_t ReadBounded(std::string_view section, std::string_view key, int32_t defaultVal, int32_t lo,
+                      int32_t hi) const;
   void ResetToFresh();
   void CheckRankPromotion();
   void UpdateStaticUI();
@@ -125,7 +133,9 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   engine::RoutineHandle animateCoins_;
   int sceneLoadedListener_ = 0;
   int sceneUnloadingListener_ = 0;
-  bool isPrimary_ = false;          // this copy claimed the instance
+  bool isPrimary_ = false;  // this copy claimed the instance
+  // A rejected file that could not be moved aside is never overwritten: nothing is written.
+  bool writesBlocked_ = false;
   int64_t shownCoins_ = INT64_MIN;  // last value put on the coin label by the animation
 };
 

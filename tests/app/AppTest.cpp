@@ -1,13 +1,19 @@
-// The pahpad binary end to end: a headless run and a broken scene file.
+// The pahpad binary end to end: a headless run, broken files, a second instance, screenshots.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/TestEngine.h"
 
@@ -123,6 +129,88 @@ TEST(AppBinary, BrokenSceneFileGivesOneLineAndStatusTwo) {
   EXPECT_EQ(2, r.status) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("Main.yaml:3: expected a list of 3 numbers")) << r.out;
   EXPECT_EQ(1, std::count(r.out.begin(), r.out.end(), '\n')) << r.out;
+}
+
+namespace {
+
+// Starts the game in the background; its pid.
+pid_t StartPahpad(const std::vector<std::string>& args) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<const char*> argv{PAHPAD_BINARY};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execv(PAHPAD_BINARY, const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  return pid;
+}
+
+bool WaitForFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return std::filesystem::exists(file);
+}
+
+}  // namespace
+
+TEST(AppBinary, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
+  test::TempDir data;
+  const pid_t first =
+      StartPahpad({"--headless", "--frames", "100000000", "--data-dir", data.path().string()});
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(WaitForFile(data.path() / "PlayerData.dat"));
+  RunResult second = RunPahpad("--headless --frames 5 --data-dir " + data.path().string());
+  EXPECT_EQ(2, second.status) << second.out;
+  EXPECT_NE(std::string::npos, second.out.find("in use by another instance")) << second.out;
+  // SIGTERM ends the first as its last frame would: status 0, the save written.
+  kill(first, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(first, waitpid(first, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The folder is free again.
+  EXPECT_EQ(0, RunPahpad("--headless --frames 5 --data-dir " + data.path().string()).status);
+}
+
+TEST(AppBinary, AScreenshotGoesOnlyIntoAFolderThatExists) {
+  test::TempDir data;
+  struct Case {
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {(data.path() / "no" / "such" / "folder" / "x.png").string(), "does not exist"},
+      {data.path().string(), "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    RunResult r = RunPahpad("--headless --frames 2 --screenshot " + c.path + " --data-dir " +
+                            (data.path() / "save").string());
+    EXPECT_EQ(2, r.status) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(c.message)) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "no"));
+}
+
+TEST(AppBinary, AnEmptyDataFolderIsRefused) {
+  RunResult r = RunPahpad("--headless --frames 2 --data-dir ''");
+  EXPECT_EQ(2, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("--data-dir needs a folder")) << r.out;
+}
+
+// The sanitizer build's own runs: the GL driver's exit allocations are excused, nothing else, so
+// a report from a run of the game is always one of ours.
+TEST(AppBinary, ASanitizerRunOfTheGameReportsNothing) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "not a sanitizer build";
+#endif
+  test::TempDir data;
+  RunResult r = RunPahpad("--headless --frames 3 --screenshot " + (data.path() / "x.png").string() +
+                          " --data-dir " + data.path().string());
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("Sanitizer")) << r.out;
 }
 
 // The autopilot on the stand-in ad service and a set clock: missions played, the end-screen bonus

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -558,6 +559,89 @@ TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
   for (int i = 0; i < 40 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) eng.Step(0.25f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
   EXPECT_EQ(ctl->currentState, GS::Won);  // a premium missile destroys outright
+}
+
+}  // namespace
+
+// ---- the autopilot ----------------------------------------------------------------------------
+
+namespace {
+
+class AutopilotCombat : public Combat {
+ protected:
+  template <class P>
+  bool AutopilotUntil(app::Autopilot& pilot, P done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      pilot.BeforeFrame();
+      Frame();
+      ctl = DroneController::Instance();
+    }
+    return done();
+  }
+  bool EndScreenShown() { return ctl && Visible(ctl->endGamePanel); }
+};
+
+TEST_F(AutopilotCombat, FliesTheUcavToVictoryOnThreeLevels) {
+  for (int level : {1, 4, 8}) {
+    int wins = 0;
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+      eng.random() = engine::Random(seed);
+      Play(3, level);
+      app::Autopilot pilot(eng, seed);
+      ASSERT_TRUE(AutopilotUntil(
+          pilot, [&] { return EndScreenShown(); }, 60 * 60))
+          << level << " " << seed << " " << pilot.phase();
+      wins += ctl->missionResult() == "won" ? 1 : 0;
+    }
+    EXPECT_GE(wins, 2) << "level index " << level;
+  }
+}
+
+TEST_F(AutopilotCombat, SpendsANitroOnAMissileClosingIn) {
+  Play(0, 1);
+  app::Autopilot pilot(eng, 3);
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl->isNitroActive || EndScreenShown(); }, 60 * 60));
+  EXPECT_TRUE(ctl->isNitroActive);
+  EXPECT_EQ(Owned("TotalNitroSeconds"), 7);
+  bool missileNear = false;
+  for (engine::GameObject* m : eng.FindGameObjectsWithTag("Missile"))
+    missileNear =
+        missileNear || engine::Distance(m->transform().position(), ctl->transform().position()) < 30;
+  EXPECT_TRUE(missileNear);
+}
+
+TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
+  Play(0, 1);
+  Save().diamonds = 5;
+  app::Autopilot pilot(eng, 4);
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
+  ctl->currentReserves = 1;
+  ctl->ExplodeDrone(DroneController::kObstacleReason);
+  ASSERT_TRUE(Visible(ctl->reviveButtonObj));
+  engine::Ref<DroneController> first = ctl;
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 30));
+  EXPECT_TRUE(first) << pilot.phase();
+  // Paid (its diamonds may meanwhile be topped up by a free one from a video).
+  EXPECT_EQ(ctl->currentLevelReviveCost, 2);
+  EXPECT_TRUE(ctl->isShieldActive);
+  // The second defeat in the same mission (the revive refilled the fleet): it goes on to try the
+  // level again. (A ready video may be watched for its bonus first.)
+  ctl->currentReserves = 1;
+  ctl->ExplodeDrone(DroneController::kObstacleReason);
+  engine::Ref<DroneController> lost = ctl;
+  bool revivedAgain = false;
+  ASSERT_TRUE(AutopilotUntil(
+      pilot,
+      [&] {
+        revivedAgain = revivedAgain || (lost && lost->currentState == GS::Flying);
+        return !lost;
+      },
+      60 * 30));
+  EXPECT_FALSE(revivedAgain);
 }
 
 }  // namespace

@@ -81,21 +81,19 @@ class Noise:
         c, d = self.lattice(i, j + 1), self.lattice(i + 1, j + 1)
         return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy
 
-    def fbm(self, x, y, octaves=5):
+    def octaves(self, x, y, shape, octaves=5):
         total, amp, norm = 0.0, 1.0, 0.0
         for _ in range(octaves):
-            total += amp * self.value(x, y)
+            total += amp * shape(self.value(x, y))
             norm += amp
             x, y, amp = x * 2.03, y * 2.03, amp * 0.5
         return total / norm
 
-    def ridged(self, x, y, octaves=5):
-        total, amp, norm = 0.0, 1.0, 0.0
-        for _ in range(octaves):
-            total += amp * (1 - abs(2 * self.value(x, y) - 1))
-            norm += amp
-            x, y, amp = x * 2.03, y * 2.03, amp * 0.5
-        return total / norm
+    def fbm(self, x, y):
+        return self.octaves(x, y, lambda v: v)
+
+    def ridged(self, x, y):
+        return self.octaves(x, y, lambda v: 1 - abs(2 * v - 1))
 
 
 def ground_height(place, noise, x, z):

@@ -93,3 +93,53 @@ TEST(InputScriptFile, MalformedLinesNameTheirLine) {
     }
   }
 }
+
+TEST(InputScriptFile, TimesAndFingersOutsideTheirRangeAreRefused) {
+  // A time of nan or inf would hold back every later event; a finger id past 32 bits would
+  // quietly become another finger.
+  const std::pair<const char*, const char*> cases[] = {
+      {"0.1 down 1 1\nnan up 1 1\n", "t.txt:2: expected a finite time"},
+      {"inf down 1 1\n", "t.txt:1: expected a finite time"},
+      {"0.1 down 1 1\n-inf up 1 1\n", "t.txt:2: expected a finite time"},
+      {"0.1 down 1 1 4294967296\n", "t.txt:1: expected a finger id"},
+      {"0.1 down 1 1 99999999999999999999\n", "t.txt:1: expected a finger id"},
+      {"0.1 down 1 1\n0.2 down 1 1 -1\n", "t.txt:2: expected a finger id"},
+      {"0.1 down 1 1 2x\n", "t.txt:1: expected a finger id"},
+  };
+  for (auto [text, message] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      InputScript::Parse(text, "t.txt");
+      ADD_FAILURE() << "accepted";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(message)) << e.what();
+    }
+  }
+  InputScript edge = InputScript::Parse("0 down 1 1 2147483647\n1e3 up 1 1 2147483647\n", "t.txt");
+  ASSERT_EQ(2u, edge.events().size());
+  EXPECT_EQ(2147483647, edge.events()[0].fingerId);
+  EXPECT_EQ(1000.0, edge.events()[1].time);
+}
+
+TEST(InputModel, FingersThatNeverLiftStayBoundedLikeOnAScreen) {
+  Input in;
+  for (int finger = 0; finger < 40000; ++finger) in.PointerDown(finger, {1, 1});
+  EXPECT_LE(in.touchCount(), 20);
+  EXPECT_EQ(0, in.primaryFingerId());
+  in.EndFrame();
+  for (int frame = 0; frame < 60; ++frame) {
+    for (int finger = 0; finger < 100; ++finger) in.PointerMove(finger, {2, 2});
+    in.EndFrame();
+  }
+  EXPECT_LE(in.touchCount(), 20);
+  // The fingers that were taken in still work; once they lift, new ones are taken in again.
+  in.PointerMove(0, {50, 60});
+  EXPECT_EQ(Vec2(50, 60), in.mousePosition());
+  for (int finger = 0; finger < 40000; ++finger) in.PointerUp(finger, {2, 2});
+  EXPECT_TRUE(in.GetMouseButtonUp(0));
+  in.EndFrame();
+  EXPECT_EQ(0, in.touchCount());
+  in.PointerDown(39999, {7, 7});
+  ASSERT_EQ(1, in.touchCount());
+  EXPECT_EQ(39999, in.GetTouch(0).fingerId);
+}

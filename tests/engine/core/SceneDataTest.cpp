@@ -245,6 +245,18 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
       {"missing template", "objects:\n  - template: Drones/Ghost\n", 2,
        "no template at Resources/Drones/Ghost.yaml"},
       {"objects not a list", "objects: 5\n", 1, "expected a list of objects"},
+      {"misspelt top-level key", "objcts:\n  - name: A\n", 1, "unknown scene key 'objcts' (known: objects)"},
+      {"scene not a map", "- name: A\n", 1, "expected a scene: a map with 'objects:'"},
+      // An object that lists itself among its children: a cycle.
+      {"alias inside its own anchor", "objects:\n  - &a\n    name: A\n    children: [*a]\n", 4,
+       "YAML aliases (*name) are not allowed"},
+      // Each level nine times the one before: a few lines that would build millions of objects.
+      {"alias bomb",
+       "x0: &a0 {name: A}\nx1: &a1 [*a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0]\n"
+       "x2: &a2 [*a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1]\n"
+       "x3: &a3 [*a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2]\n"
+       "objects: [*a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3]\n",
+       2, "YAML aliases (*name) are not allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -260,4 +272,66 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
     }
     EXPECT_EQ(0u, e->activeScene().roots().size());  // nothing half-built is left behind
   }
+}
+
+TEST_F(SceneDataTest, FilesThatWouldLoadAsNothingFailWithTheirName) {
+  for (const char* text : {"", "# only a comment\n", "~\n"}) {
+    SCOPED_TRACE(text);
+    try {
+      Load(text);
+      ADD_FAILURE() << "an empty scene loaded";
+    } catch (const DataError& err) {
+      EXPECT_NE(std::string::npos, std::string(err.what()).find("Test.yaml")) << err.what();
+      EXPECT_NE(std::string::npos, std::string(err.what()).find("expected a scene")) << err.what();
+    }
+  }
+  EXPECT_NO_THROW(Load("objects: []\n"));  // an empty list is said on purpose
+  const auto folder = e.assets().path() / "scenes" / "Folder.yaml";
+  std::filesystem::create_directories(folder);
+  try {
+    SceneLoader::LoadScene(*e, folder, e->ReplaceActiveScene("Folder"));
+    ADD_FAILURE() << "a folder loaded as a scene";
+  } catch (const DataError& err) {
+    EXPECT_NE(std::string::npos, std::string(err.what()).find("Folder.yaml: is a folder")) << err.what();
+  }
+}
+
+TEST_F(SceneDataTest, ATemplateThatIncludesItselfSaysSo) {
+  e.assets().Write("Resources/Loop.yaml",
+                   "name: Loop\nchildren:\n  - name: Inner\n    children:\n"
+                   "      - template: Loop\n");
+  e.assets().Write("Resources/Ping.yaml", "name: Ping\nchildren:\n  - template: Pong\n");
+  e.assets().Write("Resources/Pong.yaml", "name: Pong\nchildren:\n  - template: Ping\n");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Loop", "Loop.yaml:5: template Loop includes itself"},
+      {"Ping", "Pong.yaml:3: template Ping includes itself"},
+  };
+  for (auto [name, message] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      Load(std::string("objects:\n  - template: ") + name + "\n");
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& err) {
+      EXPECT_NE(std::string::npos, std::string(err.what()).find(message)) << err.what();
+      EXPECT_EQ(std::string::npos, std::string(err.what()).find("no template at")) << err.what();
+    }
+  }
+}
+
+TEST_F(SceneDataTest, OneFileBuildsABoundedNumberOfObjects) {
+  // Templates nest without aliases too: a template of 2,001 objects used 60 times is past the bound.
+  std::string wide = "name: Wide\nchildren:\n";
+  for (int i = 0; i < 2000; ++i) wide += "  - name: C\n";
+  e.assets().Write("Resources/Wide.yaml", wide);
+  std::string scene = "objects:\n";
+  for (int i = 0; i < 60; ++i) scene += "  - template: Wide\n";
+  try {
+    Load(scene);
+    ADD_FAILURE() << "loaded";
+  } catch (const DataError& err) {
+    EXPECT_NE(std::string::npos,
+              std::string(err.what()).find("Test.yaml:51: the file builds more than 100000 objects"))
+        << err.what();
+  }
+  EXPECT_EQ(0u, e->activeScene().roots().size());
 }

@@ -83,6 +83,19 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_EQ(nullptr, e->Find("Spinner"));
 }
 
+TEST_F(SceneManagerTest, ASceneNameThatLeavesTheAssetsFolderIsRefusedByName) {
+  e.assets().Write("scenes/scenes.yaml", "scenes:\n  - Main\n  - ../../../etc/passwd\n");
+  try {
+    e->scenes().LoadSceneList();
+    ADD_FAILURE() << "accepted";
+  } catch (const DataError& err) {
+    EXPECT_NE(std::string::npos, std::string(err.what())
+                                     .find("scenes.yaml:3: scene name '../../../etc/passwd' leads "
+                                           "outside the assets folder"))
+        << err.what();
+  }
+}
+
 TEST_F(SceneManagerTest, MissingOrEmptyListIsADataError) {
   e.assets().Write("scenes/scenes.yaml", "scenes: []\n");
   EXPECT_THROW(e->scenes().LoadSceneList(), DataError);

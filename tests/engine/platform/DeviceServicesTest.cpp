@@ -37,6 +37,20 @@ TEST(DeviceServicesTest, TheRecordingVibratorKeepsPatternsAndCanFail) {
   EXPECT_EQ(v.patterns[0], std::vector<int64_t>(std::begin(explosion), std::end(explosion)));
 }
 
+TEST(DeviceServicesTest, TheRecordingVibratorKeepsABoundedHistory) {
+  // A headless run of millions of frames plays vibrations all along; only the latest are kept.
+  RecordingVibrator v;
+  std::string error;
+  for (int64_t i = 0; i < 100000; ++i) {
+    const int64_t pattern[] = {0, i};
+    ASSERT_TRUE(v.Vibrate(pattern, error));
+  }
+  EXPECT_LE(v.patterns.size(), 64u);
+  EXPECT_GE(v.patterns.size(), 1u);
+  EXPECT_EQ(v.patterns.back(), (std::vector<int64_t>{0, 99999}));
+  EXPECT_EQ(v.patterns.front()[1] + static_cast<int64_t>(v.patterns.size()) - 1, 99999);  // in order
+}
+
 TEST(DeviceServicesTest, TheSdlVibratorWithoutADeviceRefusesQuietly) {
   // Test machines have no game pad: no vibrator, and every call is harmless.
   SdlVibrator v;

@@ -102,6 +102,45 @@ TEST(PreferencesTest, DamagedFilesGiveAnEmptyStoreAndOneWarning) {
   }
 }
 
+TEST(PreferencesTest, CrlfLineEndsAndAByteOrderMarkAreAccepted) {
+  // What an editor or a copy tool makes of the file is still the same preferences.
+  const Preferences::Map values{{"Sound", 1}, {"Quality", 2}, {"Name", std::string("a b\r\nc")}};
+  const std::string text = Preferences::Serialize(values);
+  std::string crlf;
+  for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& variant : {crlf, bom + text, bom + crlf}) {
+    SCOPED_TRACE(variant.substr(0, 30));
+    test::TempDir dir;
+    const auto file = dir.path() / "preferences.txt";
+    std::ofstream(file, std::ios::binary) << variant;
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_EQ(log.warnings(), 0) << log.text();
+    EXPECT_EQ(p.GetInt("Sound", 0), 1);
+    EXPECT_EQ(p.GetInt("Quality", 0), 2);
+    EXPECT_EQ(p.GetString("Name"), "a b\r\nc");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "preferences.txt.damaged"));
+  }
+  // A carriage return that ends no line is still damage.
+  std::string stray = text;
+  stray.insert(stray.find("i Sound") + 1, "\r");
+  std::string why;
+  EXPECT_FALSE(Preferences::Parse(stray, why).has_value());
+}
+
+TEST(PreferencesTest, EveryDamagedFileIsKept) {
+  test::TempDir dir;
+  const auto file = dir.path() / "preferences.txt";
+  for (const char* damage : {"first", "second", "third"}) {
+    std::ofstream(file, std::ios::binary) << damage;
+    Preferences p(file);
+  }
+  EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged").value_or(""), "first");
+  EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged.1").value_or(""), "second");
+  EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged.2").value_or(""), "third");
+}
+
 TEST(PreferencesTest, ParseNamesTheBadLine) {
   // Correctly signed bodies whose lines are wrong: only the line check can catch them.
   const char* bodies[] = {"i a notanumber\n", "x a 1\n", "s a bad\\qescape\n", "i 99999999999\n"};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -159,6 +160,104 @@ TEST_F(SaveManagerTest, HandEditedFileStartsAfreshAndIsKeptAside) {
   TextDb check(file, kManagerPassword);
   EXPECT_EQ(check.Load(), "");
   EXPECT_EQ(check.GetValue("Economy", "Diamonds", ""), "0");
+}
+
+// A file that passed its digest can still hold any 32-bit value: each is kept inside its meaning
+// (level indices up to a bound, counts from 0, upgrade levels 1 to 6), balances are read as they
+// are, and nothing computed from them afterwards overflows.
+TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
+  constexpr int32_t kLevelBound = 9999;  // the highest level index a save may hold
+  struct Expect {
+    int32_t selected, coins, diamonds, missions, playerLevel, maxUnlocked, current, rankScore, pending,
+        upgrade, equipped;
+  };
+  const std::pair<int32_t, Expect> cases[] = {
+      {INT_MAX,
+       {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, kLevelBound, kLevelBound, INT_MAX, -1, 6, INT_MAX}},
+      {INT_MIN, {0, INT_MIN, INT_MIN, 0, 1, 0, 0, 0, -1, 1, 0}},
+  };
+  for (const auto& [limit, want] : cases) {
+    SCOPED_TRACE(limit);
+    {
+      SaveManager& save = Start();
+      save.selectedDroneID = save.coins = save.diamonds = save.missionsCompleted = save.playerLevel =
+          save.maxUnlockedLevel = save.currentPlayingLevel = save.rankScore = save.pendingPromotionRank =
+              limit;
+      save.SetInt("Upgrades", "Engine_0", limit);
+      save.SetInt("Customization", "Eq_Wings_0", limit);
+      save.SaveAllData();
+    }
+    engine::LogCapture log;
+    SaveManager& save = Start();
+    EXPECT_FALSE(log.Contains("rejected"));
+    EXPECT_EQ(save.selectedDroneID, want.selected);
+    EXPECT_EQ(save.coins, want.coins);
+    EXPECT_EQ(save.diamonds, want.diamonds);
+    EXPECT_EQ(save.missionsCompleted, want.missions);
+    EXPECT_EQ(save.playerLevel, want.playerLevel);
+    EXPECT_EQ(save.maxUnlockedLevel, want.maxUnlocked);
+    EXPECT_EQ(save.currentPlayingLevel, want.current);
+    EXPECT_EQ(save.rankScore, want.rankScore);
+    EXPECT_EQ(save.pendingPromotionRank, want.pending);
+    EXPECT_EQ(save.GetUpgradeLevel(0, "Engine"), want.upgrade);
+    EXPECT_EQ(save.GetEquippedPart(0, "Wings"), want.equipped);
+    // What the game computes from them: the mission number, a win, money and rank at the limits.
+    EXPECT_EQ(save.currentPlayingLevel + 1, want.current + 1);
+    save.MissionWon();
+    EXPECT_LE(save.currentPlayingLevel, kLevelBound);
+    EXPECT_LE(save.maxUnlockedLevel, kLevelBound);
+    EXPECT_GE(save.missionsCompleted, 1);
+    save.AddCoins(INT_MAX);
+    save.AddCoins(INT_MIN);
+    save.SpendCoins(INT_MIN);
+    save.AddDiamonds(INT_MIN);
+    save.SpendDiamonds(INT_MAX);
+    save.AddRankScore(INT_MAX);
+    save.UpgradeAttribute(0, "Engine");
+    EXPECT_LE(save.GetUpgradeLevel(0, "Engine"), 6);
+    engine_.reset();
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(SaveManagerTest, EveryRejectedFileIsKept) {
+  // Two rejections in a row: the second must not overwrite the first.
+  for (const char* damage : {"first damaged file", "second damaged file"}) {
+    data.Write(SaveManager::kFileName, damage);
+    Start();
+    ASSERT_TRUE(SaveManager::Instance()->FlushSaves());
+    engine_.reset();
+  }
+  EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), "first damaged file");
+  EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected.1").value_or(""),
+            "second damaged file");
+  TextDb check(file, kManagerPassword);
+  EXPECT_EQ(check.Load(), "");
+}
+
+TEST_F(SaveManagerTest, ARejectedFileThatCannotBeKeptIsNeverOverwritten) {
+  // The usual name is taken by a folder: the file goes under the next free name.
+  std::filesystem::create_directories(data.path() / "PlayerData.dat.rejected");
+  data.Write(SaveManager::kFileName, "damaged");
+  {
+    Start();
+    ASSERT_TRUE(SaveManager::Instance()->FlushSaves());
+  }
+  EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected.1").value_or(""), "damaged");
+  engine_.reset();
+  // No name can be had at all (the folder does not let anything be renamed in it): the fresh
+  // save is never written over the rejected file.
+  if (::geteuid() == 0) GTEST_SKIP() << "root may rename in a read-only folder";
+  data.Write(SaveManager::kFileName, "damaged again");
+  std::filesystem::permissions(data.path(),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  engine::LogCapture log;
+  SaveManager& save = Start();
+  save.AddCoins(50);
+  save.FlushSaves();
+  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(engine::ReadTextFile(file).value_or(""), "damaged again");
+  EXPECT_TRUE(log.Contains("cannot be moved aside")) << log.text();
 }
 
 TEST_F(SaveManagerTest, UnreadableFileStartsAfresh) {
