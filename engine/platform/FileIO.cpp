@@ -41,13 +41,14 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     return false;
   }
   return ::rename(from.c_str(), to.c_str()) == 0;
-#endif
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: a hard link refuses an existing name too (files only).
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 }  // namespace
