@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -101,6 +104,9 @@ void App::Start() {
 }
 
 int App::Run() {
+#ifdef __EMSCRIPTEN__
+  if (!options_.headless) return RunWeb();
+#endif
   const bool screenshot = !options_.screenshot.empty();
   if (screenshot) CheckScreenshotPath(options_.screenshot);
   ListenForQuitSignals();
@@ -150,13 +156,11 @@ int App::RunWindowed() {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
-    if (!pump.Pump() || e.quitRequested() || QuitSignalled()) break;
+    if (QuitSignalled()) break;
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    script.FeedUntil(e.time().unscaledTime + dt, e.input());
-    if (autopilot_) autopilot_->BeforeFrame();
-    e.Step(dt);
+    if (!WindowedFrame(pump, script, dt)) break;
     // Pace to the target frame rate when vertical sync does not.
     if (quality && quality->targetFrameRate > 0 && quality->vSyncCount == 0) {
       auto next = now + std::chrono::duration_cast<Clock::duration>(
@@ -168,6 +172,49 @@ int App::RunWindowed() {
   if (options_.dumpState) std::printf("%s\n", e.DumpState().c_str());
   return 0;
 }
+
+bool App::WindowedFrame(engine::SdlEventPump& pump, engine::InputScript& script, float dt) {
+  engine::Engine& e = *engine_;
+  if (!pump.Pump() || e.quitRequested()) return false;
+  script.FeedUntil(e.time().unscaledTime + dt, e.input());
+  if (autopilot_) autopilot_->BeforeFrame();
+  e.Step(dt);
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
+int App::RunWeb() {
+  if (!OpenWindow(false)) return 1;
+  Start();
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  engine_->input().SetScreenSize(w, h);
+  engine_->GetSystem<engine::RenderSystem>()->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
+  webPump_ = std::make_unique<engine::SdlEventPump>(*engine_, window_.get());
+  webScript_ = std::make_unique<engine::InputScript>();
+  if (!options_.inputFile.empty()) *webScript_ = engine::InputScript::Load(options_.inputFile);
+  // 0: the browser's own rate (requestAnimationFrame); true: main's stack is left behind for good.
+  emscripten_set_main_loop_arg(&App::WebFrame, this, 0, true);
+  return 0;
+}
+
+void App::WebFrame(void* self) {
+  App& app = *static_cast<App*>(self);
+  const double now = emscripten_get_now() / 1000.0;
+  // A tab in the background gets no frames; the first frame back must not be one huge step.
+  const float dt =
+      app.webLastSeconds_ < 0 ? 1.0f / 60 : static_cast<float>(std::min(now - app.webLastSeconds_, 0.25));
+  app.webLastSeconds_ = now;
+  try {
+    if (!app.WindowedFrame(*app.webPump_, *app.webScript_, dt)) emscripten_cancel_main_loop();
+  } catch (const engine::DataError& e) {
+    std::fprintf(stderr, "pahpad: %s\n", e.what());
+    emscripten_cancel_main_loop();
+  }
+}
+
+std::string App::DumpState() { return engine_->DumpState(); }
+#endif
 
 int App::RunScreenshot() {
   engine::Engine& e = *engine_;

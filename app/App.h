@@ -10,7 +10,9 @@
 
 namespace engine {
 class Window;
-}
+class SdlEventPump;
+class InputScript;
+}  // namespace engine
 
 namespace app {
 
@@ -41,6 +43,23 @@ class App {
   bool OpenWindow(bool offscreen);
   int RunWindowed();
   int RunScreenshot();
+  // One frame of a window run (events, scripted input, the autopilot, the engine's step); false
+  // once the app should stop.
+  bool WindowedFrame(engine::SdlEventPump& pump, engine::InputScript& script, float dt);
+#ifdef __EMSCRIPTEN__
+  // The browser drives the frames: this returns to it at once and never comes back.
+  int RunWeb();
+  static void WebFrame(void* app);
+  std::unique_ptr<engine::SdlEventPump> webPump_;
+  std::unique_ptr<engine::InputScript> webScript_;
+  double webLastSeconds_ = -1;
+
+ public:
+  // The game's state as JSON (what --dump-state prints), for the page and its tests.
+  std::string DumpState();
+
+ private:
+#endif
 
   AppOptions options_;
   std::unique_ptr<engine::DataFolder::Lock> dataLock_;

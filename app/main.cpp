@@ -4,6 +4,21 @@
 #include "app/CommandLine.h"
 #include "engine/assets/Reflection.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+app::App* webApp = nullptr;  // lives as long as the page: the browser drives its frames
+}
+
+// The page and its tests read the game's state through this (the JSON of --dump-state).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pahpad_state() {
+  static std::string state;
+  state = webApp ? webApp->DumpState() : "{}";
+  return state.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.options) {
@@ -15,8 +30,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+#ifdef __EMSCRIPTEN__
+    webApp = new app::App(*parsed.options);
+    return webApp->Run();
+#else
     app::App application(*parsed.options);
     return application.Run();
+#endif
   } catch (const engine::DataError& e) {
     // A broken scene, template or input file: one clear line, no crash.
     std::fprintf(stderr, "pahpad: %s\n", e.what());

@@ -51,7 +51,9 @@ AudioSystem::AudioSystem(Engine& engine, bool headless)
   sources_.reserve(64);
   placed_.reserve(64);
   streamers_.reserve(16);
+#ifndef __EMSCRIPTEN__
   if (!nullDevice_) streamingThread_ = std::thread([this] { StreamingThread(); });
+#endif
 }
 
 AudioSystem::~AudioSystem() {
@@ -162,7 +164,9 @@ void AudioSystem::UpdatePlacedSounds() {
 void AudioSystem::Render() {
   for (AudioSource* s : sources_) s->Sync(*mixer_);
   UpdatePlacedSounds();
-  if (nullDevice_) FillStreams();
+  // Without a streaming thread (headless, and the web build, which has no threads) the frame
+  // tops the rings up; they hold half a second.
+  if (!streamingThread_.joinable()) FillStreams();
   device_->Advance(engine_.time().unscaledDeltaTime);
   mixer_->CollectEvents();
 }

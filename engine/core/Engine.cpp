@@ -541,6 +541,7 @@ std::string Engine::DumpState() {
   w.Field("time", time_.time);
   w.Field("realTime", time_.realtimeSinceStartup);
   w.Field("objects", static_cast<int64_t>(objectCount()));
+  w.Key("screen").BeginArray().Number(input_.screenWidth()).Number(input_.screenHeight()).EndArray();
   for (auto& [key, writer] : stateWriters_) {
     w.Key(key);
     writer(w);

@@ -15,7 +15,7 @@
 // which then runs to its end before the caller continues. All routines of a component end when it
 // is disabled or destroyed; a stopped routine never resumes. Routines should be member functions
 // (they see their component through `this`) and never capture references to locals of a caller.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>

@@ -134,8 +134,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   async_->startFrame = engine_.time().frameCount;
   // The worker reads files only; objects are built on the main thread.
   const std::filesystem::path file = ScenePath(name);
-  async_->worker = std::thread([file, doc = async_->document, error = async_->error, ready = async_->ready,
-                                cancel = async_->cancel, prefetch = async_->prefetch] {
+  auto parse = [file, doc = async_->document, error = async_->error, ready = async_->ready,
+                cancel = async_->cancel, prefetch = async_->prefetch] {
     try {
       *doc = SceneLoader::ParseFile(file, file.string());
       prefetch->Run(*doc, *cancel);
@@ -143,7 +143,12 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
       *error = e.what();
     }
     ready->store(true, std::memory_order_release);
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  parse();  // no threads in the web build; activation is still held back as on every platform
+#else
+  async_->worker = std::thread(parse);
+#endif
   return op;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebStorage.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ std::filesystem::path& Current() {
 }  // namespace
 
 std::filesystem::path DataFolder::Default() {
+#ifdef __EMSCRIPTEN__
+  return kWebDataFolder;
+#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::filesystem::path(xdg) / "pahpad";
   if (const char* home = std::getenv("HOME"); home && *home)

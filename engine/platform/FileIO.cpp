@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WebStorage.h"
 
 namespace engine {
 
@@ -32,12 +33,22 @@ std::filesystem::path TemporaryName(const std::filesystem::path& path) {
 
 // Renames from to to unless to exists; errno EEXIST when it does.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The page's files belong to this page alone and it has one thread: nothing can come between
+  // the look and the rename.
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the flag: a hard link refuses an existing name too (files only).
   if (::link(from.c_str(), to.c_str()) != 0) return false;
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 }  // namespace
@@ -97,6 +108,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
       ::close(dir);
     }
   }
+  PersistDataFolder();
   return true;
 }
 

@@ -1,8 +1,12 @@
 #include "engine/platform/Network.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace engine {
 
@@ -14,6 +18,9 @@ Network& Network::Of(Engine& engine) {
 bool Network::IsReachable() const { return override_ ? *override_ : HasUsableInterface(); }
 
 bool Network::HasUsableInterface() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool usable = false;
@@ -26,6 +33,7 @@ bool Network::HasUsableInterface() {
   }
   freeifaddrs(list);
   return usable;
+#endif
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstring>
 
@@ -18,6 +20,7 @@ namespace engine {
 
 namespace {
 void PinGlDriver() {
+#ifndef __EMSCRIPTEN__  // the browser's GL is no loaded library
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
@@ -25,6 +28,7 @@ void PinGlDriver() {
         return 0;
       },
       nullptr);
+#endif
 }
 }  // namespace
 

@@ -517,6 +517,7 @@ void DroneController::WriteState(engine::JsonWriter& w) {
   w.Key("inputVector").BeginArray().Number(inputVector.x).Number(inputVector.y).EndArray();
   w.Field("hitCount", hitCount);
   w.Field("currentReserves", currentReserves);
+  w.Field("maneuverSpeed", maneuverSpeed);
   w.Field("hasConsumedEnergy", hasConsumedEnergy);
   WriteCombatState(w);
   w.EndObject();

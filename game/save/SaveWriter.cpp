@@ -17,6 +17,14 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::Submit(std::filesystem::path path, std::string content) {
+#ifdef __EMSCRIPTEN__
+  // The web build has no threads: the write happens here, into the page's in-memory files, and
+  // reaches the browser's storage when the platform persists them after the frame.
+  const bool ok = engine::WriteFileAtomic(path, content);
+  std::erase(failed_, path);
+  if (!ok) failed_.push_back(std::move(path));
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     bool replaced = false;

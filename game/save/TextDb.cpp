@@ -1,7 +1,9 @@
 #include "game/save/TextDb.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -253,8 +255,18 @@ float TextDb::toFloat(std::string_view text, float defaultValue) {
   if (text.empty() || text.find_first_not_of("0123456789.-eE+") != std::string_view::npos)
     return defaultValue;
   float v;
+#ifdef __cpp_lib_to_chars
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return defaultValue;
+#else
+  // This standard library (the web build's) reads no floating-point numbers with from_chars;
+  // strtof reads the same decimal text in the C locale, which is the only locale there.
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtof(copy.c_str(), &end);
+  if (errno != 0 || end != copy.c_str() + copy.size() || !std::isfinite(v)) return defaultValue;
+#endif
   return v;
 }
 

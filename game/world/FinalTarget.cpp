@@ -174,6 +174,8 @@ void FinalTarget::WriteTargets(engine::Engine& engine, engine::JsonWriter& w) {
     w.Field("name", t->gameObject().name());
     w.Field("isTargetHit", t->isTargetHit);
     w.Field("currentHealth", t->currentHealth);
+    const engine::Vec3 p = t->transform().position();
+    w.Key("position").BeginArray().Number(p.x).Number(p.y).Number(p.z).EndArray();
     w.EndObject();
   }
   w.EndArray();

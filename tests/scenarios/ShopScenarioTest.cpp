@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
+#include "game/progression/EnergyManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
 #include "game/shop/ShopItemUI.h"
@@ -195,6 +196,18 @@ TEST_F(Shop, GrantRewardAddsEachKindWhereItIsKept) {
   EXPECT_EQ(Save().coins, coins + 250);
   EXPECT_EQ(Save().diamonds, diamonds + 3);
   EXPECT_TRUE(Save().FlushSaves());
+}
+
+TEST_F(Shop, EnergyAndTripleEnergyRewardsBothAddTheirAmountPastTheMaximum) {
+  Play(0, 1);
+  game::EnergyManager* energy = game::EnergyManager::Instance();
+  ASSERT_NE(energy, nullptr);
+  // From a full pool of 10: each grant of 5 adds 5, the "3x" kind no more than the plain one.
+  for (RewardType type : {RewardType::Energy, RewardType::Energy3x}) {
+    energy->currentEnergy = 10;
+    Shopkeeper().GrantReward(type, 5);
+    EXPECT_EQ(energy->currentEnergy, 15) << static_cast<int>(type);
+  }
 }
 
 TEST_F(Shop, AutoPayChargesAndSavesWithOrWithoutACallbackAndRunsItOnlyWhenPaid) {
