@@ -567,20 +567,7 @@ TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
 
 namespace {
 
-class AutopilotCombat : public Combat {
- protected:
-  template <class P>
-  bool AutopilotUntil(app::Autopilot& pilot, P done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      pilot.BeforeFrame();
-      Frame();
-      ctl = DroneController::Instance();
-    }
-    return done();
-  }
-  bool EndScreenShown() { return ctl && Visible(ctl->endGamePanel); }
-};
+class AutopilotCombat : public Combat {};
 
 TEST_F(AutopilotCombat, FliesTheUcavToVictoryOnThreeLevels) {
   for (int level : {1, 4, 8}) {

@@ -39,18 +39,6 @@ class MissionEnd : public scenario::ScenarioTest {
   }
   static bool Visible(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
   static bool Visible(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
-  // Lets the autopilot play until the predicate holds or the frames run out; false on time-out.
-  template <class P>
-  bool AutopilotUntil(app::Autopilot& pilot, P done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      pilot.BeforeFrame();
-      Frame();
-      ctl = DroneController::Instance();
-    }
-    return done();
-  }
-  bool EndScreenShown() { return ctl && Visible(ctl->endGamePanel); }
   game::SaveManager& Save() { return *game::SaveManager::Instance(); }
 };
 

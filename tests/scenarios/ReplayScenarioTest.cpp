@@ -28,7 +28,6 @@ class Replay : public scenario::ScenarioTest {
   ReplaySystem& Rs() { return *ReplaySystem::Instance(); }
   static bool On(engine::GameObject* go) { return go && go->activeInHierarchy(); }
   bool CctvOn() { return Rs().cctvCamera && On(&Rs().cctvCamera->gameObject()); }
-  bool EndScreenShown() { return ctl && ctl->endGamePanel && ctl->endGamePanel->activeInHierarchy(); }
   // The tracking square's centre and the impact point's projection, both in canvas units.
   Vec2 SquareOnCanvas() {
     Vec2 c[4];

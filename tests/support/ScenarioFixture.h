@@ -69,6 +69,18 @@ class ScenarioTest : public ::testing::Test {
     Frame();
   }
   void Frame() { eng.Step(1.0f / 60.0f); }
+  // Lets the autopilot play until the predicate holds or the frames run out; false on time-out.
+  template <class P>
+  bool AutopilotUntil(app::Autopilot& pilot, P done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      pilot.BeforeFrame();
+      Frame();
+      ctl = DroneController::Instance();
+    }
+    return done();
+  }
+  bool EndScreenShown() { return ctl && ctl->endGamePanel && ctl->endGamePanel->activeInHierarchy(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
