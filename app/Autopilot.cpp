@@ -24,6 +24,7 @@
 #include "game/shop/ShopItemUI.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/SpecialOfferManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/world/FinalTarget.h"
 
 namespace app {
@@ -192,6 +193,7 @@ void Autopilot::BeforeFrame() {
   }
   endScreenFrames_ = 0;
 
+  if (FollowTutorial(*ctl)) return;
   if (inShop_ && ShopStep()) return;
 
   switch (ctl->currentState) {
@@ -266,8 +268,57 @@ void Autopilot::BeforeFrame() {
   }
 }
 
+bool Autopilot::FollowTutorial(const game::DroneController& ctl) {
+  const game::TutorialManager* tutorial = game::TutorialManager::Instance();
+  if (!tutorial) return false;
+  const int step = tutorial->currentStep();
+  const bool gesture = step == 14 || step == 22;
+  // A drag that followed the finger ends with its step: the steering starts again from a new press.
+  if (followingFinger_ && !gesture) {
+    followingFinger_ = false;
+    Release();
+  }
+  // The film: watched until its skip button shows, then skipped.
+  if (tutorial->isFilmPlaying()) {
+    Release();
+    SetPhase("watching the film");
+    TapButton(tutorial->skipButton.get());
+    return true;
+  }
+  // A prompt popping in or being typed is read before anything is touched.
+  if (tutorial->isTyping() || (step >= 1 && step <= 2) || (step >= 4 && step <= 6)) {
+    Release();
+    SetPhase("reading");
+    return true;
+  }
+  if (step == 3) {
+    const game::MenuManager* menu = game::MenuManager::Instance();
+    if (ctl.currentState != GS::PlayTabSelected || (menu && menu->isCinematicIntroActive) ||
+        stateFrames_ < 20)
+      return true;
+    // The tap the finger shows, where it shows it.
+    SetPhase("tap");
+    Tap(tutorial->fingerPosition());
+    return true;
+  }
+  if (gesture && ctl.currentState == GS::Flying) {
+    // The drag the finger mimes: the finger put on the hand and moved along with it.
+    SetPhase("follow the finger");
+    followingFinger_ = true;
+    if (!down_)
+      Press(tutorial->fingerPosition());
+    else
+      Move(tutorial->fingerPosition());
+    return true;
+  }
+  return false;
+}
+
 bool Autopilot::TapButton(engine::Button* button) {
-  if (!button || !button->gameObject().activeInHierarchy() || !button->IsInteractable()) return false;
+  // A switched-off button is one the tutorial locks: tapping it only sounds the error.
+  if (!button || !button->gameObject().activeInHierarchy() || !button->isActiveAndEnabled() ||
+      !button->IsInteractable())
+    return false;
   Vec2 at;
   if (!ScreenCentre(button, at)) return false;
   const engine::Input& in = engine_.input();

@@ -10,7 +10,9 @@
 // diamond when it is free, energy when it is out, nitro or a shield when the coins can be spared;
 // an offer that pops up is closed once its close button appears. Out of energy with nothing to buy
 // it, it opens the energy details and waits for the refill; between missions it also takes the
-// rewards of completed daily challenges.
+// rewards of completed daily challenges. On the first level it follows the tutorial as a new
+// player does: it watches the intro film until it can skip it, reads each prompt while it is typed,
+// taps where the pointing hand taps and drags along with it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +76,9 @@ class Autopilot {
   void ThumbUp();
   // One step of a shop visit; false once the visit is over.
   bool ShopStep();
+  // The guided first mission: watches the film to its skip button, waits while a prompt is typed
+  // and makes the gesture each prompt asks for. True when it took this frame.
+  bool FollowTutorial(const game::DroneController& ctl);
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
   bool TapButton(engine::Button* button);
   // The out-of-energy popup covers everything: it is closed before anything else is done.
@@ -117,6 +122,7 @@ class Autopilot {
   bool boughtThisVisit_ = false;
   engine::Ref<game::SpecialOfferManager> seenOffer_;
   bool offerCloseTapped_ = false;
+  bool followingFinger_ = false;  // the finger is down for a tutorial drag
 };
 
 }  // namespace app

@@ -25,6 +25,7 @@
 #include "game/shop/ShopItemUI.h"
 #include "game/shop/ShopManager.h"
 #include "game/shop/SpecialOfferManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/FloatingArrow.h"
@@ -80,6 +81,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<ReplaySystem>("ReplaySystem");
   engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
   engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");
+  engine::RegisterComponent<TutorialManager>("TutorialManager");
 }
 
 }  // namespace game

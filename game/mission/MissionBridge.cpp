@@ -12,6 +12,7 @@
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/LevelInfoUI.h"
 
@@ -174,6 +175,8 @@ void MissionBridge::SetDefenseCanShoot(bool canShoot) {
   if (DefenseManager* d = DefenseManager::Instance()) d->canShoot = canShoot;
 }
 
-void MissionBridge::ReplayFinalTutorial() {}  // tutorial
+void MissionBridge::ReplayFinalTutorial() {
+  if (TutorialManager* t = TutorialManager::Instance()) t->ReplayFinalTutorial();
+}
 
 }  // namespace game

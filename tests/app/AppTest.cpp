@@ -76,7 +76,9 @@ std::string Challenges(const std::string& out) {
 
 TEST(AppBinary, TheDaysChallengesLastUntilMidnightOfTheSimulatedClock) {
   test::TempDir data;
-  const std::string common = "--headless --scene MainMenu --dump-state --data-dir " + data.path().string();
+  // Past the first level, whose tutorial keeps the challenges tab locked.
+  const std::string common =
+      "--headless --scene MainMenu --level 1 --dump-state --data-dir " + data.path().string();
   RunResult first = RunPahpad(common + " --frames 30 --now \"2026-03-20 23:59:00\"");
   ASSERT_EQ(0, first.status) << first.out;
   const std::string set = Challenges(first.out);

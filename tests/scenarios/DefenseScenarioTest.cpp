@@ -213,7 +213,7 @@ TEST_F(DefenseScenario, TheExtraDronePerkMakesTheFleetFour) {
 
 TEST_F(DefenseScenario, TheTutorialLevelReloadsTwoSecondsAfterAnyLoss) {
   for (int loss = 0; loss < 2; ++loss) {
-    Play(0, 0);
+    PlayWithoutTutorial(0);
     LaunchKamikaze();
     Seconds(1);
     engine::Ref<DroneController> before = ctl;

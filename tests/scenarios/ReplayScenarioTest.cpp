@@ -50,7 +50,8 @@ class Replay : public scenario::ScenarioTest {
 };
 
 TEST_F(Replay, TheAutopilotsWinningHitPlaysThroughTheCctvFeedThenTheVictoryScreen) {
-  Play(0, 0);
+  // At the normal time scale: the tutorial's slow motion stretches the recording.
+  PlayWithoutTutorial(0);
   ReplaySystem& rs = Rs();
   const size_t capacity = rs.frames.capacity();
   app::Autopilot pilot(eng, 1);

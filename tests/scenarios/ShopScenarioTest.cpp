@@ -234,7 +234,7 @@ TEST_F(Shop, AutoPayChargesAndSavesWithOrWithoutACallbackAndRunsItOnlyWhenPaid) 
 // ---- the special offer ------------------------------------------------------------------------
 
 TEST_F(Shop, NoOfferBeforeLevelTwoAndTheFlagStaysClearForALaterVisit) {
-  Play(0, 0);
+  PlayWithoutTutorial(0);  // the tutorial keeps the shop tab locked until its end
   OpenShopTab();
   Seconds(6);
   EXPECT_FALSE(Offers().isOfferActive);

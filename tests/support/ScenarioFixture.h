@@ -18,6 +18,7 @@
 #include "game/mission/MissionBridge.h"
 #include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "support/TestEngine.h"
 
 namespace scenario {
@@ -58,6 +59,16 @@ class ScenarioTest : public ::testing::Test {
     ASSERT_NE(ctl, nullptr);
     // The menu's opening (once per run) holds taps back until it is over.
     for (int i = 0; i < 600 && game::MissionBridge::IsCinematicIntroActive(); ++i) Frame();
+  }
+  // The first level's own traits (no missiles, no fuel used, a loss reloads it) without its guide,
+  // whose prompts freeze the game until the player makes their gestures.
+  void PlayWithoutTutorial(int drone) {
+    Play(drone, 0);
+    if (game::TutorialManager* t = game::TutorialManager::Instance()) {
+      t->SetButtonsLockState(false);
+      eng.Destroy(&t->gameObject());
+    }
+    Frame();
   }
   // For tests that launch more missions than the energy pool holds: the clock moves on to the next
   // unit, as a player would wait for it.

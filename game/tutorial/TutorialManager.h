@@ -1,0 +1,154 @@
+#pragma once
+// The guided first mission. On level index 0 it locks three menu buttons, plays the intro film on
+// the very first run of the game, then walks the player through one mission in five prompts: a
+// dialog pops in, its two lines are typed with a voice-over, a pointer finger mimes the gesture
+// and the game slows or freezes while the player reads. It moves on by watching the mission
+// controller's state and the pointer; it never drives the mission itself. On every level it
+// re-shows the last prompt after a rewind.
+//
+// One per main scene. Everything runs on real time (the pop-ins, the typing, the finger, the
+// film), so the tutorial keeps moving while the game is frozen; the waits after each gesture are
+// in game time.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/math/Math.h"
+#include "game/tutorial/LockableButton.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Button;
+class JsonWriter;
+class RawImage;
+class RectTransform;
+class Slider;
+class Text;
+class VideoPlayer;
+}  // namespace engine
+
+namespace game {
+
+class TutorialManager : public engine::Component, public engine::SingleInstance<TutorialManager> {
+ public:
+  static constexpr const char* kHasSeenIntroVideoKey = "HasSeenIntroVideo";
+  static constexpr float kTypingPause = 0.3f;      // real seconds before the first character
+  static constexpr float kSecondsPerChar = 0.02f;  // real seconds per typed character
+  static constexpr float kPopInDuration = 0.4f;    // unscaled seconds
+  static constexpr float kPopOutDuration = 0.15f;  // unscaled seconds
+  static constexpr float kPhysicsStepPerScale = 0.02f;
+  static constexpr float kSkipButtonDelay = 10;  // unscaled seconds of film
+  // The finger's sweep for the steering prompts, in pixels, and its angular rate per second.
+  static constexpr float kSweepAmplitude = 150;
+  static constexpr float kSweepRate = 4;
+  // How far the pointer must move in one frame on its axis to count as a drag.
+  static constexpr float kDragAxisThreshold = 0.15f;
+
+  using Lines = std::array<std::string_view, 2>;
+
+  bool hasFirstDroneLaunched = false;
+  engine::Ref<engine::GameObject> dialogPanel;
+  engine::Ref<engine::Text> dialogText;
+  // Placed in screen pixels: its canvas's bottom-left corner is the screen's.
+  engine::Ref<engine::RectTransform> pointerFinger;
+  engine::Ref<engine::GameObject> touchBlockerPanel;
+  LockableButton challengeButton;
+  LockableButton equipmentButton;
+  LockableButton suppliesButton;
+  engine::Ref<engine::AudioSource> voiceAudioSource;
+  engine::AssetRef<engine::AudioClip> prepVoice;
+  engine::AssetRef<engine::AudioClip> boostVoice;
+  engine::AssetRef<engine::AudioClip> steerXVoice;
+  engine::AssetRef<engine::AudioClip> steerYVoice;
+  engine::AssetRef<engine::AudioClip> finalTargetVoice;
+  // Found when the film starts: the level's ambient sound, muted while it plays.
+  engine::Ref<engine::AudioSource> currentLevelAudio;
+  engine::AssetRef<engine::AudioClip> errorSoundClip;
+  engine::Ref<engine::GameObject> videoPanel;
+  engine::Ref<engine::VideoPlayer> videoPlayer;
+  // Shows the film's picture; optional.
+  engine::Ref<engine::RawImage> videoScreen;
+  engine::Ref<engine::Button> skipButton;
+  engine::Ref<engine::Slider> videoProgressSlider;
+  engine::Ref<engine::Button> manualPlayButton;
+  bool isVideoSkipped = false;
+  bool isManualVideoPlay = false;
+
+  static void Reflect(engine::TypeBuilder<TutorialManager>& t);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- flow ----------------------------------------------------------------------------------
+  void SetButtonsLockState(bool isLocked);
+  void ApplyLock(LockableButton& lb, bool isLocked);
+  engine::Routine MasterTutorialFlow();
+  void ReplayFinalTutorial();
+  engine::Routine ReplayFinalTutorialRoutine();
+
+  // ---- presentation --------------------------------------------------------------------------
+  engine::Routine TypewriterAndVoice(Lines lines, engine::AssetRef<engine::AudioClip> voiceClip);
+  engine::Routine JuicyPopIn(engine::Ref<engine::GameObject> obj);
+  engine::Routine JuicyPopOut(engine::Ref<engine::GameObject> obj);
+  engine::Routine SmoothTimeScale(float targetScale, float duration);
+  static float GetJuicyClickScale(float t);
+  static float GetJuicyHoldScale(float t);
+  // The pop-in's ease-out-back at elapsed e of its 0.4 s.
+  static float PopInScale(float e);
+  engine::Routine PlayVideoRoutine();
+  void SkipVideo();
+  void PlayVideoManually();
+
+  // ---- what the flow shows, for the autopilot, the state dump and tests ----------------------
+  // The step of the guided flow under way (1 to 32), 0 before it starts, 33 once it has ended.
+  int currentStep() const { return step_; }
+  // The prompt (1 to 5) in the dialog, 0 when none is.
+  int shownPrompt() const { return shownPrompt_; }
+  bool isTyping() const { return isTyping_; }
+  bool isFilmPlaying() const { return isFilmPlaying_; }
+  bool areButtonsLocked() const { return buttonsLocked_; }
+  // Times the guided flow has started in this scene.
+  int flowStarts() const { return flowStarts_; }
+  bool isFingerShown() const;
+  // The finger's place in screen pixels (origin bottom left) and its x/y scale.
+  engine::Vec2 fingerPosition() const { return fingerAt_; }
+  float fingerScale() const { return fingerScale_; }
+  // Screen anchors of the finger: A for the taps, B for the drags.
+  engine::Vec2 AnchorA() const;
+  engine::Vec2 AnchorB() const;
+
+  static constexpr int kStepDone = 33;
+
+ private:
+  engine::Routine StartRoutineBody();
+  void SetTimeScale(float s);
+  void PlaceFinger(engine::Vec2 screenPixels);
+  void SetFingerScale(float s);
+  void ShowFinger(bool shown);
+  void SetMuted(bool muted);
+  bool ControllerStateAtLeast(int state) const;
+  int ControllerState() const;
+  void ShowTargetArrows();
+  void WriteState(engine::JsonWriter& w) const;
+  float UnscaledNow() const;
+
+  int step_ = 0;
+  int flowStarts_ = 0;
+  int shownPrompt_ = 0;
+  bool isTyping_ = false;
+  bool isFilmPlaying_ = false;
+  bool buttonsLocked_ = false;
+  engine::Vec2 fingerAt_{0};
+  float fingerScale_ = 1;
+  std::string typed_;  // the dialog's text while it is typed
+  engine::RoutineHandle replayRoutine_;
+  bool stateWriterAdded_ = false;
+};
+
+}  // namespace game
