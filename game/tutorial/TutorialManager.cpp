@@ -87,7 +87,7 @@ void TutorialManager::Start() {
 }
 
 engine::Routine TutorialManager::StartRoutineBody() {
-  co_await engine::Until(&SaveExists);
+  while (!SaveExists()) co_await engine::NextFrame();
   if (SaveManager::Instance()->currentPlayingLevel != 0) co_return;
   SetButtonsLockState(true);
   isManualVideoPlay = false;
