@@ -1,7 +1,8 @@
 // Plays the web build in headless Chromium the way a phone player would, through touch events:
-// the first frame is drawn, the menu shows, a tap and a held finger launch the drone, the finger
-// steers it into the tutorial's target, the mission is won, and after a reload of the page the
-// save is still there. Prints the figures (first frame, menu, frame time in flight) as JSON.
+// the first frame is drawn, the menu shows, the intro film is skipped once its skip button shows,
+// each tutorial prompt is answered with the gesture it asks for (a tap and a held finger launch
+// the drone, the finger steers it and follows the pointing hand's drags into the tutorial's
+// target), the mission is won, and after a reload of the page the save is still there. Prints the figures (first frame, menu, frame time in flight) as JSON.
 //
 //   node --experimental-websocket tests/web/browser_test.mjs BUILD_DIR [--screenshots DIR]
 import {createServer} from 'node:http';
@@ -89,8 +90,32 @@ try {
   figures.menuMs = Date.now() - opened;
   if (colourCount(await shot(page, 'menu')) < 20) fail('the menu is not drawn');
 
-  // The launch site is open ground between the level strip and the tab bar.
-  const spot = () => toPage(state, state.screen[0] * 0.5, state.screen[1] * 0.4);
+  // A fresh storage is a first run: the intro film, skipped once its button shows (bottom right,
+  // its middle 190 x 130 units of the 1080 x 1920 canvas from that corner).
+  if (state.tutorial?.filmPlaying) {
+    state = await waitFor('the film\'s skip button', async () => {
+      const s = await page.state();
+      return s.tutorial.skipShown || !s.tutorial.filmPlaying ? s : null;
+    }, 60000, 100);
+    await shot(page, 'film');
+    if (state.tutorial.filmPlaying) {
+      const [x, y] = toPage(state, state.screen[0] * (890 / 1080), state.screen[1] * (130 / 1920));
+      await page.touch('touchStart', x, y);
+      await sleep(100);
+      await page.touch('touchEnd', x, y);
+    }
+  }
+  // The tutorial's prompts are read to their end; each asks for its gesture where its hand points.
+  const prompt = (step) => waitFor(`tutorial step ${step}`, async () => {
+    const s = await page.state();
+    return !s.tutorial || s.tutorial.step === 0 || (s.tutorial.step >= step && !s.tutorial.typing) ? s : null;
+  }, 60000, 50);
+  state = await prompt(3);
+  if (state.tutorial?.step === 3) await shot(page, 'prompt-1');
+
+  // The launch site is open ground between the level strip and the tab bar, where the hand taps.
+  const spot = () => state.tutorial?.step > 0 ? toPage(state, ...state.tutorial.finger.position)
+                                              : toPage(state, state.screen[0] * 0.5, state.screen[1] * 0.4);
   state = await waitFor('launch preparation after a tap', async () => {
     const [x, y] = spot();
     await page.touch('touchStart', x, y);
@@ -102,6 +127,7 @@ try {
   }, 90000, 0);
 
   // Boost: the finger holds the drone on the rail; lifted, the drone flies free.
+  state = await prompt(7);
   await sleep(400);
   let [x0, y0] = spot();
   await page.touch('touchStart', x0, y0);
@@ -120,6 +146,17 @@ try {
   state = await waitFor('the end of the mission', async () => {
     const s = await page.state();
     if (s.endScreen?.shown || s.mission.gameState !== 'Flying') return s;
+    // The tutorial's drags: the finger on the pointing hand, moved along with it. Its other
+    // prompts run on their own: fewer looks at the state leave the page more frames for them.
+    if (s.tutorial && s.tutorial.step > 0 && s.tutorial.step < 33) {
+      if ((s.tutorial.step === 14 || s.tutorial.step === 22) && !s.tutorial.typing) {
+        const [x, y] = toPage(s, ...s.tutorial.finger.position);
+        await page.touch('touchMove', x, y);
+      } else {
+        await sleep(250);
+      }
+      return null;
+    }
     const target = s.targets.find((t) => !t.isTargetHit);
     if (!target) return null;
     const p = s.mission.position, speed = Math.max(s.mission.currentForwardSpeed, 5);
@@ -136,7 +173,7 @@ try {
       flightShot = true;
     }
     return null;
-  }, 180000, 30);
+  }, 420000, 100);
   await page.touch('touchEnd', x0, y0);
   if (!flightShot) fail('the flight ended before it could be measured');
 
@@ -168,7 +205,9 @@ try {
   if (page) {
     console.error(page.console.slice(-20).join('\n'));
     await shot(page, 'failure').catch(() => {});
-    console.error(JSON.stringify((await page.state().catch(() => null))?.mission ?? null));
+    const last = await page.state().catch(() => null);
+    console.error(JSON.stringify(last?.mission ?? null));
+    console.error(JSON.stringify(last?.tutorial ?? null));
   }
   fail(e.message);
 } finally {

@@ -6,6 +6,9 @@ under assets/audio/voices/.
 
     python3 tools/voices/make_voices.py              # every line
     python3 tools/voices/make_voices.py tutorial_prep # only the named lines
+    python3 tools/voices/make_voices.py --out DIR intro_briefing   # into another folder
+
+The intro film's briefing is not a game asset: the film's tool makes it into a folder of its own.
 
 Needs espeak-ng (voice "fa") and sox. Texts are Persian in logical order; espeak-ng reads them as
 they are typed.
@@ -40,6 +43,8 @@ LINES = {
     "tutorial_steer_x": ("برای حرکت به چپ و راست، انگشت رو به صورت افقی بکش.", 145, 40),
     "tutorial_steer_y": ("برای اوج گرفتن و سقوط، انگشت رو به بالا و پایین بکش.", 145, 40),
     "tutorial_final_target": ("به اهدافی که با رنگ قرمز مشخص شده، حالا باید پهپاد رو اصابت بده.", 145, 40),
+    # The commander's briefing over the intro film (tools/intro_film/make_intro_film.sh).
+    "intro_briefing": ("اینجا مرکز فرماندهی. پهپاد روی سکوی پرتاب آماده است. از میان موشک‌های دشمن عبور کن و هدف را نابود کن!", 150, 36),
 }
 
 RATE = 16000
@@ -49,7 +54,7 @@ def run(*args):  # sox runs with -R: repeatable noise and dither
     subprocess.run([str(a) for a in args], check=True)
 
 
-def make(name, tmp):
+def make(name, tmp, out=OUT):
     text, wpm, pitch = LINES[name]
     dry = tmp / "dry.wav"
     run("espeak-ng", "-v", "fa", "-s", wpm, "-p", pitch, "-a", 160, "-w", dry, text)
@@ -73,20 +78,24 @@ def make(name, tmp):
     run("sox", "-R", squelch, tail, "pad", max(0.0, length - 0.07), 0)
     radio = tmp / "radio.wav"
     run("sox", "-R", "-m", voice, static, squelch, tail, radio, "norm", "-1")
-    dst = OUT / (name + ".ogg")
+    dst = out / (name + ".ogg")
     dst.parent.mkdir(parents=True, exist_ok=True)
     run("sox", "-R", radio, "-C", QUALITY, dst)
     return dst
 
 
-def main(names):
-    wanted = names or list(LINES)
+def main(args):
+    out = OUT
+    if args[:1] == ["--out"] and len(args) >= 2:
+        out, args = Path(args[1]), args[2:]
+    names = args
+    wanted = names or [n for n in LINES if n != "intro_briefing"]
     unknown = [n for n in wanted if n not in LINES]
     if unknown:
         sys.exit("unknown line(s): %s\nknown: %s" % (", ".join(unknown), ", ".join(LINES)))
     with tempfile.TemporaryDirectory() as t:
         for name in wanted:
-            dst = make(name, Path(t))
+            dst = make(name, Path(t), out)
             print("%-24s %6.1f kB" % (name, dst.stat().st_size / 1024.0))
 
 
