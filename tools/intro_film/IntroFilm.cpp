@@ -7,6 +7,7 @@
 // read, and the second of the strike to --cues (the commander's line is laid there).
 //
 // usage: intro_film --out FILE [--cues FILE] [--size WxH] [--fps N] [--seconds S]
+//        [--level N] [--seed N]
 //   (tools/intro_film/make_intro_film.sh runs it and encodes the film)
 #include <SDL.h>
 
@@ -44,7 +45,7 @@ using engine::Vec3;
 using game::DroneController;
 using GS = DroneController::GameState;
 
-// The level flown: the sixth, whose defence fires often enough to fill the flight with missiles.
+// The level flown by default, and the seed of its missiles and of the autopilot's timing.
 constexpr int kLevel = 5;
 constexpr uint64_t kSeed = 11;
 
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
   std::string outPath, cuesPath;
   int width = 540, height = 960, fps = 30;
   double seconds = 32;
+  int level = kLevel;
+  uint64_t seed = kSeed;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) {
@@ -96,8 +99,12 @@ int main(int argc, char** argv) {
       fps = std::atoi(argv[++i]);
     } else if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (a == "--level" && i + 1 < argc) {
+      level = std::atoi(argv[++i]);
+    } else if (a == "--seed" && i + 1 < argc) {
+      seed = std::strtoull(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: intro_film --out FILE [--cues FILE] [--size WxH] [--fps N] [--seconds S]\n");
+      std::fprintf(stderr, "usage: intro_film --out FILE [--cues FILE] [--size WxH] [--fps N] [--seconds S] [--level N] [--seed N]\n");
       return 2;
     }
   }
@@ -132,7 +139,7 @@ int main(int argc, char** argv) {
   {
     engine::EngineOptions o;
     o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-    o.seed = kSeed;
+    o.seed = seed;
     engine::Engine e(o);
     e.input().SetScreenSize(width, height);
     app::AppOptions appOptions;
@@ -144,7 +151,7 @@ int main(int argc, char** argv) {
     e.scenes().LoadSceneList();
     e.scenes().LoadSceneNow("MainMenu");
     e.Step(1.0f / 60);
-    game::SaveManager::Instance()->currentPlayingLevel = kLevel;
+    game::SaveManager::Instance()->currentPlayingLevel = level;
     e.scenes().LoadSceneNow("MainMenu");
     for (int i = 0; i < 30; ++i) e.Step(1.0f / 60);
     e.GetSystem<engine::RenderSystem>()->SetBackend(std::make_unique<engine::GlRenderBackend>(*window));
@@ -186,7 +193,7 @@ int main(int argc, char** argv) {
     hold(1);
 
     // The flight, flown by the autopilot, until the strike and a moment of the CCTV replay after it.
-    app::Autopilot pilot(e, kSeed);
+    app::Autopilot pilot(e, seed);
     const long total = static_cast<long>(seconds * fps);
     for (long i = static_cast<long>(film.seconds() * fps); i < total && status == 0; ++i) {
       status |= film.Frame(&pilot) ? 0 : 1;
