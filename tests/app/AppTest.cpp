@@ -94,7 +94,8 @@ TEST(AppBinary, TheDaysChallengesLastUntilMidnightOfTheSimulatedClock) {
 }
 
 // Without --scene the game starts on the loading screen, which hands over to the menu after its
-// 3 s, and the autopilot goes on from there into missions.
+// 3 s, and the autopilot goes on from there into missions: a fresh install's first one is the
+// tutorial, after the intro film (skipped once its button shows, 10 s in).
 TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {
   test::TempDir data;
   RunResult early = RunPahpad("--headless --frames 90 --dump-state --data-dir " + data.path().string());
@@ -105,7 +106,7 @@ TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {
 
   test::TempDir fresh;
   RunResult played =
-      RunPahpad("--headless --autopilot --frames 1800 --dump-state --data-dir " + fresh.path().string());
+      RunPahpad("--headless --autopilot --frames 3000 --dump-state --data-dir " + fresh.path().string());
   ASSERT_EQ(0, played.status) << played.out;
   EXPECT_NE(std::string::npos, played.out.find("\"scene\":\"MainMenu\"")) << played.out;
   EXPECT_EQ(std::string::npos, played.out.find("\"loading\":")) << played.out;
