@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
+#include "game/garage/GarageManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/progression/EnergyManager.h"
@@ -124,6 +125,7 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 
 void MenuManager::OpenPanel(int panelIndex) {
   if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
+  if (GarageManager* garage = GarageManager::Instance()) garage->CloseCustomizationPanel();
   if (panelIndex == currentOpenPanelIndex) {
     // A tap on the open tab closes the settings panel when it is showing.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())
@@ -169,6 +171,7 @@ void MenuManager::OpenPanel(int panelIndex) {
   }
 
   RestoreBottomTabsUI();
+  if (GarageManager* garage = GarageManager::Instance()) garage->RefreshToEquippedDrone();
   if (playerDrone) playerDrone->SetPlayTabActive(panelIndex == kPlayPanel);
 }
 
