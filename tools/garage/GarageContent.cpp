@@ -179,11 +179,11 @@ std::string MakeGarage() {
   y.Image(kWhite);
   y.Raw(y.Pad(4) + "  preserveAspect: true\n");
   y.Begin("NameText");
-  y.Rect("[1, 1]", "[-400, -42]", "[760, 70]");
+  y.Rect("[1, 1]", "[-400, -42]", "[760, 84]");
   y.Label("", 56, kGold, "MiddleRight");
   y.Begin("DescText");
-  y.Rect("[1, 0]", "[-400, 40]", "[760, 64]");
-  y.Label("", 30, "[0.85, 0.85, 0.85, 1]", "MiddleRight", true);
+  y.Rect("[1, 0]", "[-400, 38]", "[760, 76]");
+  y.Label("", 30, "[0.85, 0.85, 0.85, 1]", "MiddleCenter", true);
   y.End();
   // The browse arrows, in containers that slide off the sides.
   for (const auto& [name, anchor, x, glyph] : {std::tuple{"PrevArrow", "[0, 1]", "-300", "\u25C0"},
