@@ -54,7 +54,7 @@ void AssetPrefetch::Walk(const YAML::Node& node, const std::atomic<bool>& cancel
     for (const YAML::Node& item : node) Walk(item, cancel, depth);
   } else if (node.IsMap()) {
     for (auto it = node.begin(); it != node.end(); ++it) {
-      const YAML::Node& value = it->second;
+      const YAML::Node value = it->second;  // the iterator hands out temporaries
       if (!templateFields_.empty() && it->first.IsScalar() && value.IsScalar())
         if (auto field = templateFields_.find(it->first.Scalar()); field != templateFields_.end()) {
           Consider(field->second + value.Scalar(), cancel, depth);
