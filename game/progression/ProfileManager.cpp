@@ -122,7 +122,8 @@ void ProfileManager::SaveName() {
   if (!save) return;
   save->SetString(kSection, kNameKey, name);
   save->SaveDb();
-  ShowName(PersianTextEngine::Fix(name));
+  // What the file keeps (white space around the name is not kept), as the next start will show it.
+  ShowName(PersianTextEngine::Fix(save->GetString(kSection, kNameKey, "")));
   nameInputField->SetText("");
   if (visibleTypedText) visibleTypedText->SetText("");
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(audio->buySuccessSound);
