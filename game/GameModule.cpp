@@ -1,5 +1,6 @@
 #include "game/GameModule.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "game/effects/CameraGrayscale.h"
 #include "game/effects/EffectPool.h"
@@ -16,6 +17,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
+#include "game/mission/drones/DroneData.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
@@ -86,6 +88,9 @@ void RegisterGameComponents() {
   engine::RegisterComponent<ReplaySystem>("ReplaySystem");
   engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
   engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");
+  // The chosen drone is spawned from the catalogue by name: a background scene load then reads its
+  // clips ahead with the scene's own.
+  engine::Assets::FollowTemplateField("prefabName", DroneData::kTemplateFolder);
 }
 
 }  // namespace game
