@@ -26,6 +26,9 @@
 #include "game/mission/drones/DronePart.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
+#include "game/progression/ProfileManager.h"
+#include "game/progression/PromotionUI.h"
+#include "game/progression/RankCarousel.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -80,6 +83,9 @@ void RegisterGameComponents() {
   engine::RegisterComponent<UpgradeManager>("UpgradeManager");
   engine::RegisterComponent<CustomizationManager>("CustomizationManager");
   engine::RegisterComponent<DroneSpecsUI>("DroneSpecsUI");
+  engine::RegisterComponent<RankCarousel>("RankCarousel");
+  engine::RegisterComponent<PromotionUI>("PromotionUI");
+  engine::RegisterComponent<ProfileManager>("ProfileManager");
   engine::RegisterComponent<ShopManager>("ShopManager");
   engine::RegisterComponent<ShopItemUI>("ShopItemUI");
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
