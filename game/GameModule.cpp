@@ -1,5 +1,6 @@
 #include "game/GameModule.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "game/effects/CameraGrayscale.h"
 #include "game/effects/EffectPool.h"
@@ -11,14 +12,23 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
+#include "game/garage/CustomizationManager.h"
+#include "game/garage/DroneSpecsUI.h"
+#include "game/garage/GarageHangar.h"
+#include "game/garage/GarageManager.h"
+#include "game/garage/UpgradeManager.h"
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/MissionComponents.h"
+#include "game/mission/drones/DroneData.h"
 #include "game/mission/drones/DronePart.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
+#include "game/progression/ProfileManager.h"
+#include "game/progression/PromotionUI.h"
+#include "game/progression/RankCarousel.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -69,6 +79,14 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
   engine::RegisterComponent<EnergyManager>("EnergyManager");
   engine::RegisterComponent<ChallengeManager>("ChallengeManager");
+  engine::RegisterComponent<GarageManager>("GarageManager");
+  engine::RegisterComponent<GarageHangar>("GarageHangar");
+  engine::RegisterComponent<UpgradeManager>("UpgradeManager");
+  engine::RegisterComponent<CustomizationManager>("CustomizationManager");
+  engine::RegisterComponent<DroneSpecsUI>("DroneSpecsUI");
+  engine::RegisterComponent<RankCarousel>("RankCarousel");
+  engine::RegisterComponent<PromotionUI>("PromotionUI");
+  engine::RegisterComponent<ProfileManager>("ProfileManager");
   engine::RegisterComponent<ShopManager>("ShopManager");
   engine::RegisterComponent<ShopItemUI>("ShopItemUI");
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");
@@ -82,6 +100,9 @@ void RegisterGameComponents() {
   engine::RegisterComponent<CameraGrayscale>("CameraGrayscale");
   engine::RegisterComponent<SpyCameraEffect>("SpyCameraEffect");
   engine::RegisterComponent<TutorialManager>("TutorialManager");
+  // The chosen drone is spawned from the catalogue by name: a background scene load then reads its
+  // clips ahead with the scene's own.
+  engine::Assets::FollowTemplateField("prefabName", DroneData::kTemplateFolder);
 }
 
 }  // namespace game

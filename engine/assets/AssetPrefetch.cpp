@@ -21,11 +21,13 @@ bool LooksLikePath(const std::string& s) {
 
 AssetPrefetch::AssetPrefetch(std::filesystem::path root, std::vector<Kind> kinds,
                              std::unordered_set<std::string> cachedKeys,
-                             std::unordered_set<std::string> loadedTemplates)
+                             std::unordered_set<std::string> loadedTemplates,
+                             std::unordered_map<std::string, std::string> templateFields)
     : root_(std::move(root)),
       kinds_(std::move(kinds)),
       cachedKeys_(std::move(cachedKeys)),
-      loadedTemplates_(std::move(loadedTemplates)) {}
+      loadedTemplates_(std::move(loadedTemplates)),
+      templateFields_(std::move(templateFields)) {}
 
 float AssetPrefetch::progress() const {
   const int found = found_.load(std::memory_order_relaxed);
@@ -48,8 +50,18 @@ void AssetPrefetch::Walk(const YAML::Node& node, const std::atomic<bool>& cancel
   if (cancel.load(std::memory_order_relaxed)) return;
   if (node.IsScalar()) {
     Consider(node.Scalar(), cancel, depth);
-  } else if (node.IsSequence() || node.IsMap()) {
-    for (auto it = node.begin(); it != node.end(); ++it) Walk(node.IsMap() ? it->second : *it, cancel, depth);
+  } else if (node.IsSequence()) {
+    for (const YAML::Node& item : node) Walk(item, cancel, depth);
+  } else if (node.IsMap()) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const YAML::Node value = it->second;  // the iterator hands out temporaries
+      if (!templateFields_.empty() && it->first.IsScalar() && value.IsScalar())
+        if (auto field = templateFields_.find(it->first.Scalar()); field != templateFields_.end()) {
+          Consider(field->second + value.Scalar(), cancel, depth);
+          continue;
+        }
+      Walk(value, cancel, depth);
+    }
   }
 }
 

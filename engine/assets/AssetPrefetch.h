@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -32,8 +33,11 @@ class AssetPrefetch {
     LoadFn load;
   };
 
+  // templateFields: field name -> folder of the templates such a field names (a catalogue's
+  // "prefabName: Kamikaze" under "Drones/").
   AssetPrefetch(std::filesystem::path root, std::vector<Kind> kinds,
-                std::unordered_set<std::string> cachedKeys, std::unordered_set<std::string> loadedTemplates);
+                std::unordered_set<std::string> cachedKeys, std::unordered_set<std::string> loadedTemplates,
+                std::unordered_map<std::string, std::string> templateFields = {});
 
   // Worker thread: walks document and every template it names; stops early once cancel is set.
   void Run(const YAML::Node& document, const std::atomic<bool>& cancel);
@@ -52,6 +56,7 @@ class AssetPrefetch {
   std::vector<Kind> kinds_;
   std::unordered_set<std::string> cachedKeys_;
   std::unordered_set<std::string> loadedTemplates_;
+  std::unordered_map<std::string, std::string> templateFields_;
   std::unordered_set<std::string> seen_;
   std::atomic<int> found_{1};
   std::atomic<int> done_{0};

@@ -52,6 +52,17 @@ bool Assets::TemplateLoading(std::string_view resourcePath) const {
          loadingTemplates_.end();
 }
 
+namespace {
+std::unordered_map<std::string, std::string>& TemplateFields() {
+  static std::unordered_map<std::string, std::string> fields;
+  return fields;
+}
+}  // namespace
+
+void Assets::FollowTemplateField(std::string field, std::string folder) {
+  TemplateFields()[std::move(field)] = std::move(folder);
+}
+
 std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {
   std::vector<AssetPrefetch::Kind> kinds;
   for (const BackgroundLoader& b : backgroundLoaders_) kinds.push_back({b.typeName, b.extension, b.load});
@@ -59,7 +70,8 @@ std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {
   for (const auto& [key, asset] : cache_) cached.insert(key);
   std::unordered_set<std::string> loaded;
   for (const auto& [path, proto] : templates_) loaded.insert(path);
-  return std::make_unique<AssetPrefetch>(root_, std::move(kinds), std::move(cached), std::move(loaded));
+  return std::make_unique<AssetPrefetch>(root_, std::move(kinds), std::move(cached), std::move(loaded),
+                                         TemplateFields());
 }
 
 void Assets::Adopt(AssetPrefetch& prefetch) {

@@ -66,6 +66,11 @@ class Assets {
            return std::static_pointer_cast<void>(load(file));
          }});
   }
+  // A data field of this name holds the name of a template under folder: a catalogue's
+  // "prefabName: Kamikaze" for the template "Drones/Kamikaze", spawned later by the code that reads
+  // the catalogue. The read-ahead follows such a name as it follows a template's own path. Made
+  // known once for the whole process, like component types, before scenes are loaded.
+  static void FollowTemplateField(std::string field, std::string folder);
   // Main thread: a read-ahead of what a scene names, knowing what is loaded already; run it on a
   // worker, then hand it to Adopt.
   std::unique_ptr<AssetPrefetch> MakePrefetch() const;

@@ -42,7 +42,7 @@ void DroneController::SpawnDroneByID(int id) {
     }
   }
 
-  const std::string path = "Drones/" + data->prefabName;
+  const std::string path = DroneData::kTemplateFolder + data->prefabName;
   GameObject* prototype = nullptr;
   if (engine().assets().TemplateExists(path)) {
     try {

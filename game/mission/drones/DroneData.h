@@ -23,8 +23,9 @@ struct DroneData {
   // Bar values of the garage; flight does not read them.
   float baseFuel = 0;
   float baseArmor = 0;
-  // The model's template is "Drones/" + prefabName.
+  // The model's template is kTemplateFolder + prefabName.
   std::string prefabName;
+  static constexpr const char* kTemplateFolder = "Drones/";
 
   static void Reflect(engine::RecordBuilder<DroneData>& b) {
     b.Field("droneID", &DroneData::droneID)

@@ -221,6 +221,66 @@ TEST(SceneReadAhead, ClipsOfTheSceneAndItsTemplatesAreDecodedBeforeItIsBuilt) {
   EXPECT_EQ(0, log.warnings()) << log.text();
 }
 
+namespace {
+
+// A catalogue of models spawned later by name, as a game's drone list is.
+class Shelf : public Component {
+ public:
+  struct Item {
+    std::string modelName;
+    static void Reflect(RecordBuilder<Item>& b) { b.Field("modelName", &Item::modelName); }
+  };
+  std::vector<Item> items;
+  static void Reflect(TypeBuilder<Shelf>& t) { t.Field("items", &Shelf::items); }
+};
+
+}  // namespace
+
+// A template named only through a catalogue field made known to the read-ahead is read ahead too:
+// what it names is decoded before the scene is built, so spawning it later decodes nothing.
+TEST(SceneReadAhead, TemplatesNamedThroughAFollowedFieldAreReadAhead) {
+  RegisterComponent<Shelf>("Shelf");
+  Assets::FollowTemplateField("modelName", "Models/");
+  test::TestEngine e;
+  AudioSystem::Install(*e, true);
+  e.assets().Write("scenes/scenes.yaml", "scenes: [Main]\n");
+  e.assets().Write("scenes/Main.yaml",
+                   "objects:\n"
+                   "  - name: Shop\n"
+                   "    components:\n"
+                   "      - type: Shelf\n"
+                   "        items:\n"
+                   "          - modelName: Box\n"
+                   "          - {modelName: Crate}\n");
+  for (const char* model : {"Box", "Crate"})
+    e.assets().Write(std::string("Resources/Models/") + model + ".yaml",
+                     std::string("name: ") + model +
+                         "\ncomponents:\n  - type: AudioSource\n    clip: audio/" + model +
+                         ".wav\n    playOnAwake: false\n");
+  e.assets().Write("audio/Box.wav", SquareWav());
+  e.assets().Write("audio/Crate.wav", SquareWav());
+  e->scenes().LoadSceneList();
+  e->scenes().SetWaitForBackgroundLoads(true);
+  auto op = e->scenes().LoadSceneAsync("Main");
+  op->allowSceneActivation = false;
+  e.Frames(2);
+  ASSERT_FLOAT_EQ(0.9f, op->progress());
+  std::filesystem::remove(e.assets().path() / "audio/Box.wav");
+  std::filesystem::remove(e.assets().path() / "audio/Crate.wav");
+  LogCapture log;
+  op->allowSceneActivation = true;
+  e.Frames(1);
+  ASSERT_TRUE(op->isDone());
+  for (const char* model : {"Box", "Crate"}) {
+    GameObject* proto = e->assets().LoadTemplate(std::string("Models/") + model);
+    ASSERT_NE(nullptr, proto) << model;
+    GameObject* spawned = e->Instantiate(*proto);
+    ASSERT_TRUE(spawned->GetComponent<AudioSource>()->clip) << model;
+    EXPECT_EQ(2000, spawned->GetComponent<AudioSource>()->clip->frames());
+  }
+  EXPECT_EQ(0, log.warnings()) << log.text();
+}
+
 // What only the scene before used is let go once the next scene is built.
 TEST(SceneReadAhead, AssetsOnlyTheOldSceneUsedAreForgottenAfterTheLoad) {
   test::TestEngine e;

@@ -1,5 +1,6 @@
 // The preference store: values and kinds, the file round trip, damaged files, and saves that a
 // killed process interrupts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -139,6 +140,26 @@ TEST(PreferencesTest, EveryDamagedFileIsKept) {
   EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged").value_or(""), "first");
   EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged.1").value_or(""), "second");
   EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged.2").value_or(""), "third");
+}
+
+TEST(PreferencesTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+  test::TempDir dir;
+  const auto file = dir.path() / "preferences.txt";
+  std::ofstream(file, std::ios::binary) << "damaged";
+  // Every name it could be set aside under is taken (even root cannot rename over them).
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = file.string() + ".damaged" + (n > 0 ? "." + std::to_string(n) : "");
+    ASSERT_EQ(::close(::open(name.c_str(), O_CREAT | O_WRONLY, 0600)), 0) << name;
+  }
+  {
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_TRUE(log.Contains("cannot be moved aside")) << log.text();
+    p.SetInt("Sound", 0);
+    EXPECT_EQ(p.GetInt("Sound", 1), 0);  // the run goes on with what it sets
+    EXPECT_FALSE(p.Save());
+  }  // nor when the store goes away with unsaved changes
+  EXPECT_EQ(ReadTextFile(file).value_or(""), "damaged");
 }
 
 TEST(PreferencesTest, ParseNamesTheBadLine) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestSupport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -13,6 +17,8 @@
 #include "engine/ui/Sprite.h"
 #include "game/GameModule.h"
 #include "game/menus/LoadingScreenManager.h"
+#include "game/mission/DroneController.h"
+#include "game/mission/drones/DroneBody.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -201,6 +207,50 @@ TEST(LoadingScreenHandOver, TheNextSceneReplacesTheLoadingSceneAfterTheMinimum) 
   EXPECT_LE(switchedAt, 1.0 + 2.0 / 60 + 1e-6);
   EXPECT_NE(nullptr, e->Find("Launcher"));
   EXPECT_EQ(std::string::npos, e->DumpState().find("\"loading\":")) << e->DumpState();
+}
+
+// The chosen drone is named only by the catalogue (its prefabName); the background load behind the
+// loading screen reads its template ahead with the scene, so spawning it decodes nothing.
+TEST(LoadingScreenHandOver, TheCataloguesDroneClipsAreReadAheadWithTheNextScene) {
+  game::RegisterGameComponents();
+  test::TestEngine e;
+  engine::AudioSystem::Install(*e, true);
+  e.assets().Write("scenes/scenes.yaml", "scenes: [Loading, Main]\n");
+  e.assets().Write("scenes/Loading.yaml",
+                   "objects:\n"
+                   "  - name: Screen\n"
+                   "    components:\n"
+                   "      - type: LoadingScreenManager\n"
+                   "        loadingDuration: 1\n"
+                   "        nextSceneName: Main\n");
+  e.assets().Write("scenes/Main.yaml",
+                   "objects:\n"
+                   "  - name: Drone\n"
+                   "    components:\n"
+                   "      - type: DroneController\n"
+                   "        allDrones:\n"
+                   "          - {droneID: 0, prefabName: Kite}\n");
+  e.assets().Write("Resources/Drones/Kite.yaml",
+                   "name: Kite\n"
+                   "components:\n"
+                   "  - type: DroneBody\n"
+                   "    engineSound: audio/kite_engine.wav\n");
+  std::vector<int16_t> samples(800, 1000);
+  e.assets().Write("audio/kite_engine.wav", test::Wav16Mono(8000, samples));
+  e->scenes().LoadSceneList();
+  e->scenes().SetWaitForBackgroundLoads(true);
+  e->scenes().LoadSceneNow("Loading");
+  e.Frames(10);  // the load has read ahead; the screen still shows its minimum
+  ASSERT_EQ("Loading", e->scenes().activeSceneName());
+  std::filesystem::remove(e.assets().path() / "audio/kite_engine.wav");
+  for (int i = 0; i < 120 && e->scenes().activeSceneName() != "Main"; ++i) e.Frames(1);
+  ASSERT_EQ("Main", e->scenes().activeSceneName());
+  auto* controller = e->Find("Drone")->GetComponent<game::DroneController>();
+  controller->SpawnDroneByID(0);
+  ASSERT_NE(nullptr, controller->currentActiveBody.get());
+  const auto* body = controller->currentActiveBody->GetComponent<game::DroneBody>();
+  ASSERT_TRUE(body->engineSound);
+  EXPECT_EQ(800, body->engineSound->frames());
 }
 
 }  // namespace
