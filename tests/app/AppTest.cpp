@@ -270,8 +270,9 @@ TEST(AppBinary, ANameTypedByTheInputScriptIsFilteredAndStored) {
   auto input = data.Write("name.txt",
                           "6.0 down 540 1810\n6.05 up 540 1810\n6.5 down 540 760\n6.55 up 540 760\n"
                           "7.0 text \u0631\u0636\u0627x\n7.5 down 755 500\n7.55 up 755 500\n");
-  RunResult r = RunPahpad("--headless --scene MainMenu --frames 500 --dump-state --input " + input.string() +
-                          " --data-dir " + data.path().string());
+  // Past the first level: a fresh install's intro film would cover the chip.
+  RunResult r = RunPahpad("--headless --scene MainMenu --level 1 --frames 500 --dump-state --input " +
+                          input.string() + " --data-dir " + data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
   // رضا as stored (logical order) and as shown (shaped, reversed).
   EXPECT_NE(std::string::npos, r.out.find("\"storedName\":\"\u0631\u0636\u0627\"")) << r.out;
