@@ -178,7 +178,6 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   ++flowStarts_;
   step_ = 1;
   const Vec2 a = AnchorA();
-  const Vec2 b = AnchorB();
   co_await JuicyPopIn(dialogPanel);
 
   step_ = 2;
@@ -223,55 +222,10 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   SetFingerScale(1);
   co_await engine::Seconds(1);
 
-  step_ = 10;
-  co_await JuicyPopIn(dialogPanel);
-  step_ = 11;
-  co_await SmoothTimeScale(0, 0.5f);
-  step_ = 12;
-  shownPrompt_ = 3;
-  co_await TypewriterAndVoice(kSteerXPrompt, steerXVoice);
-  step_ = 13;
-  co_await SmoothTimeScale(0.1f, 0.5f);
-
-  step_ = 14;
-  ShowFinger(true);
-  for (bool done = false; !done;) {
-    PlaceFinger(b + Vec2(kSweepAmplitude * std::sin(kSweepRate * UnscaledNow()), 0));
-    if (input().GetMouseButton(0) && std::abs(input().GetAxis("Mouse X")) > kDragAxisThreshold) done = true;
-    co_await engine::NextFrame();
-  }
-
-  step_ = 15;
-  co_await JuicyPopOut(dialogPanel);
-  step_ = 16;
-  ShowFinger(false);
-  co_await SmoothTimeScale(1, 1);
+  co_await DragPrompt(10, 3, kSteerXPrompt, steerXVoice, Vec2(1, 0));
   step_ = 17;
   co_await engine::Seconds(1.5);
-
-  step_ = 18;
-  co_await JuicyPopIn(dialogPanel);
-  step_ = 19;
-  co_await SmoothTimeScale(0, 0.5f);
-  step_ = 20;
-  shownPrompt_ = 4;
-  co_await TypewriterAndVoice(kSteerYPrompt, steerYVoice);
-  step_ = 21;
-  co_await SmoothTimeScale(0.1f, 0.5f);
-
-  step_ = 22;
-  ShowFinger(true);
-  for (bool done = false; !done;) {
-    PlaceFinger(b + Vec2(0, kSweepAmplitude * std::sin(kSweepRate * UnscaledNow())));
-    if (input().GetMouseButton(0) && std::abs(input().GetAxis("Mouse Y")) > kDragAxisThreshold) done = true;
-    co_await engine::NextFrame();
-  }
-
-  step_ = 23;
-  co_await JuicyPopOut(dialogPanel);
-  step_ = 24;
-  ShowFinger(false);
-  co_await SmoothTimeScale(1, 1);
+  co_await DragPrompt(18, 4, kSteerYPrompt, steerYVoice, Vec2(0, 1));
   step_ = 25;
   co_await engine::Seconds(1.2);
 
@@ -293,6 +247,35 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   step_ = 32;
   SetButtonsLockState(false);
   step_ = kStepDone;
+}
+
+engine::Routine TutorialManager::DragPrompt(int firstStep, int prompt, Lines lines,
+                                            engine::AssetRef<engine::AudioClip> voice, Vec2 axis) {
+  const Vec2 b = AnchorB();
+  const char* axisName = axis.x != 0 ? "Mouse X" : "Mouse Y";
+  step_ = firstStep;
+  co_await JuicyPopIn(dialogPanel);
+  step_ = firstStep + 1;
+  co_await SmoothTimeScale(0, 0.5f);
+  step_ = firstStep + 2;
+  shownPrompt_ = prompt;
+  co_await TypewriterAndVoice(lines, voice);
+  step_ = firstStep + 3;
+  co_await SmoothTimeScale(0.1f, 0.5f);
+
+  step_ = firstStep + 4;
+  ShowFinger(true);
+  for (bool done = false; !done;) {
+    PlaceFinger(b + axis * (kSweepAmplitude * std::sin(kSweepRate * UnscaledNow())));
+    if (input().GetMouseButton(0) && std::abs(input().GetAxis(axisName)) > kDragAxisThreshold) done = true;
+    co_await engine::NextFrame();
+  }
+
+  step_ = firstStep + 5;
+  co_await JuicyPopOut(dialogPanel);
+  step_ = firstStep + 6;
+  ShowFinger(false);
+  co_await SmoothTimeScale(1, 1);
 }
 
 void TutorialManager::ReplayFinalTutorial() {

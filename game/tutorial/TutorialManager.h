@@ -127,6 +127,11 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
 
  private:
   engine::Routine StartRoutineBody();
+  // Steps 10 to 16 (sideways, prompt 3) or 18 to 24 (up and down, prompt 4) of the guided flow: the
+  // game frozen while the prompt is typed, then slowed while the finger sweeps along axis until
+  // the pointer, held, moves along it.
+  engine::Routine DragPrompt(int firstStep, int prompt, Lines lines,
+                             engine::AssetRef<engine::AudioClip> voice, engine::Vec2 axis);
   void SetTimeScale(float s);
   void PlaceFinger(engine::Vec2 screenPixels);
   void SetFingerScale(float s);

@@ -116,23 +116,24 @@ engine::Routine TutorialManager::SmoothTimeScale(float targetScale, float durati
   SetTimeScale(targetScale);
 }
 
-float TutorialManager::GetJuicyClickScale(float t) {
-  const float u = std::fmod(t, 1.2f);
-  if (u < 0.1f) return Ramp(u, 0, 0.1f, 1, 0.75f);
-  if (u < 0.3f) return 0.75f;
-  if (u < 0.4f) return Ramp(u, 0.3f, 0.4f, 0.75f, 1.15f);
-  if (u < 0.5f) return Ramp(u, 0.4f, 0.5f, 1.15f, 1);
+namespace {
+
+// A press mimed by the finger, looping every `loop` seconds: down to 0.75 by `pressed`, held until
+// `released`, up to 1.15 by `sprung`, back to 1 by `settled`, then at rest.
+float PressCurve(float t, float loop, float pressed, float released, float sprung, float settled) {
+  const float u = std::fmod(t, loop);
+  if (u < pressed) return Ramp(u, 0, pressed, 1, 0.75f);
+  if (u < released) return 0.75f;
+  if (u < sprung) return Ramp(u, released, sprung, 0.75f, 1.15f);
+  if (u < settled) return Ramp(u, sprung, settled, 1.15f, 1);
   return 1;
 }
 
-float TutorialManager::GetJuicyHoldScale(float t) {
-  const float u = std::fmod(t, 2.0f);
-  if (u < 0.15f) return Ramp(u, 0, 0.15f, 1, 0.75f);
-  if (u < 1.4f) return 0.75f;
-  if (u < 1.55f) return Ramp(u, 1.4f, 1.55f, 0.75f, 1.15f);
-  if (u < 1.7f) return Ramp(u, 1.55f, 1.7f, 1.15f, 1);
-  return 1;
-}
+}  // namespace
+
+float TutorialManager::GetJuicyClickScale(float t) { return PressCurve(t, 1.2f, 0.1f, 0.3f, 0.4f, 0.5f); }
+
+float TutorialManager::GetJuicyHoldScale(float t) { return PressCurve(t, 2, 0.15f, 1.4f, 1.55f, 1.7f); }
 
 // ---- the intro film ---------------------------------------------------------------------------
 

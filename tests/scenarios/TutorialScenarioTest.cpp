@@ -63,7 +63,9 @@ class Tutorial : public ScenarioTest {
   }
   bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
   bool Shown(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
-  engine::Button* Tab(int panel) { return MenuManager::Instance()->tabButtons[static_cast<size_t>(panel)].get(); }
+  engine::Button* Tab(int panel) {
+    return MenuManager::Instance()->tabButtons[static_cast<size_t>(panel)].get();
+  }
   std::string Prompt(const TutorialManager::Lines& l) { return std::string(l[0]) + "\n" + std::string(l[1]); }
   bool MusicMuted() { return game::AudioManager::Instance()->bgmSource->mute; }
 };
@@ -379,7 +381,9 @@ TEST_F(Tutorial, LeavingTheSceneMidPromptLeavesTheGameAtFullSpeed) {
 TEST_F(Tutorial, TheAutopilotFollowsTheTutorialFromAFreshInstallAndWinsTheLevel) {
   FreshStart("video/intro.mp4", /*loop=*/false);
   app::Autopilot pilot(eng, 1);
-  ASSERT_TRUE(AutopilotUntil(pilot, [&] { return EndScreenShown(); }, 60 * 90)) << pilot.phase();
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return EndScreenShown(); }, 60 * 90))
+      << pilot.phase();
   EXPECT_EQ(ctl->currentState, GS::Won);
   EXPECT_EQ(T().flowStarts(), 1);
   EXPECT_GE(T().currentStep(), 28);

@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
     } else if (a == "--seed" && i + 1 < argc) {
       seed = std::strtoull(argv[++i], nullptr, 10);
     } else {
-      std::fprintf(stderr, "usage: intro_film --out FILE [--cues FILE] [--size WxH] [--fps N] [--seconds S] [--level N] [--seed N]\n");
+      std::fprintf(stderr,
+                   "usage: intro_film --out FILE [--cues FILE] [--size WxH] [--fps N] [--seconds S] [--level "
+                   "N] [--seed N]\n");
       return 2;
     }
   }

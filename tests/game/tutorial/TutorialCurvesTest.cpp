@@ -23,8 +23,8 @@ TEST(TutorialCurves, TheTapCurvePressesHoldsSpringsAndRestsEveryOnePointTwoSecon
 
 TEST(TutorialCurves, TheHoldCurvePressesHoldsALongTimeSpringsAndRestsEveryTwoSeconds) {
   const Point points[] = {
-      {0, 1},          {0.075f, 0.875f}, {0.15f, 0.75f}, {1.0f, 0.75f}, {1.4f, 0.75f}, {1.475f, 0.95f},
-      {1.55f, 1.15f},  {1.625f, 1.075f}, {1.7f, 1},      {1.9f, 1},     {2.0f, 1},     {3.0f, 0.75f},
+      {0, 1},         {0.075f, 0.875f}, {0.15f, 0.75f}, {1.0f, 0.75f}, {1.4f, 0.75f}, {1.475f, 0.95f},
+      {1.55f, 1.15f}, {1.625f, 1.075f}, {1.7f, 1},      {1.9f, 1},     {2.0f, 1},     {3.0f, 0.75f},
   };
   for (const Point& p : points) EXPECT_NEAR(TutorialManager::GetJuicyHoldScale(p.t), p.scale, 1e-4) << p.t;
 }
