@@ -26,16 +26,19 @@ int WrapCoord(int i, int n, WrapMode mode) {
 }
 }  // namespace
 
-Texture::Texture(int width, int height, bool mipmaps)
+Texture::Texture(int width, int height, bool mipmaps, TextureFormat format)
     : width_(ClampSize(width)),
       height_(ClampSize(height)),
       mipmaps_(mipmaps),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+      format_(format),
+      pixels_(
+          static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()),
+          0) {}
 
 Texture::~Texture() = default;
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, bool mipmaps) {
-  return std::make_shared<Texture>(width, height, mipmaps);
+std::shared_ptr<Texture> Texture::Create(int width, int height, bool mipmaps, TextureFormat format) {
+  return std::make_shared<Texture>(width, height, mipmaps, format);
 }
 
 std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size, const std::string& name,
@@ -94,7 +97,12 @@ void Texture::SetPixels(const uint8_t* rgba) {
 
 void Texture::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (format_ == TextureFormat::Alpha8) {
+    pixels_[i] = ToByte(c.a);
+    return;
+  }
+  uint8_t* p = &pixels_[i * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
   p[2] = ToByte(c.b);
@@ -104,8 +112,9 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 Color Texture::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p =
-      &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  if (format_ == TextureFormat::Alpha8) return {1, 1, 1, pixels_[i] / 255.0f};
+  const uint8_t* p = &pixels_[i * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -128,6 +137,10 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture::Fill(const Color& c) {
+  if (format_ == TextureFormat::Alpha8) {
+    std::fill(pixels_.begin(), pixels_.end(), ToByte(c.a));
+    return;
+  }
   uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
@@ -135,7 +148,8 @@ void Texture::Fill(const Color& c) {
 void Texture::Resize(int width, int height) {
   width_ = ClampSize(width);
   height_ = ClampSize(height);
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  pixels_.assign(
+      static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 0);
   ++version_;
 }
 

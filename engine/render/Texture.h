@@ -1,5 +1,7 @@
 #pragma once
-// An RGBA8 picture kept on the CPU and mirrored on the GPU by the GL renderer. Code writes pixels
+// A picture kept on the CPU and mirrored on the GPU by the GL renderer: RGBA8, or one byte of
+// coverage a pixel (Alpha8, a quarter of the memory) for glyph atlases, drawn by the overlay as
+// white with that alpha. Code writes pixels
 // and calls Apply(); the renderer uploads the picture the next time it draws with it. With the
 // null renderer nothing is ever uploaded, so a texture works the same in headless runs.
 //
@@ -20,11 +22,13 @@ class Assets;
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Repeat, Clamp };
+enum class TextureFormat { RGBA8, Alpha8 };
 
 class Texture {
  public:
   // A w x h texture of transparent black. Sizes are clamped to 1 .. 8192.
-  static std::shared_ptr<Texture> Create(int width, int height, bool mipmaps = false);
+  static std::shared_ptr<Texture> Create(int width, int height, bool mipmaps = false,
+                                         TextureFormat format = TextureFormat::RGBA8);
   // A PNG (or any picture stb_image reads) from a file; null with a logged reason when the file
   // is missing or not a picture.
   static std::shared_ptr<Texture> Load(const std::filesystem::path& file, bool mipmaps = true);
@@ -34,17 +38,20 @@ class Texture {
   // Lets engine.assets().Load<Texture>("sprites/x.png") read pictures under the asset folder.
   static void RegisterLoader(Assets& assets);
 
-  Texture(int width, int height, bool mipmaps);
+  Texture(int width, int height, bool mipmaps, TextureFormat format = TextureFormat::RGBA8);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
   std::string name;
 
   // ---- CPU pixels ---------------------------------------------------------------------------
-  // width * height * 4 bytes, rows bottom to top.
+  // width * height * bytesPerPixel() bytes, rows bottom to top. An Alpha8 texture reads as white
+  // with its alpha and keeps only the alpha of what is written to it.
   const uint8_t* pixels() const { return pixels_.data(); }
   uint8_t* mutablePixels() { return pixels_.data(); }
   size_t byteSize() const { return pixels_.size(); }
@@ -79,6 +86,7 @@ class Texture {
   int width_;
   int height_;
   bool mipmaps_;
+  TextureFormat format_;
   uint64_t version_ = 1;
   std::vector<uint8_t> pixels_;
   mutable GpuHandle gpu_;

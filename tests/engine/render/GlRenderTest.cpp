@@ -186,6 +186,29 @@ TEST_F(GlRender, ScreenOverlayDrawsInPixelsWithClip) {
   renderer_->RemoveOverlay(&square);
 }
 
+// A coverage-only texture (a glyph atlas) draws the vertex colour with the coverage as alpha.
+TEST_F(GlRender, AnAlphaTextureDrawsTheVertexColourWithItsCoverage) {
+  test::BuildRenderScene(*engine_);
+  Frame();
+  const Color behind = At(20, 20);
+  RedSquare square;
+  auto tex = engine::Texture::Create(2, 2, false, engine::TextureFormat::Alpha8);
+  tex->SetPixel(1, 1, Color(0, 0, 0, 1));  // top-right quarter covered, the rest clear
+  tex->filterMode = engine::FilterMode::Point;
+  tex->Apply();
+  square.texture = tex.get();
+  renderer_->AddOverlay(&square, 0);
+  Frame("overlay_alpha.png");
+  const Color covered = At(50, 50);
+  EXPECT_GT(covered.r, 0.95f);
+  EXPECT_LT(covered.g + covered.b, 0.05f);
+  const Color clear = At(20, 20);  // the scene shows through unchanged
+  EXPECT_NEAR(clear.r, behind.r, 0.02f);
+  EXPECT_NEAR(clear.g, behind.g, 0.02f);
+  EXPECT_NEAR(clear.b, behind.b, 0.02f);
+  renderer_->RemoveOverlay(&square);
+}
+
 TEST_F(GlRender, ParticlesDrawOneCallPerSystem) {
   test::RenderScene s = test::BuildRenderScene(*engine_);
   renderer_->quality().ApplyLevel(0);

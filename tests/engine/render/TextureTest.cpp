@@ -25,6 +25,22 @@ TEST(Texture, PixelsRoundTripAndOutOfRangeIsSafe) {
   EXPECT_EQ(t->GetPixel(0, 0).a, 0);
 }
 
+TEST(Texture, AnAlphaTextureKeepsOneByteAPixelAndReadsAsWhite) {
+  auto t = Texture::Create(4, 2, false, engine::TextureFormat::Alpha8);
+  EXPECT_EQ(t->byteSize(), 4u * 2u);
+  t->SetPixel(1, 0, Color(0.2f, 0.3f, 0.4f, 0.6f));  // only the alpha is kept
+  EXPECT_EQ(t->pixels()[1], 153);
+  const Color c = t->GetPixel(1, 0);
+  EXPECT_EQ(c.r, 1);
+  EXPECT_EQ(c.b, 1);
+  EXPECT_NEAR(c.a, 0.6f, 1.0f / 255);
+  t->Fill(Color(0, 0, 0, 1));
+  EXPECT_EQ(t->pixels()[7], 255);
+  t->Resize(3, 3);
+  EXPECT_EQ(t->byteSize(), 9u);
+  EXPECT_EQ(t->GetPixel(2, 2).a, 0);
+}
+
 TEST(Texture, ApplyBumpsTheVersionTheRendererUploads) {
   auto t = Texture::Create(2, 2);
   uint64_t v = t->version();
