@@ -189,9 +189,16 @@ void Preferences::Load() {
     return;
   }
   // Keep the damaged file for inspection instead of overwriting it on the next save.
-  const auto aside = MoveAside(file_, ".damaged");
-  Log::Warn("preferences ", file_.string(), " are damaged (", why, "); starting with empty preferences",
-            aside ? " (the damaged file is kept as " + aside->filename().string() + ")" : "");
+  if (const auto aside = MoveAside(file_, ".damaged")) {
+    Log::Warn("preferences ", file_.string(), " are damaged (", why,
+              "); starting with empty preferences (the damaged file is kept as ", aside->filename().string(),
+              ")");
+    return;
+  }
+  writesBlocked_ = true;
+  Log::Error("preferences ", file_.string(), " are damaged (", why,
+             ") and cannot be moved aside; starting with empty preferences that are not saved, so that the "
+             "file stays as it is");
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) const {
@@ -242,6 +249,7 @@ bool Preferences::Save() {
     dirty_ = false;
     return true;
   }
+  if (writesBlocked_) return false;
   if (!WriteFileAtomic(file_, Serialize(values_))) return false;  // stays dirty: a later save retries
   dirty_ = false;
   return true;

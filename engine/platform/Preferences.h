@@ -2,7 +2,8 @@
 // The game's key-value store: integers and texts by key, kept in one file in the data folder.
 // Changes live in memory until Save() (also done when the store goes away with unsaved
 // changes). Saving replaces the file atomically, so a crash leaves the old or the new file; a
-// damaged file is set aside (as <file>.damaged), logged once, and the store starts empty.
+// damaged file is set aside (as <file>.damaged), logged once, and the store starts empty; one
+// that cannot be set aside is never written over: the store then lives in memory for the run.
 // Reached through Preferences::Of(engine).
 #include <filesystem>
 #include <map>
@@ -34,8 +35,9 @@ class Preferences : public EngineSystem {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the file now; false (logged) when it could not be written. A memory-only store has
-  // nothing to write and returns true.
+  // Writes the file now; false (logged) when it could not be written or may not be (it holds a
+  // damaged file that could not be set aside). A memory-only store has nothing to write and
+  // returns true.
   bool Save();
   bool dirty() const { return dirty_; }
   const std::filesystem::path& file() const { return file_; }
@@ -52,6 +54,7 @@ class Preferences : public EngineSystem {
   std::filesystem::path file_;
   Map values_;
   bool dirty_ = false;
+  bool writesBlocked_ = false;
 };
 
 }  // namespace engine

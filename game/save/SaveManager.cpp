@@ -49,6 +49,11 @@ bool ListContains(std::string_view list, int32_t value) {
   }
 }
 
+// Counts of the player's inventory, read and spent by the mission and the shop.
+constexpr std::string_view kInventorySection = "Inventory";
+constexpr std::string_view kInventoryCounts[] = {"TotalNitroSeconds", "NormalMissileAmmo",
+                                                 "PremiumMissileAmmo", "OwnedShieldsCount", "ShieldDuration"};
+
 std::string Key(std::string_view prefix, std::string_view middle, int32_t id) {
   std::string key;
   key.reserve(prefix.size() + middle.size() + 12);
@@ -183,6 +188,7 @@ void SaveManager::InitializeDatabase() {
                         " names no rank; none is pending");
       pendingPromotionRank = -1;
     }
+    for (std::string_view key : kInventoryCounts) BoundInDb(kInventorySection, key, 0, MAX_INVENTORY_COUNT);
   }
   displayCoins = static_cast<float>(coins);
 }
@@ -194,6 +200,12 @@ int32_t SaveManager::ReadBounded(std::string_view section, std::string_view key,
   const int32_t bounded = std::clamp(value, lo, hi);
   engine::Log::Warn("save file: ", key, " ", value, " is outside ", lo, "..", hi, "; using ", bounded);
   return bounded;
+}
+
+void SaveManager::BoundInDb(std::string_view section, std::string_view key, int32_t lo, int32_t hi) {
+  if (!db || !db->FindValue(section, key)) return;
+  const int32_t bounded = ReadBounded(section, key, lo, lo, hi);
+  if (bounded != GetInt(section, key, lo)) SetInt(section, key, bounded);
 }
 
 void SaveManager::ResetToFresh() {

@@ -30,6 +30,9 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   static constexpr int32_t MAX_LEVEL_INDEX = 9999;
   // Upgrade levels run from 1 to this.
   static constexpr int32_t MAX_UPGRADE_LEVEL = 6;
+  // The most of one inventory item (nitro seconds, missiles, shields) a save may hold: more than a
+  // player can buy, with room left so that a purchase added to it stays inside 32 bits.
+  static constexpr int32_t MAX_INVENTORY_COUNT = 1'000'000'000;
 
   // ---- settings (scene data) ------------------------------------------------------------------
   // Title of each rank, stored already shaped (shown as is). Parallel to rankMilestones.
@@ -121,6 +124,8 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   // The file's integer clamped to [lo, hi]; a value outside is reported once and replaced.
   int32_t ReadBounded(std::string_view section, std::string_view key, int32_t defaultVal, int32_t lo,
                       int32_t hi) const;
+  // The same bound, for a value that others read from db: the file's value is replaced there.
+  void BoundInDb(std::string_view section, std::string_view key, int32_t lo, int32_t hi);
   void ResetToFresh();
   void CheckRankPromotion();
   void UpdateStaticUI();

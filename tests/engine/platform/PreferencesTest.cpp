@@ -141,6 +141,23 @@ TEST(PreferencesTest, EveryDamagedFileIsKept) {
   EXPECT_EQ(ReadTextFile(dir.path() / "preferences.txt.damaged.2").value_or(""), "third");
 }
 
+TEST(PreferencesTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+  test::TempDir dir;
+  // A name so long that no longer name can be made from it (names stop at 255 bytes), so the
+  // file cannot be moved aside, even by root.
+  const auto file = dir.path() / (std::string(250, 'p') + ".txt");
+  std::ofstream(file, std::ios::binary) << "damaged";
+  {
+    LogCapture log;
+    Preferences p(file);
+    EXPECT_TRUE(log.Contains("cannot be moved aside")) << log.text();
+    p.SetInt("Sound", 0);
+    EXPECT_EQ(p.GetInt("Sound", 1), 0);  // the run goes on with what it sets
+    EXPECT_FALSE(p.Save());
+  }  // nor when the store goes away with unsaved changes
+  EXPECT_EQ(ReadTextFile(file).value_or(""), "damaged");
+}
+
 TEST(PreferencesTest, ParseNamesTheBadLine) {
   // Correctly signed bodies whose lines are wrong: only the line check can catch them.
   const char* bodies[] = {"i a notanumber\n", "x a 1\n", "s a bad\\qescape\n", "i 99999999999\n"};

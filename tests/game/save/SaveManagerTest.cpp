@@ -163,18 +163,22 @@ TEST_F(SaveManagerTest, HandEditedFileStartsAfreshAndIsKeptAside) {
 }
 
 // A file that passed its digest can still hold any 32-bit value: each is kept inside its meaning
-// (level indices up to a bound, counts from 0, upgrade levels 1 to 6), balances are read as they
-// are, and nothing computed from them afterwards overflows.
+// (level indices up to a bound, counts from 0, upgrade levels 1 to 6, inventory counts from 0 up to
+// a bound), balances are read as they are, and nothing computed from them afterwards overflows.
 TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
-  constexpr int32_t kLevelBound = 9999;  // the highest level index a save may hold
+  constexpr int32_t kLevelBound = 9999;               // the highest level index a save may hold
+  constexpr int32_t kInventoryBound = 1'000'000'000;  // the most of one inventory item
+  const char* const inventory[] = {"TotalNitroSeconds", "NormalMissileAmmo", "PremiumMissileAmmo",
+                                   "OwnedShieldsCount", "ShieldDuration"};
   struct Expect {
     int32_t selected, coins, diamonds, missions, playerLevel, maxUnlocked, current, rankScore, pending,
-        upgrade, equipped;
+        upgrade, equipped, inventory;
   };
   const std::pair<int32_t, Expect> cases[] = {
       {INT_MAX,
-       {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, kLevelBound, kLevelBound, INT_MAX, -1, 6, INT_MAX}},
-      {INT_MIN, {0, INT_MIN, INT_MIN, 0, 1, 0, 0, 0, -1, 1, 0}},
+       {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, kLevelBound, kLevelBound, INT_MAX, -1, 6, INT_MAX,
+        kInventoryBound}},
+      {INT_MIN, {0, INT_MIN, INT_MIN, 0, 1, 0, 0, 0, -1, 1, 0, 0}},
   };
   for (const auto& [limit, want] : cases) {
     SCOPED_TRACE(limit);
@@ -185,6 +189,7 @@ TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
               limit;
       save.SetInt("Upgrades", "Engine_0", limit);
       save.SetInt("Customization", "Eq_Wings_0", limit);
+      for (const char* key : inventory) save.SetInt("Inventory", key, limit);
       save.SaveAllData();
     }
     engine::LogCapture log;
@@ -201,6 +206,11 @@ TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
     EXPECT_EQ(save.pendingPromotionRank, want.pending);
     EXPECT_EQ(save.GetUpgradeLevel(0, "Engine"), want.upgrade);
     EXPECT_EQ(save.GetEquippedPart(0, "Wings"), want.equipped);
+    for (const char* key : inventory) {
+      SCOPED_TRACE(key);
+      // The mission and the shop read these straight from the file's values.
+      EXPECT_EQ(save.GetInt("Inventory", key, -1), want.inventory);
+    }
     // What the game computes from them: the mission number, a win, money and rank at the limits.
     EXPECT_EQ(save.currentPlayingLevel + 1, want.current + 1);
     save.MissionWon();
