@@ -18,6 +18,7 @@
 #include "game/mission/drones/PlayerMissile.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
+#include "game/progression/PromotionUI.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -65,6 +66,7 @@ Autopilot::Autopilot(engine::Engine& engine, uint64_t seed) : engine_(engine), r
     w.Field("purchases", shopping_.purchases);
     w.Field("offersSeen", shopping_.offersSeen);
     w.Field("offersClosed", shopping_.offersClosed);
+    w.Field("promotionsClosed", promotionsClosed_);
     w.EndObject();
   });
 }
@@ -157,6 +159,8 @@ void Autopilot::BeforeFrame() {
     SetPhase("watching video");
     return;
   }
+
+  if (ClosePromotion()) return;
 
   // The end screen: read it a moment, revive once when the diamonds allow, take the video bonus
   // when a video is ready, then go on.
@@ -286,6 +290,21 @@ bool Autopilot::TapButton(engine::Button* button) {
   }
   SetPhase("tap");
   Tap(at);
+  return true;
+}
+
+bool Autopilot::ClosePromotion() {
+  game::PromotionUI* promotion = game::PromotionUI::Instance();
+  if (!promotion || !promotion->IsShowing()) {
+    promotionFrames_ = 0;
+    return false;
+  }
+  Release();
+  // Watched for a second (the pop, the first bursts), then continued.
+  if (++promotionFrames_ >= 60 && TapButton(promotion->closeButton.get())) {
+    ++promotionsClosed_;
+    promotionFrames_ = 0;
+  }
   return true;
 }
 

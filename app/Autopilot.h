@@ -10,7 +10,7 @@
 // diamond when it is free, energy when it is out, nitro or a shield when the coins can be spared;
 // an offer that pops up is closed once its close button appears. Out of energy with nothing to buy
 // it, it opens the energy details and waits for the refill; between missions it also takes the
-// rewards of completed daily challenges.
+// rewards of completed daily challenges, and closes a promotion ceremony once it has watched it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +47,8 @@ class Autopilot {
   const std::string& phase() const { return phase_; }
   int missionsPlayed() const { return missionsPlayed_; }
   int challengesClaimed() const { return challengesClaimed_; }
+  // Promotion ceremonies it watched and closed.
+  int promotionsClosed() const { return promotionsClosed_; }
   // What it did between missions.
   struct Shopping {
     int bonusesTaken = 0;  // end-screen videos started
@@ -76,6 +78,8 @@ class Autopilot {
   bool ShopStep();
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
   bool TapButton(engine::Button* button);
+  // The promotion ceremony covers everything: watched a moment, then closed.
+  bool ClosePromotion();
   // The out-of-energy popup covers everything: it is closed before anything else is done.
   bool CloseEnergyPopup();
   // True while energy keeps the launch waiting (the details panel, the refill).
@@ -104,6 +108,8 @@ class Autopilot {
   int endScreenFrames_ = 0;
   int missionsPlayed_ = 0;
   int challengesClaimed_ = 0;
+  int promotionsClosed_ = 0;
+  int promotionFrames_ = 0;
   int cooldown_ = 0;  // frames to wait before the next tap
   bool thumbDown_ = false;
   int thumbRest_ = 0;  // frames between two thumb taps, so that each reads as its own

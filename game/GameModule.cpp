@@ -21,6 +21,9 @@
 #include "game/mission/drones/DronePart.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
+#include "game/progression/ProfileManager.h"
+#include "game/progression/PromotionUI.h"
+#include "game/progression/RankCarousel.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
@@ -70,6 +73,9 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
   engine::RegisterComponent<EnergyManager>("EnergyManager");
   engine::RegisterComponent<ChallengeManager>("ChallengeManager");
+  engine::RegisterComponent<RankCarousel>("RankCarousel");
+  engine::RegisterComponent<PromotionUI>("PromotionUI");
+  engine::RegisterComponent<ProfileManager>("ProfileManager");
   engine::RegisterComponent<ShopManager>("ShopManager");
   engine::RegisterComponent<ShopItemUI>("ShopItemUI");
   engine::RegisterComponent<SpecialOfferManager>("SpecialOfferManager");

@@ -53,6 +53,7 @@ class Text : public Graphic {
 
   // A caret before code point index (an input field's), drawn width units wide; index < 0 hides it.
   void SetCaret(int index, const Color& caretColor, float width);
+  int caretIndex() const { return caretIndex_; }
   // Pen position before code point index (on the baseline, in own space) as of the last layout.
   Vec2 CaretStop(int index) const;
 

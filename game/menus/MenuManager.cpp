@@ -12,6 +12,7 @@
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/progression/EnergyManager.h"
+#include "game/progression/RankCarousel.h"
 #include "game/world/LevelInfoUI.h"
 
 namespace game {
@@ -28,7 +29,8 @@ void MenuManager::Reflect(engine::TypeBuilder<MenuManager>& t) {
       .Field("topBarPanel", &MenuManager::topBarPanel)
       .Field("manualPlayButton", &MenuManager::manualPlayButton)
       .Field("slideDuration", &MenuManager::slideDuration)
-      .Field("horizontalSlideDistance", &MenuManager::horizontalSlideDistance);
+      .Field("horizontalSlideDistance", &MenuManager::horizontalSlideDistance)
+      .Field("rankCarouselPanel", &MenuManager::rankCarouselPanel);
 }
 
 float MenuManager::SlideEase(float t, float duration) {
@@ -124,6 +126,7 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 
 void MenuManager::OpenPanel(int panelIndex) {
   if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
+  if (rankCarouselPanel && rankCarouselPanel->IsOpen()) rankCarouselPanel->ClosePanel();
   if (panelIndex == currentOpenPanelIndex) {
     // A tap on the open tab closes the settings panel when it is showing.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())

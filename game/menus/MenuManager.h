@@ -22,6 +22,7 @@ class RectTransform;
 namespace game {
 
 class DroneController;
+class RankCarousel;
 
 class MenuManager : public engine::Component, public engine::SingleInstance<MenuManager> {
  public:
@@ -50,6 +51,8 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   float horizontalSlideDistance = 1500;
   int32_t currentOpenPanelIndex = -1;
   std::vector<engine::RoutineHandle> slideHandles;
+  // The rank browser, closed whenever a tab is used; optional.
+  engine::Ref<RankCarousel> rankCarouselPanel;
 
   static void Reflect(engine::TypeBuilder<MenuManager>& t);
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "game/menus/MenuManager.h"
+#include "game/progression/ProfileManager.h"
+#include "game/progression/RankCarousel.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/MissileSpawner.h"
 #include "support/ScenarioFixture.h"
@@ -117,6 +120,40 @@ const Screen kScreens[] = {
      [](ScreenFit& s) {
        s.Flight();
        s.TapControl(s.controller()->pauseButton);
+       s.Seconds(0.3f);
+     }},
+    {"RankBrowser",
+     [](ScreenFit& s) {
+       s.Open();
+       s.engine().FindObjectOfType<game::RankCarousel>()->OpenPanel();
+       s.Seconds(0.5f);
+     }},
+    {"RankBrowserTopRank",
+     [](ScreenFit& s) {
+       s.Open();
+       game::SaveManager::Instance()->missionsCompleted = 500;
+       s.engine().FindObjectOfType<game::RankCarousel>()->OpenPanel();
+       s.Seconds(0.5f);
+     }},
+    {"Promotion",
+     [](ScreenFit& s) {
+       game::SaveManager::Instance()->pendingPromotionRank = 6;
+       s.Open();
+       s.Seconds(1.5f);
+     }},
+    {"Profile",
+     [](ScreenFit& s) {
+       s.Open();
+       auto* profile = s.engine().FindObjectOfType<game::ProfileManager>();
+       profile->OpenProfile();
+       // As long a name as the field takes.
+       profile->nameInputField->SetText(
+           "\u0641\u0631\u0645\u0627\u0646\u062F\u0647 \u0634\u062C\u0627\u0639 "
+           "\u06A9\u0648\u0647\u0633\u062A\u0627\u0646\u06CC");
+       profile->SaveName();
+       profile->nameInputField->SetText(
+           "\u0641\u0631\u0645\u0627\u0646\u062F\u0647 \u0634\u062C\u0627\u0639 "
+           "\u06A9\u0648\u0647\u0633\u062A\u0627\u0646\u06CC");
        s.Seconds(0.3f);
      }},
     {"Victory", [](ScreenFit& s) { s.Victory(); }},

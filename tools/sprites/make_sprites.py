@@ -4,12 +4,14 @@
     python3 tools/sprites/make_sprites.py        -> assets/Resources/Menu/Sprites/...
 
 Rank badges: one per rank, in two sizes (Ranks/RankSmall<i>.png, 96 px, for the top bar;
-Ranks/RankLarge<i>.png, 384 px, for the rank browser and the promotion). Each rank rises in
+Ranks/RankLarge<i>.png, 512 px, for the rank browser and the promotion, shown up to 520 units
+tall on a 1080-wide screen). Each rank rises in
 grandeur over the one below: metal (bronze, silver, gold, then a white-gold), chevrons, then
 stars, a laurel wreath, wings and rays. The small size drops the fine strokes that would blur.
 
 Menu controls: the three looks of a challenge's claim button, the energy bolt and one lit segment
-of the energy bar. Buttons are 9-slice pictures (a .sprite.yaml beside each gives the border).
+of the energy bar, and the soft spark of the promotion's fireworks (white: each emitter tints
+it). Buttons are 9-slice pictures (a .sprite.yaml beside each gives the border).
 
 The SVG sources are written next to the pictures' folder under tools/sprites/svg/ so that a change
 can be read as text; the script is repeatable (same input, same files).
@@ -190,6 +192,16 @@ def segment_svg():
             '<rect x="4" y="4" width="16" height="10" rx="3" fill="#ffffff" opacity="0.25"/></svg>')
 
 
+def spark_svg():
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">'
+            '<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+            '<stop offset="0" stop-color="#ffffff" stop-opacity="1"/>'
+            '<stop offset="0.25" stop-color="#ffffff" stop-opacity="0.9"/>'
+            '<stop offset="0.6" stop-color="#ffffff" stop-opacity="0.3"/>'
+            '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/></radialGradient></defs>'
+            '<circle cx="32" cy="32" r="32" fill="url(#g)"/></svg>')
+
+
 def render(name, svg, size):
     path = os.path.join(OUT, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -205,7 +217,7 @@ def render(name, svg, size):
 def main():
     for rank in range(len(RANKS)):
         render(f"Ranks/RankSmall{rank}.png", badge_svg(rank, fine=False), (96, 96))
-        render(f"Ranks/RankLarge{rank}.png", badge_svg(rank, fine=True), (384, 384))
+        render(f"Ranks/RankLarge{rank}.png", badge_svg(rank, fine=True), (512, 512))
     # The marks sit at the left end, clear of the centred label.
     check = ('<path d="M16,56 L28,68 L48,44" fill="none" stroke="#9be29b" stroke-width="7" '
              'stroke-linecap="round" stroke-linejoin="round"/>')
@@ -216,6 +228,7 @@ def main():
     render("Claimed.png", button_svg(300, 110, "#2a3a2c", "#1a241b", "#0e150f", check), (300, 110))
     render("EnergyBolt.png", bolt_svg(), (64, 64))
     render("EnergySegment.png", segment_svg(), (24, 48))
+    render("Spark.png", spark_svg(), (64, 64))
 
 
 if __name__ == "__main__":

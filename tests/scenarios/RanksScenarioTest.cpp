@@ -1,0 +1,140 @@
+// Ranks and the profile on the real main scene, headless: the promotion ceremony after the win
+// that raised the rank (once), the rank browser from the top bar's rank box, and a name typed
+// through the keyboard into the profile, stored and shown again after a restart of the scene.
+#include <string>
+
+#include "app/Autopilot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiSystem.h"
+#include "game/menus/MenuManager.h"
+#include "game/progression/ProfileManager.h"
+#include "game/progression/PromotionUI.h"
+#include "game/progression/RankCarousel.h"
+#include "support/ScenarioFixture.h"
+
+namespace {
+
+using game::MenuManager;
+using game::ProfileManager;
+using game::PromotionUI;
+using game::RankCarousel;
+using game::SaveManager;
+using scenario::GS;
+
+// "ﻩﺪﺷ ﺯﺎﺑ" (unlocked), as stored.
+const std::string kUnlocked = "\uFEE9\uFEAA\uFEB7\u0020\uFEAF\uFE8E\uFE91";
+
+class Ranks : public scenario::ScenarioTest {
+ protected:
+  void SetUp() override {
+    MenuManager::hasSeenIntro = true;
+    ScenarioTest::SetUp();
+  }
+  SaveManager& Save() { return *SaveManager::Instance(); }
+  RankCarousel& Carousel() { return *eng.FindObjectOfType<RankCarousel>(); }
+  ProfileManager& Profile() { return *eng.FindObjectOfType<ProfileManager>(); }
+  engine::Button* ButtonAt(const char* path) {
+    engine::GameObject* go = eng.Find(path);
+    return go ? go->GetComponent<engine::Button>() : nullptr;
+  }
+};
+
+TEST_F(Ranks, TheWinThatRaisesTheRankShowsTheCeremonyAtTheNextMenuStartOnce) {
+  Play(0, 0);
+  Save().missionsCompleted = 2;  // one win short of rank 1
+  ASSERT_EQ(Save().pendingPromotionRank, -1);
+  app::Autopilot pilot(eng, 3);
+  // The win queues the ceremony; the pilot goes on to the next level, which restarts the scene.
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return Save().pendingPromotionRank == 1; }, 60 * 60));
+  ASSERT_EQ(Save().missionsCompleted, 3);
+  EXPECT_EQ(Save().GetInt("Progression", "PendingPromotion", -9), 1);
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return PromotionUI::Instance() && PromotionUI::Instance()->IsShowing(); }, 60 * 20));
+  PromotionUI& promotion = *PromotionUI::Instance();
+  EXPECT_EQ(promotion.shownRank(), 1);
+  EXPECT_EQ(promotion.newRankIcon->sprite.path, "Resources/Menu/Sprites/Ranks/RankLarge1.png");
+  EXPECT_EQ(promotion.rankTitleText->text(), Save().rankTitles[1]);
+  // The pilot watches, then continues; the rank is no longer pending, in the file either.
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return pilot.promotionsClosed() == 1; }, 60 * 5));
+  EXPECT_EQ(Save().pendingPromotionRank, -1);
+  EXPECT_EQ(Save().GetInt("Progression", "PendingPromotion", -9), -1);
+  EXPECT_EQ(promotion.ceremoniesShown(), 1);
+  // It plays on: the ceremony is out of the way of the launch.
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl && ctl->currentState == GS::Flying; }, 60 * 20));
+
+  // The next start of the menu shows nothing.
+  Play(0, 1);
+  Seconds(2);
+  ASSERT_NE(PromotionUI::Instance(), nullptr);
+  EXPECT_FALSE(PromotionUI::Instance()->IsShowing());
+  EXPECT_EQ(PromotionUI::Instance()->ceremoniesShown(), 0);
+}
+
+TEST_F(Ranks, TheTopBarsRankBoxOpensTheBrowserAndATabClosesIt) {
+  Play(0, 1);
+  Save().missionsCompleted = 5;
+  Seconds(1);
+  TapControl(ButtonAt("MainMenu/TopBar/Profile"));
+  RankCarousel& rc = Carousel();
+  ASSERT_TRUE(rc.IsOpen());
+  EXPECT_EQ(rc.currentIndex, 1);
+  EXPECT_EQ(rc.statusText->text(), kUnlocked);
+  TapControl(rc.nextButtonPanel->gameObject().GetComponentInChildren<engine::Button>());
+  EXPECT_EQ(rc.currentIndex, 2);
+  EXPECT_NEAR(rc.progressSlider->value, 2.0f / 7.0f, 1e-6);
+  EXPECT_EQ(rc.rankLargeImage->sprite.path, "Resources/Menu/Sprites/Ranks/RankLarge2.png");
+  TapControl(rc.prevButtonPanel->gameObject().GetComponentInChildren<engine::Button>());
+  Seconds(0.2f);
+  TapControl(rc.prevButtonPanel->gameObject().GetComponentInChildren<engine::Button>());
+  EXPECT_EQ(rc.currentIndex, 0);
+  Seconds(1);
+  // At rank 0 the previous arrow has left the screen.
+  engine::Vec2 at;
+  EXPECT_FALSE(app::Autopilot::ScreenCentre(rc.prevButtonPanel.get(), at) && at.x >= 0);
+  TapControl(MenuManager::Instance()->tabButtons[MenuManager::kChallengesPanel]);
+  EXPECT_FALSE(rc.IsOpen());
+}
+
+TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart) {
+  Play(0, 1);
+  Seconds(1);
+  ProfileManager& profile = Profile();
+  ASSERT_FALSE(profile.IsOpen());
+  TapControl(profile.openButton.get());
+  ASSERT_TRUE(profile.IsOpen());
+  TapControl(profile.nameInputField.get());
+  ASSERT_TRUE(profile.nameInputField->isFocused());
+  engine::TextInput& keyboard = eng.GetSystem<engine::UiSystem>()->textInput();
+  EXPECT_TRUE(keyboard.active());
+  // "Reza 2 رضا ۷" as typed, a key at a time: the Latin letters and the digits never stay.
+  for (const char* key : {"R", "e", "z", "a", " ", "2", " ", "\u0631", "\u0636", "\u0627", " ", "\u06F7"}) {
+    keyboard.PushText(key);
+    Frame();
+  }
+  EXPECT_EQ(profile.nameInputField->text(), "  \u0631\u0636\u0627 ");
+  // Shaped and reversed: ر alone (it never joins on), ض initial, ا final.
+  EXPECT_EQ(profile.visibleTypedText->text(), " \uFE8E\uFEBF\uFEAD  ");
+  // Stored without the white space around it (the save file keeps none), and shown as stored.
+  TapControl(profile.saveButton.get());
+  EXPECT_EQ(Save().GetString("Profile", "CommanderName", "<none>"), "\u0631\u0636\u0627");
+  EXPECT_EQ(profile.displayNameText->text(), "\uFE8E\uFEBF\uFEAD");
+  EXPECT_EQ(profile.nameInputField->text(), "");
+  TapControl(profile.closeButton.get());
+  EXPECT_FALSE(profile.IsOpen());
+  EXPECT_FALSE(keyboard.active());
+
+  Play(0, 1);
+  engine::GameObject* chip = eng.Find("Mission/HUD/UserProfilePanel/RankText");
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->GetComponent<engine::Text>()->text(), "\uFE8E\uFEBF\uFEAD");
+}
+
+}  // namespace
