@@ -314,6 +314,7 @@ void GlRenderBackend::BindTexture(int unit, const Texture* tex) {
                    tex->pixels());
     if (tex->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     g.uploadedVersion = tex->version();
+    tex->ReleasePixels();  // a picture's file has them, should they be asked for again
     g.samplerKey = -1;
   }
   BindRawTexture(unit, g.texture);

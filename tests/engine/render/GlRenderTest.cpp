@@ -26,6 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "support/OffscreenGl.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -206,6 +207,26 @@ TEST_F(GlRender, AnAlphaTextureDrawsTheVertexColourWithItsCoverage) {
   EXPECT_NEAR(clear.r, behind.r, 0.02f);
   EXPECT_NEAR(clear.g, behind.g, 0.02f);
   EXPECT_NEAR(clear.b, behind.b, 0.02f);
+  renderer_->RemoveOverlay(&square);
+}
+
+// Once drawn, a picture from a file lets go of its CPU copy; it still draws.
+TEST_F(GlRender, ADrawnPictureKeepsNoCpuCopy) {
+  test::BuildRenderScene(*engine_);
+  test::TempDir dir;
+  uint8_t white[4] = {255, 255, 255, 255};
+  ASSERT_TRUE(engine::WritePng(dir.path() / "white.png", white, 1, 1));
+  auto tex = engine::Texture::Load(dir.path() / "white.png", false);
+  ASSERT_TRUE(tex);
+  RedSquare square;
+  square.texture = tex.get();
+  renderer_->AddOverlay(&square, 0);
+  Frame();
+  EXPECT_GT(At(20, 20).r, 0.95f);
+  EXPECT_FALSE(tex->pixelsInMemory());
+  Frame();
+  EXPECT_GT(At(20, 20).r, 0.95f);
+  EXPECT_LT(At(20, 20).g, 0.05f);
   renderer_->RemoveOverlay(&square);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -72,6 +74,43 @@ TEST(Texture, PngRowsComeBackBottomToTop) {
   EXPECT_EQ(t->width(), 2);
   EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 0, 1));
   EXPECT_EQ(t->GetPixel(1, 1), Color(0, 0, 1, 1));
+}
+
+// A picture from a file is decoded when first read, can let go of its pixels and read them again;
+// pixels written by code are the texture's own and stay.
+TEST(Texture, APictureIsDecodedWhenFirstReadAndCanLetGoOfItsPixels) {
+  test::TempDir dir;
+  uint8_t px[2 * 1 * 4] = {255, 0, 0, 255, 0, 255, 0, 128};
+  ASSERT_TRUE(engine::WritePng(dir.path() / "x.png", px, 2, 1));
+  auto t = Texture::Load(dir.path() / "x.png");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 2);
+  EXPECT_EQ(t->height(), 1);
+  EXPECT_EQ(t->byteSize(), 8u);
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->GetPixel(1, 0), Color(0, 1, 0, 128 / 255.0f));
+  EXPECT_TRUE(t->pixelsInMemory());
+  EXPECT_TRUE(t->ReleasePixels());
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 0, 1));
+
+  t->SetPixel(0, 0, Color(0, 0, 1, 1));
+  EXPECT_FALSE(t->ReleasePixels());
+  EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 1, 1));
+  auto made = Texture::Create(2, 2);
+  EXPECT_FALSE(made->ReleasePixels());
+}
+
+TEST(Texture, APictureWhoseFileWentBeforeItWasReadShowsTransparent) {
+  test::TempDir dir;
+  uint8_t px[4] = {255, 255, 255, 255};
+  ASSERT_TRUE(engine::WritePng(dir.path() / "x.png", px, 1, 1));
+  auto t = Texture::Load(dir.path() / "x.png");
+  ASSERT_TRUE(t);
+  std::filesystem::remove(dir.path() / "x.png");
+  engine::LogCapture log;
+  EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 0, 0));
+  EXPECT_TRUE(log.Contains("x.png"));
 }
 
 TEST(Texture, LoaderReadsAssetsAndRefusesBadOrMissingFiles) {
