@@ -26,6 +26,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
 #include "game/save/SaveManager.h"
 
@@ -173,10 +175,17 @@ int App::RunWindowed() {
   return 0;
 }
 
+void App::FeedScript(engine::InputScript& script, double dt) {
+  engine::Engine& e = *engine_;
+  script.FeedUntil(e.time().unscaledTime + dt, e.input(), [&e](const std::string& text) {
+    if (auto* ui = e.GetSystem<engine::UiSystem>()) ui->textInput().PushText(text);
+  });
+}
+
 bool App::WindowedFrame(engine::SdlEventPump& pump, engine::InputScript& script, float dt) {
   engine::Engine& e = *engine_;
   if (!pump.Pump() || e.quitRequested()) return false;
-  script.FeedUntil(e.time().unscaledTime + dt, e.input());
+  FeedScript(script, dt);
   if (autopilot_) autopilot_->BeforeFrame();
   e.Step(dt);
   return true;
@@ -229,7 +238,7 @@ int App::RunScreenshot() {
       renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
     else if (frame == 0)
       renderer->SetBackend(nullptr);
-    script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
+    FeedScript(script, kHeadlessFrameSeconds);
     if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);
   }
@@ -250,7 +259,7 @@ int App::RunHeadless() {
   engine::Engine& e = *engine_;
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     if (e.quitRequested() || QuitSignalled()) break;
-    script.FeedUntil(e.time().unscaledTime + kHeadlessFrameSeconds, e.input());
+    FeedScript(script, kHeadlessFrameSeconds);
     if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);
   }

@@ -46,6 +46,9 @@ class App {
   // One frame of a window run (events, scripted input, the autopilot, the engine's step); false
   // once the app should stop.
   bool WindowedFrame(engine::SdlEventPump& pump, engine::InputScript& script, float dt);
+  // The script's events due by the end of a frame of dt seconds: pointers into the input model,
+  // typed text into the focused field.
+  void FeedScript(engine::InputScript& script, double dt);
 #ifdef __EMSCRIPTEN__
   // The browser drives the frames: this returns to it at once and never comes back.
   int RunWeb();

@@ -33,8 +33,23 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
     // A time of nan or inf would hold back every later event.
     if (!std::isfinite(e.time))
       throw DataError(fileLabel, lineNumber, "expected a finite time in seconds, got '" + first + "'");
-    if (!(fields >> action) || (action != "down" && action != "move" && action != "up"))
-      throw DataError(fileLabel, lineNumber, "expected down, move or up after the time");
+    if (!(fields >> action) || (action != "down" && action != "move" && action != "up" && action != "text"))
+      throw DataError(fileLabel, lineNumber, "expected down, move, up or text after the time");
+    if (action == "text") {
+      // The rest of the line as typed, white space inside it kept.
+      std::string rest;
+      std::getline(fields, rest);
+      const size_t first = rest.find_first_not_of(" \t");
+      const size_t last = rest.find_last_not_of(" \t\r");
+      if (first == std::string::npos)
+        throw DataError(fileLabel, lineNumber, "expected the text to type after 'text'");
+      e.action = InputEvent::Action::Text;
+      e.text = rest.substr(first, last - first + 1);
+      if (!script.events_.empty() && e.time < script.events_.back().time)
+        throw DataError(fileLabel, lineNumber, "events must come in time order");
+      script.events_.push_back(std::move(e));
+      continue;
+    }
     e.action = action == "down"   ? InputEvent::Action::Down
                : action == "move" ? InputEvent::Action::Move
                                   : InputEvent::Action::Up;
@@ -66,7 +81,7 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
   return Parse(text.str(), file.string());
 }
 
-void InputScript::FeedUntil(double time, Input& input) {
+void InputScript::FeedUntil(double time, Input& input, const std::function<void(const std::string&)>& typed) {
   while (next_ < events_.size() && events_[next_].time <= time + 1e-9) {
     const InputEvent& e = events_[next_++];
     switch (e.action) {
@@ -78,6 +93,9 @@ void InputScript::FeedUntil(double time, Input& input) {
         break;
       case InputEvent::Action::Up:
         input.PointerUp(e.fingerId, e.position);
+        break;
+      case InputEvent::Action::Text:
+        if (typed) typed(e.text);
         break;
     }
   }

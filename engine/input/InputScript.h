@@ -6,9 +6,11 @@
 //   0.60 move 600 420
 //   1.20 up 600 420
 //   1.30 down 100 100 1      # an optional finger id (0, the mouse, by default)
+//   2.00 text رضا احمدی       # typed on the keyboard into the focused field (the rest of the line)
 //
 // Events must come in time order. A malformed line throws DataError with its line number.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,12 @@ namespace engine {
 class Input;
 
 struct InputEvent {
-  enum class Action { Down, Move, Up };
+  enum class Action { Down, Move, Up, Text };
   double time = 0;
   Action action = Action::Down;
   Vec2 position{0};
   int fingerId = 0;
+  std::string text;  // UTF-8, for Text
 };
 
 class InputScript {
@@ -33,8 +36,9 @@ class InputScript {
 
   const std::vector<InputEvent>& events() const { return events_; }
   bool finished() const { return next_ >= events_.size(); }
-  // Feeds every event due by time (seconds since start) into input.
-  void FeedUntil(double time, Input& input);
+  // Feeds every event due by time (seconds since start) into input; typed text goes to typed
+  // (dropped when it is empty).
+  void FeedUntil(double time, Input& input, const std::function<void(const std::string&)>& typed = {});
 
  private:
   std::vector<InputEvent> events_;

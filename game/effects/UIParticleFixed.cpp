@@ -56,10 +56,13 @@ void UIParticleFixed::OnPopulateMesh(engine::VertexHelper& vh, const engine::Rec
     const float theta = p.rotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(theta), sn = std::sin(theta);
     const int first = vh.currentVertCount();
+    // The UI is flat: depth (a burst in every direction has some) would only push quads past the
+    // canvas's clipping planes.
+    const engine::Vec3 centre(p.position.x, p.position.y, 0);
     for (int k = 0; k < 4; ++k) {
       const float px = kCorners[k].x * a, qy = kCorners[k].y * a;
       const engine::Vec3 offset(px * cs - qy * sn, px * sn + qy * cs, 0);
-      vh.AddVert(p.position + offset, p.color, kUVs[k]);
+      vh.AddVert(centre + offset, p.color, kUVs[k]);
     }
     vh.AddTriangle(first, first + 1, first + 2);
     vh.AddTriangle(first + 2, first + 3, first);

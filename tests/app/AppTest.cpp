@@ -240,3 +240,33 @@ TEST(AppBinary, AnAutopilotRunPlaysTakesTheBonusShopsAndSeesAnOffer) {
   // The free diamond was taken in the first minutes: locked until an hour after.
   EXPECT_NE(std::string::npos, json.find("\"freeDiamondUnlockTime\":\"2026-03-20 11:0")) << json;
 }
+
+TEST(AppBinary, AnAutopilotRunThatWinsAPromotionSeesTheCeremonyOnce) {
+  test::TempDir data;
+  RunResult r = RunPahpad(
+      "--headless --autopilot --frames 8000 --dump-state --now \"2026-03-20 10:00:00\" "
+      "--data-dir " +
+      data.path().string());
+  ASSERT_EQ(0, r.status) << r.out;
+  const size_t open = r.out.rfind("\n{");
+  ASSERT_NE(open, std::string::npos) << r.out;
+  const std::string json = r.out.substr(open + 1);
+  EXPECT_GE(NumberAfter(json, "\"missionsCompleted\":"), 3) << json;
+  EXPECT_LT(NumberAfter(json, "\"missionsCompleted\":"), 10) << json;  // one promotion only
+  EXPECT_EQ(NumberAfter(json, "\"promotionsClosed\":"), 1) << json;
+  EXPECT_NE(std::string::npos, json.find("\"pendingPromotion\":-1")) << json;
+}
+
+TEST(AppBinary, ANameTypedByTheInputScriptIsFilteredAndStored) {
+  test::TempDir data;
+  // The name chip over the launch site, the name field, a name with a Latin slip, then save.
+  auto input = data.Write("name.txt",
+                          "6.0 down 540 1810\n6.05 up 540 1810\n6.5 down 540 760\n6.55 up 540 760\n"
+                          "7.0 text \u0631\u0636\u0627x\n7.5 down 755 500\n7.55 up 755 500\n");
+  RunResult r = RunPahpad("--headless --scene MainMenu --frames 500 --dump-state --input " + input.string() +
+                          " --data-dir " + data.path().string());
+  ASSERT_EQ(0, r.status) << r.out;
+  // رضا as stored (logical order) and as shown (shaped, reversed).
+  EXPECT_NE(std::string::npos, r.out.find("\"storedName\":\"\u0631\u0636\u0627\"")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\"displayName\":\"\uFE8E\uFEBF\uFEAD\"")) << r.out;
+}

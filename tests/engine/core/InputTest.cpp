@@ -1,6 +1,9 @@
 // The input model and the scripted input that drives headless runs.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/assets/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -76,10 +79,31 @@ TEST(InputScriptFile, FeedsEventsAsTheirTimeComes) {
   EXPECT_TRUE(s.finished());
 }
 
+TEST(InputScriptFile, TypedTextGoesToItsSinkWithItsInnerSpaces) {
+  // رضا احمدی, then a comment after it.
+  InputScript s = InputScript::Parse(
+      "0.0 down 10 20\n0.2 text  \u0631\u0636\u0627 \u0627\u062D\u0645\u062F\u06CC  # name\n0.4 text a\n",
+      "t.txt");
+  ASSERT_EQ(3u, s.events().size());
+  Input in;
+  std::vector<std::string> typed;
+  auto sink = [&](const std::string& t) { typed.push_back(t); };
+  s.FeedUntil(0.1, in, sink);
+  EXPECT_TRUE(typed.empty());
+  s.FeedUntil(0.3, in, sink);
+  ASSERT_EQ(1u, typed.size());
+  EXPECT_EQ("\u0631\u0636\u0627 \u0627\u062D\u0645\u062F\u06CC", typed[0]);
+  s.FeedUntil(1.0, in);  // no sink: dropped
+  EXPECT_TRUE(s.finished());
+  EXPECT_EQ(1u, typed.size());
+}
+
 TEST(InputScriptFile, MalformedLinesNameTheirLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"0.1 down 1 1\nsoon up 1 1\n", "t.txt:2: expected a time"},
-      {"0.1 press 1 1\n", "t.txt:1: expected down, move or up"},
+      {"0.1 press 1 1\n", "t.txt:1: expected down, move, up or text"},
+      {"0.1 text   # nothing\n", "t.txt:1: expected the text to type"},
+      {"0.5 text a\n0.2 text b\n", "t.txt:2: events must come in time order"},
       {"0.1 down 1\n", "t.txt:1: expected x and y"},
       {"0.5 down 1 1\n0.2 up 1 1\n", "t.txt:2: events must come in time order"},
       {"0.1 down 1 1 0 extra\n", "t.txt:1: unexpected 'extra'"},

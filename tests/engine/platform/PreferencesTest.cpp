@@ -1,5 +1,6 @@
 // The preference store: values and kinds, the file round trip, damaged files, and saves that a
 // killed process interrupts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -143,10 +144,13 @@ TEST(PreferencesTest, EveryDamagedFileIsKept) {
 
 TEST(PreferencesTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
   test::TempDir dir;
-  // A name so long that no longer name can be made from it (names stop at 255 bytes), so the
-  // file cannot be moved aside, even by root.
-  const auto file = dir.path() / (std::string(250, 'p') + ".txt");
+  const auto file = dir.path() / "preferences.txt";
   std::ofstream(file, std::ios::binary) << "damaged";
+  // Every name it could be set aside under is taken (even root cannot rename over them).
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = file.string() + ".damaged" + (n > 0 ? "." + std::to_string(n) : "");
+    ASSERT_EQ(::close(::open(name.c_str(), O_CREAT | O_WRONLY, 0600)), 0) << name;
+  }
   {
     LogCapture log;
     Preferences p(file);
