@@ -12,6 +12,11 @@
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/HapticManager.h"
 #include "game/feedback/JuicyButton.h"
+#include "game/garage/CustomizationManager.h"
+#include "game/garage/DroneSpecsUI.h"
+#include "game/garage/GarageHangar.h"
+#include "game/garage/GarageManager.h"
+#include "game/garage/UpgradeManager.h"
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
@@ -73,6 +78,11 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
   engine::RegisterComponent<EnergyManager>("EnergyManager");
   engine::RegisterComponent<ChallengeManager>("ChallengeManager");
+  engine::RegisterComponent<GarageManager>("GarageManager");
+  engine::RegisterComponent<GarageHangar>("GarageHangar");
+  engine::RegisterComponent<UpgradeManager>("UpgradeManager");
+  engine::RegisterComponent<CustomizationManager>("CustomizationManager");
+  engine::RegisterComponent<DroneSpecsUI>("DroneSpecsUI");
   engine::RegisterComponent<RankCarousel>("RankCarousel");
   engine::RegisterComponent<PromotionUI>("PromotionUI");
   engine::RegisterComponent<ProfileManager>("ProfileManager");

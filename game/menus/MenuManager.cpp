@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
+#include "game/garage/GarageManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
 #include "game/progression/EnergyManager.h"
@@ -126,6 +127,7 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 
 void MenuManager::OpenPanel(int panelIndex) {
   if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
+  if (GarageManager* garage = GarageManager::Instance()) garage->CloseCustomizationPanel();
   if (rankCarouselPanel && rankCarouselPanel->IsOpen()) rankCarouselPanel->ClosePanel();
   if (panelIndex == currentOpenPanelIndex) {
     // A tap on the open tab closes the settings panel when it is showing.
@@ -172,6 +174,7 @@ void MenuManager::OpenPanel(int panelIndex) {
   }
 
   RestoreBottomTabsUI();
+  if (GarageManager* garage = GarageManager::Instance()) garage->RefreshToEquippedDrone();
   if (playerDrone) playerDrone->SetPlayTabActive(panelIndex == kPlayPanel);
 }
 

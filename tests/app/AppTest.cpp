@@ -36,6 +36,12 @@ RunResult RunPahpad(const std::string& args) {
   return r;
 }
 
+// The state dump at the end of a run's output (the last line that starts with '{').
+std::string DumpOf(const RunResult& r) {
+  const size_t open = r.out.rfind("\n{");
+  return open == std::string::npos ? std::string() : r.out.substr(open + 1);
+}
+
 // The number that follows key in text; NaN when the key is missing.
 double NumberAfter(const std::string& text, const std::string& key) {
   const size_t at = text.find(key);
@@ -223,9 +229,8 @@ TEST(AppBinary, AnAutopilotRunPlaysTakesTheBonusShopsAndSeesAnOffer) {
       "--data-dir " +
       data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
-  const size_t open = r.out.rfind("\n{");
-  ASSERT_NE(open, std::string::npos) << r.out;
-  const std::string json = r.out.substr(open + 1);
+  const std::string json = DumpOf(r);
+  ASSERT_FALSE(json.empty()) << r.out;
   auto count = [&json](const std::string& key) {
     const size_t at = json.find("\"" + key + "\":");
     return at == std::string::npos ? -1 : std::atoi(json.c_str() + at + key.size() + 3);
@@ -248,9 +253,8 @@ TEST(AppBinary, AnAutopilotRunThatWinsAPromotionSeesTheCeremonyOnce) {
       "--data-dir " +
       data.path().string());
   ASSERT_EQ(0, r.status) << r.out;
-  const size_t open = r.out.rfind("\n{");
-  ASSERT_NE(open, std::string::npos) << r.out;
-  const std::string json = r.out.substr(open + 1);
+  const std::string json = DumpOf(r);
+  ASSERT_FALSE(json.empty()) << r.out;
   EXPECT_GE(NumberAfter(json, "\"missionsCompleted\":"), 3) << json;
   EXPECT_LT(NumberAfter(json, "\"missionsCompleted\":"), 10) << json;  // one promotion only
   EXPECT_EQ(NumberAfter(json, "\"promotionsClosed\":"), 1) << json;

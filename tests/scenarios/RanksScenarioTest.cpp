@@ -85,6 +85,7 @@ TEST_F(Ranks, TheTopBarsRankBoxOpensTheBrowserAndATabClosesIt) {
   TapControl(ButtonAt("MainMenu/TopBar/Profile"));
   RankCarousel& rc = Carousel();
   ASSERT_TRUE(rc.IsOpen());
+  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
   EXPECT_EQ(rc.currentIndex, 1);
   EXPECT_EQ(rc.statusText->text(), kUnlocked);
   TapControl(rc.nextButtonPanel->gameObject().GetComponentInChildren<engine::Button>());
@@ -110,6 +111,7 @@ TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart
   ASSERT_FALSE(profile.IsOpen());
   TapControl(profile.openButton.get());
   ASSERT_TRUE(profile.IsOpen());
+  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);  // the tap on the chip launches nothing
   TapControl(profile.nameInputField.get());
   ASSERT_TRUE(profile.nameInputField->isFocused());
   engine::TextInput& keyboard = eng.GetSystem<engine::UiSystem>()->textInput();

@@ -8,6 +8,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/garage/CustomizationManager.h"
+#include "game/garage/GarageManager.h"
 #include "game/menus/MenuManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/RankCarousel.h"
@@ -87,6 +89,20 @@ const Screen kScreens[] = {
     {"PlayTab", [](ScreenFit& s) { s.Open(); }},
     {"ShopTab", [](ScreenFit& s) { s.OpenTab(MenuManager::kShopPanel); }},
     {"GarageTab", [](ScreenFit& s) { s.OpenTab(MenuManager::kGaragePanel); }},
+    {"GarageLockedPremiumModel",
+     [](ScreenFit& s) {
+       s.OpenTab(MenuManager::kGaragePanel);
+       for (int i = 0; i < 3; ++i) game::GarageManager::Instance()->NextDrone();
+       s.Seconds(0.5f);
+     }},
+    {"GarageCustomization",
+     [](ScreenFit& s) {
+       s.OpenTab(MenuManager::kGaragePanel);
+       s.TapControl(game::GarageManager::Instance()->openCustomizationButton);
+       game::CustomizationManager::Instance()->SelectCategory("Wing-Middle", "بال میانی");
+       game::CustomizationManager::Instance()->NextPart();
+       s.Seconds(0.5f);
+     }},
     {"ChallengesTab", [](ScreenFit& s) { s.OpenTab(MenuManager::kChallengesPanel); }},
     {"Settings",
      [](ScreenFit& s) {

@@ -1,7 +1,7 @@
 // A small Chrome DevTools Protocol client over Node's WebSocket: enough to start headless
 // Chromium, open a page, evaluate script in it, dispatch touches and take screenshots.
 import {spawn} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
@@ -15,7 +15,12 @@ export async function launchChromium(executable, {width, height}) {
   ];
   // Chromium refuses to start as root without this; ordinary users keep its sandbox.
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-  const proc = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe']});
+  // A test killed on its timeout must not leave a browser behind burning the machine: Chromium
+  // gets SIGKILL when this process dies (setpriv, where there is one), and runs in a process group
+  // of its own so that closing takes its helper processes too.
+  const orphanGuard = existsSync('/usr/bin/setpriv') ? ['/usr/bin/setpriv', '--pdeathsig', 'KILL', '--'] : [];
+  const command = [...orphanGuard, executable, ...args];
+  const proc = spawn(command[0], command.slice(1), {stdio: ['ignore', 'ignore', 'pipe'], detached: true});
   const endpoint = await new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('Chromium did not start:\n' + text)), 120000);
@@ -31,8 +36,9 @@ export async function launchChromium(executable, {width, height}) {
   });
   const browser = await Connection.open(endpoint);
   browser.close = async () => {
-    proc.kill('SIGKILL');
-    await new Promise((r) => proc.once('exit', r));
+    const exited = new Promise((r) => proc.once('exit', r));
+    try { process.kill(-proc.pid, 'SIGKILL'); } catch { proc.kill('SIGKILL'); }
+    await exited;
     try { rmSync(profile, {recursive: true, force: true}); } catch {}  // Chromium may still be writing
   };
   return browser;

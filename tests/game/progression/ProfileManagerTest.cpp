@@ -5,13 +5,11 @@
 
 #include <string>
 
-#include "engine/platform/DataFolder.h"
+#include "RankFixture.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/GameModule.h"
 #include "game/progression/ProfileManager.h"
 #include "game/save/SaveManager.h"
-#include "support/TestEngine.h"
 
 namespace {
 
@@ -47,17 +45,8 @@ TEST(PersianNameFilter, KeepsPersianLettersAndWhiteSpaceOnly) {
   for (const Case& c : cases) EXPECT_EQ(ProfileManager::PersianLettersOnly(c.in), c.out) << c.what;
 }
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public ranktest::WithSave {
  protected:
-  void SetUp() override {
-    game::RegisterGameComponents();
-    engine::DataFolder::Set(data.path());
-    save = e->CreateObject("Save")->AddComponent<game::SaveManager>();
-    save->savePassword = "test-secret";
-  }
-  engine::Text* Label(const char* name, engine::GameObject* parent) {
-    return e->CreateObject(name, &parent->transform())->AddComponent<engine::Text>();
-  }
   // The profile with its field and labels; its scene start runs with the first frame.
   void Make() {
     engine::GameObject* root = e->CreateObject("Profile");
@@ -78,9 +67,6 @@ class ProfileTest : public ::testing::Test {
   std::string Typed() const { return pm->visibleTypedText->text(); }
   std::string Stored() const { return save->GetString("Profile", "CommanderName", "<none>"); }
 
-  test::TempDir data;
-  test::TestEngine e;
-  game::SaveManager* save = nullptr;
   ProfileManager* pm = nullptr;
   engine::InputField* field = nullptr;
 };

@@ -5,27 +5,19 @@
 
 #include <string>
 
-#include "engine/platform/DataFolder.h"
+#include "RankFixture.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameModule.h"
 #include "game/progression/PromotionUI.h"
 #include "game/save/SaveManager.h"
-#include "support/TestEngine.h"
 
 namespace {
 
 using game::PromotionUI;
 
-class PromotionTest : public ::testing::Test {
+class PromotionTest : public ranktest::WithSave {
  protected:
-  void SetUp() override {
-    game::RegisterGameComponents();
-    engine::DataFolder::Set(data.path());
-    save = e->CreateObject("Save")->AddComponent<game::SaveManager>();
-    save->savePassword = "test-secret";
-  }
   // The ceremony's objects; its scene start runs with the first frame.
   void Make() {
     engine::GameObject* root = e->CreateObject("Promotion");
@@ -40,11 +32,7 @@ class PromotionTest : public ::testing::Test {
     ui->fireworksVFX = fireworks->AddComponent<engine::ParticleSystem>();
     shell = e->CreateObject("Shell", &fireworks->transform())->AddComponent<engine::ParticleSystem>();
     for (auto* p : {ui->fireworksVFX.get(), shell}) p->playOnAwake = false;
-    for (int i = 0; i < 7; ++i) {
-      engine::AssetRef<engine::Sprite> s;
-      s.path = "Large" + std::to_string(i);
-      ui->rankLargeSprites.push_back(s);
-    }
+    ui->rankLargeSprites = LargeBadges();
     root->SetActive(true);
   }
   bool Showing() const { return ui->promotionPanel->activeSelf(); }
@@ -52,9 +40,6 @@ class PromotionTest : public ::testing::Test {
   // What the file will say at the next start: a fresh load of the save.
   int StoredPending() const { return save->GetInt("Progression", "PendingPromotion", -99); }
 
-  test::TempDir data;
-  test::TestEngine e;
-  game::SaveManager* save = nullptr;
   PromotionUI* ui = nullptr;
   engine::ParticleSystem* shell = nullptr;
 };

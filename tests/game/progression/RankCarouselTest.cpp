@@ -4,16 +4,14 @@
 
 #include <string>
 
-#include "engine/platform/DataFolder.h"
+#include "RankFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/GameModule.h"
 #include "game/progression/RankCarousel.h"
 #include "game/save/SaveManager.h"
-#include "support/TestEngine.h"
 
 namespace {
 
@@ -26,14 +24,8 @@ const std::string kNeeded =
     "\uFECB";
 constexpr float kNextX = 370, kPrevX = -370;
 
-class RankCarouselTest : public ::testing::Test {
+class RankCarouselTest : public ranktest::WithSave {
  protected:
-  void SetUp() override {
-    game::RegisterGameComponents();
-    engine::DataFolder::Set(data.path());
-    save = e->CreateObject("Save")->AddComponent<game::SaveManager>();
-    save->savePassword = "test-secret";
-  }
   engine::GameObject* Child(const char* name, engine::GameObject* parent) {
     return e->CreateObject(name, &parent->transform());
   }
@@ -44,11 +36,7 @@ class RankCarouselTest : public ::testing::Test {
     engine::GameObject* root = e->CreateObject("Ranks");
     root->SetActive(false);
     rc = root->AddComponent<RankCarousel>();
-    for (int i = 0; i < 7; ++i) {
-      engine::AssetRef<engine::Sprite> s;
-      s.path = "Large" + std::to_string(i);
-      rc->largeRankSprites.push_back(s);
-    }
+    rc->largeRankSprites = LargeBadges();
     rc->rankLargeImage = Child("Badge", root)->AddComponent<engine::Image>();
     rc->rankNameText = Child("Name", root)->AddComponent<engine::Text>();
     rc->statusText = Child("Status", root)->AddComponent<engine::Text>();
@@ -76,9 +64,6 @@ class RankCarouselTest : public ::testing::Test {
   // Until both arrows have come to rest (at most 5 s of frames).
   void Settle() { e.Frames(300); }
 
-  test::TempDir data;
-  test::TestEngine e;
-  game::SaveManager* save = nullptr;
   RankCarousel* rc = nullptr;
 };
 

@@ -1,0 +1,358 @@
+// The garage, its upgrade panel and the part customisation on the real main scene, headless:
+// the tutorial lock, browsing and prices, buying and choosing, upgrade prices to the maximum and
+// the coins-spent challenge, category buttons, previews and purchases of parts, the hangar, and
+// what the garage's choices do to the next flight.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/garage/CustomizationManager.h"
+#include "game/garage/GarageHangar.h"
+#include "game/garage/GarageManager.h"
+#include "game/garage/UpgradeManager.h"
+#include "game/menus/MenuManager.h"
+#include "game/mission/drones/DroneBody.h"
+#include "game/progression/ChallengeManager.h"
+#include "support/ScenarioFixture.h"
+
+namespace {
+
+using game::CustomizationManager;
+using game::DroneController;
+using game::GarageManager;
+using game::MenuManager;
+using game::SaveManager;
+using game::UpgradeManager;
+using scenario::GS;
+
+// Shaped words as the player sees them (visual order), and Persian digits.
+const std::string kCoins = "\uFEEA\uFB91\uFEB3";                                        // سکه
+const std::string kDiamonds = "\uFEB1\uFE8E\uFEE4\uFEDF\uFE8D";                         // الماس
+const std::string kChosen = "\uFEE9\uFEAA\uFEB7 \uFE8F\uFE8E\uFEA8\uFE98\uFEE7\uFE8D";  // انتخاب شده
+const engine::Color kYellow(1, 0.92156863f, 0.015686275f, 1), kCyan(0, 1, 1, 1), kGreen(0, 1, 0, 1);
+
+class Garage : public scenario::ScenarioTest {
+ protected:
+  SaveManager& Save() { return *SaveManager::Instance(); }
+  GarageManager& G() { return *GarageManager::Instance(); }
+  // The main scene on that level with the money given, the garage tab open.
+  void OpenGarage(int drone, int level, int coins = 0, int diamonds = 0) {
+    Play(drone, level);
+    Save().coins = coins;
+    Save().diamonds = diamonds;
+    ASSERT_NE(GarageManager::Instance(), nullptr);
+    MenuManager::Instance()->OpenPanel(MenuManager::kGaragePanel);
+    Seconds(0.6f);
+  }
+  CustomizationManager& OpenCustomization() {
+    TapControl(G().openCustomizationButton.get());
+    EXPECT_NE(CustomizationManager::Instance(), nullptr);
+    Frame();
+    return *CustomizationManager::Instance();
+  }
+  game::DroneBody* Body() {
+    auto* ctl = DroneController::Instance();
+    return ctl && ctl->currentActiveBody ? ctl->currentActiveBody->GetComponent<game::DroneBody>() : nullptr;
+  }
+  // The root name of the part model the mount holds ("" when empty).
+  std::string MountedPart(const char* category) {
+    engine::GameObject* mount = Body() ? Body()->GetMountByCategory(category) : nullptr;
+    if (!mount || mount->transform().childCount() == 0) return "";
+    return mount->transform().GetChild(0)->gameObject().name();
+  }
+  static bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+  // Challenge 1 counts coins spent, from 0.
+  void CountCoinsSpent() {
+    auto& prefs = engine::Preferences::Of(eng);
+    prefs.SetInt("M1_Type", game::ChallengeManager::CoinsSpent);
+    prefs.SetInt("M1_Goal", 100000);
+    prefs.SetInt("M1_Progress", 0);
+  }
+  int CoinsSpentProgress() { return engine::Preferences::Of(eng).GetInt("M1_Progress", -1); }
+};
+
+TEST_F(Garage, AFreshSaveOnTheTutorialLevelShowsOnlyTheFirstModelOwnedAndChosen) {
+  OpenGarage(2, 0);  // whatever is chosen, the tutorial holds the garage to model 0
+  EXPECT_EQ(G().currentIndex, 0);
+  EXPECT_EQ(G().nameText->text(), G().allDrones[0].droneName);
+  EXPECT_FALSE(G().nextButton->interactable);
+  EXPECT_FALSE(G().prevButton->interactable);
+  EXPECT_FLOAT_EQ(G().nextButtonParent->anchoredPosition.x, G().nextHiddenX);
+  EXPECT_FLOAT_EQ(G().prevButtonParent->anchoredPosition.x, G().prevHiddenX);
+  EXPECT_TRUE(Shown(G().selectedButtonObj));
+  EXPECT_FALSE(Shown(G().buyButtonObj));
+  EXPECT_FALSE(Shown(G().selectButtonObj));
+  EXPECT_TRUE(G().openCustomizationButton->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(G().upgradesCanvasGroup->alpha, 1);
+  G().NextDrone();
+  EXPECT_EQ(G().currentIndex, 0);
+}
+
+TEST_F(Garage, BrowsingToAnUnownedPremiumModelShowsItsDiamondPriceAndDimsTheUpgrades) {
+  OpenGarage(0, 1);
+  EXPECT_EQ(G().allDrones[static_cast<size_t>(G().currentIndex)].droneID, 0);
+  // At the first model the left arrow is out of view; it slides back in after a move right.
+  EXPECT_FLOAT_EQ(G().prevButtonParent->anchoredPosition.x, G().prevHiddenX);
+  EXPECT_FLOAT_EQ(G().nextButtonParent->anchoredPosition.x, G().nextShownX);
+  TapControl(G().nextButton.get());
+  Seconds(0.2f);
+  const float midway = G().prevButtonParent->anchoredPosition.x;
+  EXPECT_GT(midway, G().prevHiddenX);
+  EXPECT_LT(midway, G().prevShownX);
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(G().prevButtonParent->anchoredPosition.x, G().prevShownX);
+
+  G().NextDrone();
+  G().NextDrone();
+  const game::DroneData& d = G().allDrones[static_cast<size_t>(G().currentIndex)];
+  ASSERT_TRUE(d.isPremium);
+  ASSERT_EQ(d.price, 40);
+  EXPECT_EQ(G().priceText->text(), kDiamonds + " \u06F4\u06F0");
+  EXPECT_EQ(G().priceText->color, kCyan);
+  EXPECT_TRUE(Shown(G().buyButtonObj));
+  EXPECT_FALSE(G().openCustomizationButton->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(G().upgradesCanvasGroup->alpha, 0.4f);
+  EXPECT_FALSE(G().upgradesCanvasGroup->interactable);
+  EXPECT_FALSE(UpgradeManager::Instance()->engineBtn->interactable);
+  // The hangar shows the model on display.
+  EXPECT_TRUE(DroneController::Instance()->isCurrentDroneUCAV);
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(G().nextButtonParent->anchoredPosition.x, G().nextHiddenX);
+
+  // A coin-priced model reads in yellow.
+  G().PreviousDrone();
+  EXPECT_EQ(G().priceText->text(), kCoins + " \u06F3\u06F0\u06F0\u06F0");
+  EXPECT_EQ(G().priceText->color, kYellow);
+}
+
+TEST_F(Garage, BuyingAModelLeavesTheOldOneChosenAndChoosingFliesIt) {
+  OpenGarage(0, 1, 1600);
+  G().NextDrone();
+  Frame();
+  ASSERT_EQ(G().allDrones[1].price, 1500);
+  TapControl(G().buyButtonObj->GetComponent<engine::Button>());
+  EXPECT_TRUE(Save().IsDroneUnlocked(1));
+  EXPECT_EQ(Save().coins, 100);
+  EXPECT_EQ(Save().selectedDroneID, 0);
+  EXPECT_TRUE(Shown(G().selectButtonObj));
+  EXPECT_FALSE(Shown(G().buyButtonObj));
+  EXPECT_FALSE(Shown(G().selectedButtonObj));
+
+  Frame();
+  TapControl(G().selectButtonObj->GetComponent<engine::Button>());
+  EXPECT_EQ(Save().selectedDroneID, 1);
+  EXPECT_TRUE(Shown(G().selectedButtonObj));
+  MenuManager::Instance()->OpenPanel(MenuManager::kPlayPanel);
+  Frame();
+  EXPECT_EQ(Body()->myDroneID, 1);
+}
+
+TEST_F(Garage, ShortMoneyBuysNothing) {
+  OpenGarage(0, 1, 1499);
+  G().NextDrone();
+  G().OnBuyClicked();
+  EXPECT_FALSE(Save().IsDroneUnlocked(1));
+  EXPECT_EQ(Save().coins, 1499);
+}
+
+TEST_F(Garage, UpgradePricesRunFromEightHundredCoinsToMaxAndOnlyCoinStepsCountAsSpent) {
+  OpenGarage(0, 1, 9300, 140);
+  CountCoinsSpent();
+  UpgradeManager& up = *UpgradeManager::Instance();
+  for (const auto& label : {up.enginePriceText, up.fuelPriceText, up.armorPriceText}) {
+    EXPECT_EQ(label->text(), kCoins + " \u06F8\u06F0\u06F0");
+    EXPECT_EQ(label->color, kYellow);
+  }
+  EXPECT_TRUE(up.engineBtn->interactable);
+
+  struct Step {
+    std::string label;  // after the purchase
+    engine::Color color;
+  };
+  const Step steps[] = {
+      {kCoins + " \u06F2\u06F5\u06F0\u06F0", kYellow},  // level 2: 2500 coins
+      {kCoins + " \u06F6\u06F0\u06F0\u06F0", kYellow},  // level 3: 6000 coins
+      {kDiamonds + " \u06F4\u06F5", kCyan},             // level 4: 45 diamonds
+      {kDiamonds + " \u06F9\u06F5", kCyan},             // level 5: 95 diamonds
+      {"MAX", kGreen},
+  };
+  for (const Step& s : steps) {
+    TapControl(up.engineBtn.get());
+    EXPECT_EQ(up.enginePriceText->text(), s.label);
+    EXPECT_EQ(up.enginePriceText->color, s.color);
+  }
+  EXPECT_EQ(Save().GetUpgradeLevel(0, "Engine"), 6);
+  EXPECT_EQ(Save().coins, 0);
+  EXPECT_EQ(Save().diamonds, 0);
+  EXPECT_FALSE(up.engineBtn->interactable);
+  EXPECT_EQ(CoinsSpentProgress(), 800 + 2500 + 6000);
+  // A press that still arrives at the maximum changes nothing.
+  up.UpgradeEngine();
+  EXPECT_EQ(Save().GetUpgradeLevel(0, "Engine"), 6);
+  // The other two attributes are untouched.
+  EXPECT_EQ(up.fuelPriceText->text(), kCoins + " \u06F8\u06F0\u06F0");
+}
+
+TEST_F(Garage, BarsShowTheCatalogueBasesPlusTheLevels) {
+  OpenGarage(0, 1);
+  for (int i = 0; i < 2; ++i) Save().UpgradeAttribute(0, "Engine");
+  game::DroneData d = G().allDrones[0];
+  d.baseSpeed = 100;
+  d.baseFuel = 50;
+  d.baseArmor = 20;
+  UpgradeManager& up = *UpgradeManager::Instance();
+  up.RefreshUpgradesUI(&d, true);
+  EXPECT_FLOAT_EQ(up.speedSlider->value, 115);  // 100 + 3 x 5
+  EXPECT_FLOAT_EQ(up.speedSlider->maxValue, 300);
+  EXPECT_FLOAT_EQ(up.fuelSlider->value, 60);  // 50 + 1 x 10
+  EXPECT_FLOAT_EQ(up.fuelSlider->maxValue, 200);
+  EXPECT_FLOAT_EQ(up.armorSlider->value, 40);  // 20 + 1 x 20
+  EXPECT_FLOAT_EQ(up.armorSlider->maxValue, 300);
+}
+
+TEST_F(Garage, AnEngineUpgradeBoughtInTheGarageSpeedsUpTheNextFlight) {
+  OpenGarage(0, 1, 800);
+  const float before = DroneController::Instance()->baseForwardSpeed;
+  TapControl(UpgradeManager::Instance()->engineBtn.get());
+  ASSERT_EQ(Save().GetUpgradeLevel(0, "Engine"), 2);
+  Play(0, 1);
+  EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, before + 1);
+  LaunchKamikaze();
+  EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, before + 1);
+}
+
+TEST(CustomizationCategories, AnEntryMayListSeveralNamesAndNamesIgnoreCaseAndSpaces) {
+  using C = CustomizationManager;
+  EXPECT_TRUE(C::Offers({"Body", "Wings, Flaps"}, "Wings"));
+  EXPECT_TRUE(C::Offers({"Body", "Wings, Flaps"}, "Flaps"));
+  EXPECT_TRUE(C::Offers({"Body"}, "  body "));
+  EXPECT_TRUE(C::Offers({" wing-middle ,HEAD"}, "Head"));
+  EXPECT_FALSE(C::Offers({"Body", "Wings, Flaps"}, "Head"));
+  EXPECT_FALSE(C::Offers({"Wings Flaps"}, "Wings"));
+  EXPECT_FALSE(C::Offers({}, "Body"));
+}
+
+TEST_F(Garage, TheCategoryButtonsAreTheModelsOwn) {
+  OpenGarage(0, 1);
+  CustomizationManager& c = OpenCustomization();
+  auto shown = [&] {
+    std::string ids;
+    for (const auto& b : c.categoryButtons)
+      if (b.buttonObj->activeInHierarchy()) ids += b.categoryID + " ";
+    return ids;
+  };
+  // Model 0 lists "Wings, Flaps" as one entry.
+  EXPECT_EQ(shown(), "Body Engine Head Proppler Wing-Middle Wings Flaps ");
+  // The quadcopter offers only its body and head.
+  G().CloseCustomizationPanel();
+  Save().UnlockDrone(2);
+  Save().selectedDroneID = 2;
+  G().RefreshToEquippedDrone();
+  OpenCustomization();
+  EXPECT_EQ(shown(), "Body Head ");
+}
+
+TEST_F(Garage, SteppingThroughThePartsOfACategory) {
+  OpenGarage(0, 1);
+  CustomizationManager& c = OpenCustomization();
+  EXPECT_FALSE(Shown(c.buyButton));
+  EXPECT_FALSE(Shown(c.equipButton));
+  EXPECT_FLOAT_EQ(c.leftModelBtnRect->anchoredPosition.x, c.leftHiddenX);
+  TapControl(c.categoryButtons[5].buttonObj->GetComponent<engine::Button>());  // Wings
+  ASSERT_EQ(c.currentActiveCategory, "Wings");
+  EXPECT_EQ(c.currentPartIndex, 0);
+  EXPECT_TRUE(Shown(c.equipButton));
+  EXPECT_EQ(c.equipButtonText->text(), kChosen);
+  EXPECT_FALSE(c.equipButton->GetComponent<engine::Button>()->interactable);
+  EXPECT_EQ(c.partNameText->text(), "\u06F0 \uFEDD\uFEAA\uFEE3");  // مدل ۰, read from the right
+  Seconds(0.4f);
+  EXPECT_FLOAT_EQ(c.leftModelBtnRect->anchoredPosition.x, c.leftVisibleX);
+  EXPECT_FLOAT_EQ(c.rightModelBtnRect->anchoredPosition.x, c.rightVisibleX);
+
+  TapControl(c.rightModelBtnRect->GetComponent<engine::Button>());
+  EXPECT_EQ(c.currentPartIndex, 1);
+  EXPECT_TRUE(Shown(c.buyButton));
+  EXPECT_FALSE(Shown(c.equipButton));
+  EXPECT_EQ(c.partPriceText->text(), kCoins + " \u06F5\u06F0\u06F0");
+  EXPECT_EQ(c.partPriceText->color, kYellow);
+  EXPECT_EQ(MountedPart("Wings"), "StraightWing");  // previewed at once
+  c.NextPart();
+  c.NextPart();
+  EXPECT_EQ(c.currentPartIndex, 2);
+  EXPECT_EQ(c.partPriceText->text(), kDiamonds + " \u06F5\u06F0");
+  EXPECT_EQ(c.partPriceText->color, kCyan);
+  EXPECT_EQ(MountedPart("Wings"), "SweptWing");
+
+  // Leaving the panel puts the equipped model back on the drone.
+  TapControl(G().closeCustomizationButton.get());
+  EXPECT_EQ(MountedPart("Wings"), "DeltaWing");
+  EXPECT_EQ(Save().GetEquippedPart(0, "Wings"), 0);
+}
+
+TEST_F(Garage, BuyingPartModelOneUnlocksEquipsAndCountsFiveHundredSpent) {
+  OpenGarage(0, 1, 700, 10);
+  CountCoinsSpent();
+  CustomizationManager& c = OpenCustomization();
+  c.SelectCategory("Wings", "بال ها");
+  c.NextPart();
+  Frame();
+  TapControl(c.buyButton->GetComponent<engine::Button>());
+  EXPECT_TRUE(Save().IsPartUnlocked(0, "Wings", 1));
+  EXPECT_EQ(Save().GetEquippedPart(0, "Wings"), 1);
+  EXPECT_EQ(Save().coins, 200);
+  EXPECT_EQ(CoinsSpentProgress(), 500);
+  EXPECT_TRUE(Shown(c.equipButton));
+  EXPECT_EQ(c.equipButtonText->text(), kChosen);
+  // Model 2 costs 50 diamonds: with 10 nothing changes and no shop opens.
+  c.NextPart();
+  c.OnBuyClicked();
+  EXPECT_FALSE(Save().IsPartUnlocked(0, "Wings", 2));
+  EXPECT_EQ(Save().diamonds, 10);
+  EXPECT_EQ(MenuManager::Instance()->currentOpenPanelIndex, MenuManager::kGaragePanel);
+
+  // The part equipped in the garage is the part that flies.
+  Play(0, 1);
+  EXPECT_EQ(MountedPart("Wings"), "StraightWing");
+  LaunchKamikaze();
+  Seconds(0.5f);
+  EXPECT_EQ(MountedPart("Wings"), "StraightWing");
+}
+
+TEST_F(Garage, TheDroneStandsInTheHangarWhileTheGarageIsOpen) {
+  Play(0, 1);
+  const engine::Vec3 start = ctl->startPosition;
+  MenuManager::Instance()->OpenPanel(MenuManager::kGaragePanel);
+  Frame();
+  auto* hangar = game::GarageHangar::Instance();
+  ASSERT_NE(hangar, nullptr);
+  EXPECT_TRUE(hangar->IsDroneParked());
+  EXPECT_LT(glm::distance(ctl->transform().position(), hangar->displayPoint->transform().position()), 1e-3f);
+  G().NextDrone();  // a new model stands there at once
+  EXPECT_LT(glm::distance(ctl->transform().position(), hangar->displayPoint->transform().position()), 1e-3f);
+  MenuManager::Instance()->OpenPanel(MenuManager::kPlayPanel);
+  Frame();
+  EXPECT_FALSE(hangar->IsDroneParked());
+  EXPECT_LT(glm::distance(ctl->transform().position(), start), 1e-3f);
+  EXPECT_EQ(Body()->myDroneID, 0);  // the chosen one again
+}
+
+TEST_F(Garage, AMenuSwitchOverAPausedFlightKeepsTheDroneInTheAir) {
+  Play(0, 1);
+  LaunchKamikaze();
+  Seconds(0.5f);
+  engine::GameObject* flying = ctl->currentActiveBody.get();
+  const engine::Vec3 at = ctl->transform().position();
+  ctl->PauseGame();
+  MenuManager::Instance()->OpenPanel(MenuManager::kSettingsPanel);
+  Frames(3);
+  EXPECT_EQ(ctl->currentActiveBody.get(), flying);
+  EXPECT_LT(glm::distance(ctl->transform().position(), at), 1e-3f);
+}
+
+}  // namespace
