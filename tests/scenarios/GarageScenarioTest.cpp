@@ -342,6 +342,24 @@ TEST_F(Garage, TheDroneStandsInTheHangarWhileTheGarageIsOpen) {
   EXPECT_EQ(Body()->myDroneID, 0);  // the chosen one again
 }
 
+TEST_F(Garage, TheAutopilotBuysTheNextModelFliesItAndUpgradesItBetweenMissions) {
+  Play(0, 1);
+  Save().coins = 2500;
+  app::Autopilot pilot(eng, 3);
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl->currentState == GS::LaunchPrep; }, 60 * 60));
+  EXPECT_TRUE(Save().IsDroneUnlocked(1));
+  EXPECT_EQ(Save().selectedDroneID, 1);
+  EXPECT_EQ(Body()->myDroneID, 1);
+  // What was left after the model (1500) and the shop paid for one 800-coin step of the new one.
+  int steps = 0;
+  for (const char* attr : UpgradeManager::kAttributes) steps += Save().GetUpgradeLevel(1, attr) - 1;
+  EXPECT_EQ(steps, 1);
+  EXPECT_LT(Save().coins, 800);
+  EXPECT_EQ(pilot.shopping().dronesBought, 1);
+  EXPECT_EQ(pilot.shopping().upgradesBought, 1);
+}
+
 TEST_F(Garage, AMenuSwitchOverAPausedFlightKeepsTheDroneInTheAir) {
   Play(0, 1);
   LaunchKamikaze();
