@@ -125,9 +125,20 @@ PhysicsWorldImpl* PhysicsWorldImpl::Of(Engine& engine) {
 
 // ---- setup -------------------------------------------------------------------------------------
 
+namespace {
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (3.6 MB) up front;
+// a scene here touches a few dozen pairs at once, and past its pool Bullet allocates as needed.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& e)
     : engine(e),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

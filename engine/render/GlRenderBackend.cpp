@@ -306,10 +306,15 @@ void GlRenderBackend::BindTexture(int unit, const Texture* tex) {
     glBindTexture(GL_TEXTURE_2D, g.texture);
     curTextures_[unit] = g.texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 tex->pixels());
+    if (tex->format() == TextureFormat::Alpha8)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   tex->pixels());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   tex->pixels());
     if (tex->mipmaps()) glGenerateMipmap(GL_TEXTURE_2D);
     g.uploadedVersion = tex->version();
+    tex->ReleasePixels();  // a picture's file has them, should they be asked for again
     g.samplerKey = -1;
   }
   BindRawTexture(unit, g.texture);
@@ -1041,7 +1046,13 @@ void GlRenderBackend::DrawOverlayBatches(const OverlayContext& ctx, bool world, 
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(OverlayContext::ClipVertex, color)));
   bool scissor = false;
+  const int alphaOnly = p->Uniform("_MainTexAlpha");
+  int drawnAlphaOnly = -1;
   for (const auto& b : ctx.batches()) {
+    if (const int a = b.texture && b.texture->format() == TextureFormat::Alpha8; a != drawnAlphaOnly) {
+      glUniform1f(alphaOnly, static_cast<float>(a));
+      drawnAlphaOnly = a;
+    }
     if (b.clipped != scissor) {
       b.clipped ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
       scissor = b.clipped;

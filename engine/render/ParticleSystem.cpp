@@ -57,7 +57,6 @@ void ParticleSystem::Awake() {
   // Particles draw their randomness from a source of their own, so effects never shift the
   // game's random sequence.
   rng_ = (std::hash<std::string>{}(name()) ^ (0x9E3779B97F4A7C15ull * ++systemsMade)) | 1;
-  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kParticleLimit)));
   if (playOnAwake) Play();
 }
 
@@ -105,7 +104,11 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-  if (static_cast<int>(particles_.size()) >= std::clamp(maxParticles, 0, kParticleLimit)) return;
+  const int limit = std::clamp(maxParticles, 0, kParticleLimit);
+  if (static_cast<int>(particles_.size()) >= limit) return;
+  // Room for the most at the first emission, so that emitting never allocates again; the many
+  // pooled effects that never play cost nothing.
+  if (particles_.capacity() < static_cast<size_t>(limit)) particles_.reserve(static_cast<size_t>(limit));
   Vec3 pos(0), dir(0, 0, 1);
   if (shape == ParticleShape::Cone) {
     // A point on the base disc; its direction leans out by the cone angle in proportion to its

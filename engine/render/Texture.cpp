@@ -26,16 +26,19 @@ int WrapCoord(int i, int n, WrapMode mode) {
 }
 }  // namespace
 
-Texture::Texture(int width, int height, bool mipmaps)
+Texture::Texture(int width, int height, bool mipmaps, TextureFormat format)
     : width_(ClampSize(width)),
       height_(ClampSize(height)),
       mipmaps_(mipmaps),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+      format_(format),
+      pixels_(
+          static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()),
+          0) {}
 
 Texture::~Texture() = default;
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, bool mipmaps) {
-  return std::make_shared<Texture>(width, height, mipmaps);
+std::shared_ptr<Texture> Texture::Create(int width, int height, bool mipmaps, TextureFormat format) {
+  return std::make_shared<Texture>(width, height, mipmaps, format);
 }
 
 std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size, const std::string& name,
@@ -71,7 +74,52 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, bool m
     return nullptr;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Decode(bytes.data(), bytes.size(), file.string(), mipmaps);
+  int w = 0, h = 0, n = 0;
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
+      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w > kMaxSize ||
+      h > kMaxSize || w < 1 || h < 1)
+    return Decode(bytes.data(), bytes.size(), file.string(), mipmaps);  // refuses it, saying why
+  auto tex = Create(1, 1, mipmaps);
+  tex->width_ = w;
+  tex->height_ = h;
+  tex->pixels_.clear();
+  tex->pixels_.shrink_to_fit();
+  tex->source_ = file;
+  tex->name = file.string();
+  return tex;
+}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+  if (!pixels_.empty() || source_.empty()) return pixels_;
+  std::vector<uint8_t> decoded(byteSize(), 0);
+  std::ifstream in(source_, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load_thread(1);  // our rows run bottom to top
+  uint8_t* rgba = bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)
+                      ? nullptr
+                      : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (rgba && w == width_ && h == height_)
+    std::memcpy(decoded.data(), rgba, decoded.size());
+  else
+    Log::WarnOnce("texture-gone:" + source_.string(), "texture '", name, "' can no longer be read from ",
+                  source_.string(), "; it shows transparent");
+  if (rgba) stbi_image_free(rgba);
+  pixels_ = std::move(decoded);
+  return pixels_;
+}
+
+std::vector<uint8_t>& Texture::OwnPixels() {
+  Pixels();
+  source_.clear();
+  return pixels_;
+}
+
+bool Texture::ReleasePixels() const {
+  if (source_.empty() || pixels_.empty()) return false;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  return true;
 }
 
 void Texture::RegisterLoader(Assets& assets) {
@@ -89,12 +137,20 @@ void Texture::RegisterLoader(Assets& assets) {
 
 void Texture::SetPixels(const uint8_t* rgba) {
   if (!rgba) return;
+  source_.clear();
+  pixels_.resize(byteSize());
   std::memcpy(pixels_.data(), rgba, pixels_.size());
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  std::vector<uint8_t>& px = OwnPixels();
+  if (format_ == TextureFormat::Alpha8) {
+    px[i] = ToByte(c.a);
+    return;
+  }
+  uint8_t* p = &px[i * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
   p[2] = ToByte(c.b);
@@ -104,8 +160,10 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 Color Texture::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p =
-      &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+  const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  const std::vector<uint8_t>& px = Pixels();
+  if (format_ == TextureFormat::Alpha8) return {1, 1, 1, px[i] / 255.0f};
+  const uint8_t* p = &px[i * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -128,14 +186,22 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture::Fill(const Color& c) {
+  source_.clear();
+  pixels_.resize(byteSize());
+  if (format_ == TextureFormat::Alpha8) {
+    std::fill(pixels_.begin(), pixels_.end(), ToByte(c.a));
+    return;
+  }
   uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
 
 void Texture::Resize(int width, int height) {
+  source_.clear();
   width_ = ClampSize(width);
   height_ = ClampSize(height);
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  pixels_.assign(
+      static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(bytesPerPixel()), 0);
   ++version_;
 }
 

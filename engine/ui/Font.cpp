@@ -99,7 +99,7 @@ bool Font::AllocateRect(int w, int h, int& page, int& x, int& y) {
     shelfHeight_ = 0;
   }
   if (pages_.empty() || shelfY_ + h + 2 * kPad > kPageSize) {
-    auto t = Texture::Create(kPageSize, kPageSize, false);
+    auto t = Texture::Create(kPageSize, kPageSize, false, TextureFormat::Alpha8);
     t->name = name_ + " glyphs " + std::to_string(pages_.size());
     t->filterMode = FilterMode::Bilinear;
     t->wrapMode = WrapMode::Clamp;
@@ -136,13 +136,8 @@ const Font::AtlasGlyph& Font::Rasterize(uint32_t glyphIndex, int pixelSize) {
       for (int row = 0; row < h; ++row) {
         // Bitmap rows run top to bottom, texture rows bottom to top.
         const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-        uint8_t* dst = px + (static_cast<size_t>(y + h - 1 - row) * kPageSize + static_cast<size_t>(x)) * 4;
-        for (int col = 0; col < w; ++col) {
-          dst[col * 4 + 0] = 255;
-          dst[col * 4 + 1] = 255;
-          dst[col * 4 + 2] = 255;
-          dst[col * 4 + 3] = src[col];
-        }
+        uint8_t* dst = px + static_cast<size_t>(y + h - 1 - row) * kPageSize + static_cast<size_t>(x);
+        std::memcpy(dst, src, static_cast<size_t>(w));
       }
       tex.Apply();
       const float inv = 1.0f / static_cast<float>(kPageSize);

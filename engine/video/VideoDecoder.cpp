@@ -1,12 +1,7 @@
 #include "engine/video/VideoDecoder.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -21,14 +16,21 @@ extern "C" {
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
+#include "engine/video/FfmpegLibrary.h"
 
 namespace engine {
 
 namespace {
 
+// Only reached once Open has found the library.
+const FfmpegLibrary& Av() {
+  std::string unused;
+  return *FfmpegLibrary::Open(unused);
+}
+
 std::string AvError(int code) {
   char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
+  Av().av_strerror(code, buf, sizeof buf);
   return buf;
 }
 
@@ -68,12 +70,12 @@ struct VideoDecoder::Impl {
 
   ~Impl() {
     Halt();
-    sws_freeContext(scaler);
-    av_freep(&scaled[0]);
-    swr_free(&resampler);
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    avformat_close_input(&format);
+    Av().sws_freeContext(scaler);
+    Av().av_freep(&scaled[0]);
+    Av().swr_free(&resampler);
+    Av().avcodec_free_context(&video);
+    Av().avcodec_free_context(&audio);
+    Av().avformat_close_input(&format);
   }
 
   void Halt() {
@@ -86,20 +88,20 @@ struct VideoDecoder::Impl {
   }
 
   static AVCodecContext* OpenCodec(AVStream* s, std::string& error) {
-    const AVCodec* codec = avcodec_find_decoder(s->codecpar->codec_id);
+    const AVCodec* codec = Av().avcodec_find_decoder(s->codecpar->codec_id);
     if (!codec) {
-      error = std::string("no decoder for ") + avcodec_get_name(s->codecpar->codec_id);
+      error = std::string("no decoder for ") + Av().avcodec_get_name(s->codecpar->codec_id);
       return nullptr;
     }
-    AVCodecContext* c = avcodec_alloc_context3(codec);
-    if (!c || avcodec_parameters_to_context(c, s->codecpar) < 0) {
-      avcodec_free_context(&c);
+    AVCodecContext* c = Av().avcodec_alloc_context3(codec);
+    if (!c || Av().avcodec_parameters_to_context(c, s->codecpar) < 0) {
+      Av().avcodec_free_context(&c);
       error = "cannot set up the decoder";
       return nullptr;
     }
     c->thread_count = 2;
-    if (int r = avcodec_open2(c, codec, nullptr); r < 0) {
-      avcodec_free_context(&c);
+    if (int r = Av().avcodec_open2(c, codec, nullptr); r < 0) {
+      Av().avcodec_free_context(&c);
       error = "cannot open the decoder: " + AvError(r);
       return nullptr;
     }
@@ -107,11 +109,11 @@ struct VideoDecoder::Impl {
   }
 
   bool Rewind() {
-    if (av_seek_frame(format, videoStream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-        avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0) < 0)
+    if (Av().av_seek_frame(format, videoStream, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+        Av().avformat_seek_file(format, -1, INT64_MIN, 0, 0, 0) < 0)
       return false;
-    avcodec_flush_buffers(video);
-    if (audio) avcodec_flush_buffers(audio);
+    Av().avcodec_flush_buffers(video);
+    if (audio) Av().avcodec_flush_buffers(audio);
     return true;
   }
 
@@ -126,10 +128,10 @@ struct VideoDecoder::Impl {
       free.pop_front();
     }
     const int w = info.width, h = info.height;
-    scaler = sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    scaler = Av().sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w,
+                                       h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     Slot& s = slots[slot];
-    if (scaler && sws_scale(scaler, f->data, f->linesize, 0, f->height, scaled, scaledStride) > 0) {
+    if (scaler && Av().sws_scale(scaler, f->data, f->linesize, 0, f->height, scaled, scaledStride) > 0) {
       const size_t row = static_cast<size_t>(w) * 4;
       for (int y = 0; y < h; ++y)
         std::memcpy(s.rgba.data() + (h - 1 - y) * row, scaled[0] + static_cast<size_t>(y) * scaledStride[0],
@@ -148,12 +150,12 @@ struct VideoDecoder::Impl {
 
   void EmitSound(AVFrame* f) {
     if (!audioOut || !resampler) return;
-    const int outFrames = swr_get_out_samples(resampler, f->nb_samples);
+    const int outFrames = Av().swr_get_out_samples(resampler, f->nb_samples);
     if (outFrames <= 0) return;
     audioBuffer.resize(static_cast<size_t>(outFrames) * audio::kChannels);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(audioBuffer.data())};
-    const int got =
-        swr_convert(resampler, out, outFrames, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    const int got = Av().swr_convert(resampler, out, outFrames, const_cast<const uint8_t**>(f->extended_data),
+                                     f->nb_samples);
     size_t done = 0;
     // The ring holds seconds of sound, far more than files interleave; a full ring means the
     // mixer is not consuming (paused output), so wait a little, then drop rather than stall.
@@ -173,9 +175,9 @@ struct VideoDecoder::Impl {
 
   // Sends a packet (or the end, when null) to a decoder and handles what comes out.
   bool Decode(AVCodecContext* c, AVPacket* p, AVFrame* f) {
-    if (avcodec_send_packet(c, p) < 0 && p) return true;  // a damaged packet: skip it
+    if (Av().avcodec_send_packet(c, p) < 0 && p) return true;  // a damaged packet: skip it
     for (;;) {
-      int r = avcodec_receive_frame(c, f);
+      int r = Av().avcodec_receive_frame(c, f);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
       if (r < 0) return true;
       bool ok = true;
@@ -183,21 +185,21 @@ struct VideoDecoder::Impl {
         ok = EmitPicture(f);
       else
         EmitSound(f);
-      av_frame_unref(f);
+      Av().av_frame_unref(f);
       if (!ok) return false;
     }
   }
 
   void Run() {
-    AVPacket* p = av_packet_alloc();
-    AVFrame* f = av_frame_alloc();
+    AVPacket* p = Av().av_packet_alloc();
+    AVFrame* f = Av().av_frame_alloc();
     bool running = p && f;
     while (running) {
       {
         std::lock_guard lock(mutex);
         if (stop) break;
       }
-      int r = av_read_frame(format, p);
+      int r = Av().av_read_frame(format, p);
       if (r < 0) {
         if (r != AVERROR_EOF)
           Log::Warn("video ", file.string(), ": read error (", AvError(r), "); ending early");
@@ -209,10 +211,10 @@ struct VideoDecoder::Impl {
         running = Decode(video, p, f);
       else if (p->stream_index == audioStream)
         running = Decode(audio, p, f);
-      av_packet_unref(p);
+      Av().av_packet_unref(p);
     }
-    av_packet_free(&p);
-    av_frame_free(&f);
+    Av().av_packet_free(&p);
+    Av().av_frame_free(&f);
     if (audioOut) audioOut->Finish();
     {
       std::lock_guard lock(mutex);
@@ -229,20 +231,21 @@ VideoDecoder::~VideoDecoder() = default;
 const VideoDecoder::Info& VideoDecoder::info() const { return impl_->info; }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string& error) {
+  if (!FfmpegLibrary::Open(error)) return nullptr;
   // Failures are reported by this class, with the file's name; the library's own chatter on
   // stderr would only repeat them without it.
-  av_log_set_level(AV_LOG_FATAL);
+  Av().av_log_set_level(AV_LOG_FATAL);
   auto impl = std::make_unique<Impl>();
   impl->file = file;
-  if (int r = avformat_open_input(&impl->format, file.c_str(), nullptr, nullptr); r < 0) {
+  if (int r = Av().avformat_open_input(&impl->format, file.c_str(), nullptr, nullptr); r < 0) {
     error = "cannot open: " + AvError(r);
     return nullptr;
   }
-  if (int r = avformat_find_stream_info(impl->format, nullptr); r < 0) {
+  if (int r = Av().avformat_find_stream_info(impl->format, nullptr); r < 0) {
     error = "cannot read its streams: " + AvError(r);
     return nullptr;
   }
-  impl->videoStream = av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  impl->videoStream = Av().av_find_best_stream(impl->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (impl->videoStream < 0) {
     error = "it has no video stream";
     return nullptr;
@@ -262,32 +265,33 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     info.length = vs->duration * av_q2d(vs->time_base);
   else if (impl->format->duration > 0)
     info.length = static_cast<double>(impl->format->duration) / AV_TIME_BASE;
-  AVRational rate = av_guess_frame_rate(impl->format, vs, nullptr);
+  AVRational rate = Av().av_guess_frame_rate(impl->format, vs, nullptr);
   info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
 
   impl->audioStream =
-      av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, impl->videoStream, nullptr, 0);
+      Av().av_find_best_stream(impl->format, AVMEDIA_TYPE_AUDIO, -1, impl->videoStream, nullptr, 0);
   if (impl->audioStream >= 0) {
     std::string audioError;
     impl->audio = Impl::OpenCodec(impl->format->streams[impl->audioStream], audioError);
     if (impl->audio) {
       AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-      if (swr_alloc_set_opts2(&impl->resampler, &stereo, AV_SAMPLE_FMT_FLT, audio::kSampleRate,
-                              &impl->audio->ch_layout, impl->audio->sample_fmt, impl->audio->sample_rate, 0,
-                              nullptr) < 0 ||
-          swr_init(impl->resampler) < 0) {
-        swr_free(&impl->resampler);
+      if (Av().swr_alloc_set_opts2(&impl->resampler, &stereo, AV_SAMPLE_FMT_FLT, audio::kSampleRate,
+                                   &impl->audio->ch_layout, impl->audio->sample_fmt, impl->audio->sample_rate,
+                                   0, nullptr) < 0 ||
+          Av().swr_init(impl->resampler) < 0) {
+        Av().swr_free(&impl->resampler);
         audioError = "cannot convert its sound";
       }
     }
     if (!impl->resampler) {
       Log::Warn("video ", file.string(), ": playing without sound (", audioError, ")");
-      avcodec_free_context(&impl->audio);
+      Av().avcodec_free_context(&impl->audio);
       impl->audioStream = -1;
     }
     info.hasAudio = impl->resampler != nullptr;
   }
-  if (av_image_alloc(impl->scaled, impl->scaledStride, info.width, info.height, AV_PIX_FMT_RGBA, 64) < 0) {
+  if (Av().av_image_alloc(impl->scaled, impl->scaledStride, info.width, info.height, AV_PIX_FMT_RGBA, 64) <
+      0) {
     error = "out of memory for its pictures";
     return nullptr;
   }
@@ -304,7 +308,7 @@ void VideoDecoder::Start(std::shared_ptr<AudioStream> audio) {
   d.ready.clear();
   d.free.clear();
   for (size_t i = 0; i < kPoolFrames; ++i) d.free.push_back(i);
-  if (d.resampler) swr_init(d.resampler);  // forget the tail of a previous run
+  if (d.resampler) Av().swr_init(d.resampler);  // forget the tail of a previous run
   d.Rewind();
   d.audioOut = d.info.hasAudio ? std::move(audio) : nullptr;
   d.thread = std::thread([&d] { d.Run(); });

@@ -72,6 +72,7 @@ void HeightmapTerrain::GenerateTerrain() {
       heights[n] = h;
     }
   }
+  picture->ReleasePixels();  // read once; its file has them, should the ground be built again
 
   // Hollows: a vertex below the mean of itself and its existing neighbours darkens.
   std::vector<engine::Color> colors(count);

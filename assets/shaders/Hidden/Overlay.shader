@@ -15,6 +15,10 @@ void main() {
 in vec2 v_UV;
 in vec4 v_Color;
 out vec4 o_Color;
+// 1 while the texture holds coverage only (a glyph atlas, one red channel): white with that alpha.
+uniform float _MainTexAlpha;
 void main() {
-  o_Color = texture(_MainTex, v_UV) * v_Color;
+  vec4 t = texture(_MainTex, v_UV);
+  if (_MainTexAlpha > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+  o_Color = t * v_Color;
 }

@@ -26,6 +26,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "support/OffscreenGl.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -183,6 +184,49 @@ TEST_F(GlRender, ScreenOverlayDrawsInPixelsWithClip) {
   EXPECT_LT(texel.r + texel.g + texel.b, 0.05f);
   EXPECT_GT(At(115, 20).r, 0.95f);                 // inside the clip
   EXPECT_LT(At(140, 20).r - At(140, 20).g, 0.5f);  // clipped away: scene, not pure red
+  renderer_->RemoveOverlay(&square);
+}
+
+// A coverage-only texture (a glyph atlas) draws the vertex colour with the coverage as alpha.
+TEST_F(GlRender, AnAlphaTextureDrawsTheVertexColourWithItsCoverage) {
+  test::BuildRenderScene(*engine_);
+  Frame();
+  const Color behind = At(20, 20);
+  RedSquare square;
+  auto tex = engine::Texture::Create(2, 2, false, engine::TextureFormat::Alpha8);
+  tex->SetPixel(1, 1, Color(0, 0, 0, 1));  // top-right quarter covered, the rest clear
+  tex->filterMode = engine::FilterMode::Point;
+  tex->Apply();
+  square.texture = tex.get();
+  renderer_->AddOverlay(&square, 0);
+  Frame("overlay_alpha.png");
+  const Color covered = At(50, 50);
+  EXPECT_GT(covered.r, 0.95f);
+  EXPECT_LT(covered.g + covered.b, 0.05f);
+  const Color clear = At(20, 20);  // the scene shows through unchanged
+  EXPECT_NEAR(clear.r, behind.r, 0.02f);
+  EXPECT_NEAR(clear.g, behind.g, 0.02f);
+  EXPECT_NEAR(clear.b, behind.b, 0.02f);
+  renderer_->RemoveOverlay(&square);
+}
+
+// Once drawn, a picture from a file lets go of its CPU copy; it still draws.
+TEST_F(GlRender, ADrawnPictureKeepsNoCpuCopy) {
+  test::BuildRenderScene(*engine_);
+  test::TempDir dir;
+  uint8_t white[4] = {255, 255, 255, 255};
+  ASSERT_TRUE(engine::WritePng(dir.path() / "white.png", white, 1, 1));
+  auto tex = engine::Texture::Load(dir.path() / "white.png", false);
+  ASSERT_TRUE(tex);
+  RedSquare square;
+  square.texture = tex.get();
+  renderer_->AddOverlay(&square, 0);
+  Frame();
+  EXPECT_GT(At(20, 20).r, 0.95f);
+  EXPECT_FALSE(tex->pixelsInMemory());
+  Frame();
+  EXPECT_GT(At(20, 20).r, 0.95f);
+  EXPECT_LT(At(20, 20).g, 0.05f);
   renderer_->RemoveOverlay(&square);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -23,6 +25,22 @@ TEST(Texture, PixelsRoundTripAndOutOfRangeIsSafe) {
   t->SetPixel(-1, 0, Color::White());   // ignored
   EXPECT_EQ(t->GetPixel(9, 9).r, c.r);  // clamped to the corner
   EXPECT_EQ(t->GetPixel(0, 0).a, 0);
+}
+
+TEST(Texture, AnAlphaTextureKeepsOneByteAPixelAndReadsAsWhite) {
+  auto t = Texture::Create(4, 2, false, engine::TextureFormat::Alpha8);
+  EXPECT_EQ(t->byteSize(), 4u * 2u);
+  t->SetPixel(1, 0, Color(0.2f, 0.3f, 0.4f, 0.6f));  // only the alpha is kept
+  EXPECT_EQ(t->pixels()[1], 153);
+  const Color c = t->GetPixel(1, 0);
+  EXPECT_EQ(c.r, 1);
+  EXPECT_EQ(c.b, 1);
+  EXPECT_NEAR(c.a, 0.6f, 1.0f / 255);
+  t->Fill(Color(0, 0, 0, 1));
+  EXPECT_EQ(t->pixels()[7], 255);
+  t->Resize(3, 3);
+  EXPECT_EQ(t->byteSize(), 9u);
+  EXPECT_EQ(t->GetPixel(2, 2).a, 0);
 }
 
 TEST(Texture, ApplyBumpsTheVersionTheRendererUploads) {
@@ -56,6 +74,43 @@ TEST(Texture, PngRowsComeBackBottomToTop) {
   EXPECT_EQ(t->width(), 2);
   EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 0, 1));
   EXPECT_EQ(t->GetPixel(1, 1), Color(0, 0, 1, 1));
+}
+
+// A picture from a file is decoded when first read, can let go of its pixels and read them again;
+// pixels written by code are the texture's own and stay.
+TEST(Texture, APictureIsDecodedWhenFirstReadAndCanLetGoOfItsPixels) {
+  test::TempDir dir;
+  uint8_t px[2 * 1 * 4] = {255, 0, 0, 255, 0, 255, 0, 128};
+  ASSERT_TRUE(engine::WritePng(dir.path() / "x.png", px, 2, 1));
+  auto t = Texture::Load(dir.path() / "x.png");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 2);
+  EXPECT_EQ(t->height(), 1);
+  EXPECT_EQ(t->byteSize(), 8u);
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->GetPixel(1, 0), Color(0, 1, 0, 128 / 255.0f));
+  EXPECT_TRUE(t->pixelsInMemory());
+  EXPECT_TRUE(t->ReleasePixels());
+  EXPECT_FALSE(t->pixelsInMemory());
+  EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 0, 1));
+
+  t->SetPixel(0, 0, Color(0, 0, 1, 1));
+  EXPECT_FALSE(t->ReleasePixels());
+  EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 1, 1));
+  auto made = Texture::Create(2, 2);
+  EXPECT_FALSE(made->ReleasePixels());
+}
+
+TEST(Texture, APictureWhoseFileWentBeforeItWasReadShowsTransparent) {
+  test::TempDir dir;
+  uint8_t px[4] = {255, 255, 255, 255};
+  ASSERT_TRUE(engine::WritePng(dir.path() / "x.png", px, 1, 1));
+  auto t = Texture::Load(dir.path() / "x.png");
+  ASSERT_TRUE(t);
+  std::filesystem::remove(dir.path() / "x.png");
+  engine::LogCapture log;
+  EXPECT_EQ(t->GetPixel(0, 0), Color(0, 0, 0, 0));
+  EXPECT_TRUE(log.Contains("x.png"));
 }
 
 TEST(Texture, LoaderReadsAssetsAndRefusesBadOrMissingFiles) {
