@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/garage/CustomizationManager.h"
+#include "game/garage/DroneSpecsUI.h"
 #include "game/garage/GarageHangar.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/UpgradeManager.h"
@@ -214,6 +215,31 @@ TEST_F(Garage, BarsShowTheCatalogueBasesPlusTheLevels) {
   EXPECT_FLOAT_EQ(up.fuelSlider->maxValue, 200);
   EXPECT_FLOAT_EQ(up.armorSlider->value, 40);  // 20 + 1 x 20
   EXPECT_FLOAT_EQ(up.armorSlider->maxValue, 300);
+}
+
+TEST_F(Garage, TheSpecsDisplayShowsTheChosenModelsLevelsOnItsOwnBases) {
+  Play(1, 1);
+  Save().UpgradeAttribute(1, "Engine");
+  Save().UpgradeAttribute(1, "Engine");
+  Save().UpgradeAttribute(1, "Armor");
+  Save().UpgradeAttribute(0, "Battery");  // another model's level does not count
+  engine::GameObject* root = eng.CreateObject("Specs");
+  root->SetActive(false);
+  auto* specs = root->AddComponent<game::DroneSpecsUI>();
+  engine::Slider* bars[3];
+  for (auto*& bar : bars) {
+    engine::GameObject* o = eng.CreateObject("Bar", &root->transform());
+    o->AddComponent<engine::RectTransform>();
+    bar = o->AddComponent<engine::Slider>();
+    bar->maxValue = 500;
+  }
+  specs->speedBar = bars[0];
+  specs->fuelBar = bars[1];
+  specs->armorBar = bars[2];
+  root->SetActive(true);
+  EXPECT_FLOAT_EQ(bars[0]->value, 45);   // 3 x 5 + 30
+  EXPECT_FLOAT_EQ(bars[1]->value, 50);   // 1 x 10 + 40
+  EXPECT_FLOAT_EQ(bars[2]->value, 140);  // 2 x 20 + 100
 }
 
 TEST_F(Garage, AnEngineUpgradeBoughtInTheGarageSpeedsUpTheNextFlight) {
