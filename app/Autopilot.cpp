@@ -68,6 +68,9 @@ Autopilot::Autopilot(engine::Engine& engine, uint64_t seed) : engine_(engine), r
     w.Field("offersSeen", shopping_.offersSeen);
     w.Field("offersClosed", shopping_.offersClosed);
     w.Field("promotionsClosed", promotionsClosed_);
+    w.Field("upgradesBought", shopping_.upgradesBought);
+    w.Field("dronesBought", shopping_.dronesBought);
+    w.Field("dronesChosen", shopping_.dronesChosen);
     w.EndObject();
   });
 }
@@ -199,6 +202,9 @@ void Autopilot::BeforeFrame() {
 
   if (FollowTutorial(*ctl)) return;
   if (inShop_ && ShopStep()) return;
+  // An offer can also come up over the garage or the menu after a visit.
+  if ((ctl->currentState == GS::InMenu || ctl->currentState == GS::PlayTabSelected) && HandleOffer()) return;
+  if (inGarage_ && GarageStep()) return;
 
   switch (ctl->currentState) {
     case GS::InMenu: {
@@ -233,6 +239,11 @@ void Autopilot::BeforeFrame() {
         boughtThisVisit_ = false;
         SetPhase("tap");
         return;
+      }
+      // Then the garage, once between missions.
+      if (garagedAfter_ != missionsPlayed_) {
+        garagedAfter_ = missionsPlayed_;
+        if (StartGarageVisit()) return;
       }
       // Rewards waiting on the challenges panel are taken next.
       if (menu && static_cast<size_t>(game::MenuManager::kChallengesPanel) < menu->tabButtons.size() &&
@@ -403,16 +414,7 @@ bool Autopilot::ClaimReadyChallenge() {
   return false;
 }
 
-bool Autopilot::ShopStep() {
-  const game::ShopManager* shop = game::ShopManager::Instance();
-  const game::SaveManager* save = game::SaveManager::Instance();
-  if (!shop || !save) {
-    inShop_ = false;
-    return false;
-  }
-  ++shopFrames_;
-  SetPhase("shopping");
-
+bool Autopilot::HandleOffer() {
   // An offer: read until its close button shows, then closed (it takes a moment to go).
   for (game::SpecialOfferManager* offer : engine_.FindObjectsOfType<game::SpecialOfferManager>()) {
     if (!offer->isOfferActive) continue;
@@ -428,6 +430,20 @@ bool Autopilot::ShopStep() {
     }
     return true;
   }
+  return false;
+}
+
+bool Autopilot::ShopStep() {
+  const game::ShopManager* shop = game::ShopManager::Instance();
+  const game::SaveManager* save = game::SaveManager::Instance();
+  if (!shop || !save) {
+    inShop_ = false;
+    return false;
+  }
+  ++shopFrames_;
+  SetPhase("shopping");
+
+  if (HandleOffer()) return true;
   // A result banner: read, then closed.
   if (shop->bannerShown()) {
     if (shopFrames_ % 40 == 0 && shop->paymentResultCloseButton)

@@ -8,6 +8,8 @@
 // after the end screen takes the video bonus when a video is ready, then goes on to the next level
 // or tries the level again. Between missions it visits the shop as a careful player does: the free
 // diamond when it is free, energy when it is out, nitro or a shield when the coins can be spared;
+// then the garage: the next model once the coins buy it (and flies it), else the chosen model's
+// engine, battery and armour upgrades that the coins pay for;
 // an offer that pops up is closed once its close button appears. Out of energy with nothing to buy
 // it, it opens the energy details and waits for the refill; between missions it also takes the
 // rewards of completed daily challenges, and closes a promotion ceremony once it has watched it.
@@ -59,6 +61,9 @@ class Autopilot {
     int purchases = 0;     // buy buttons tapped
     int offersSeen = 0;
     int offersClosed = 0;
+    int upgradesBought = 0;  // upgrade buttons tapped
+    int dronesBought = 0;    // models bought in the garage
+    int dronesChosen = 0;    // models chosen to fly
   };
   const Shopping& shopping() const { return shopping_; }
 
@@ -77,11 +82,17 @@ class Autopilot {
   // A quick tap of a second finger on a control (the steering finger stays where it is).
   bool ThumbTap(const engine::Component* control);
   void ThumbUp();
+  // A special offer on screen: read, then closed once it can be; false when none shows.
+  bool HandleOffer();
   // One step of a shop visit; false once the visit is over.
   bool ShopStep();
   // The guided first mission: watches the film to its skip button, waits while a prompt is typed
   // and makes the gesture each prompt asks for. True when it took this frame.
   bool FollowTutorial(const game::DroneController& ctl);
+  // Opens the garage for a visit (not on the tutorial level); false when it could not.
+  bool StartGarageVisit();
+  // One step of a garage visit (Autopilot_Garage.cpp); false once the visit is over.
+  bool GarageStep();
   // Taps obj when it is an interactable button on screen (and, for list items, inside the list).
   bool TapButton(engine::Button* button);
   // The promotion ceremony covers everything: watched a moment, then closed.
@@ -130,6 +141,9 @@ class Autopilot {
   engine::Ref<game::SpecialOfferManager> seenOffer_;
   bool offerCloseTapped_ = false;
   bool followingFinger_ = false;  // the finger is down for a tutorial drag
+  int garagedAfter_ = -1;  // missionsPlayed_ at the last garage visit
+  bool inGarage_ = false;
+  int garageFrames_ = 0;
 };
 
 }  // namespace app

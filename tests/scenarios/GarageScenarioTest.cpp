@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/garage/CustomizationManager.h"
+#include "game/garage/DroneSpecsUI.h"
 #include "game/garage/GarageHangar.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/UpgradeManager.h"
@@ -216,6 +217,31 @@ TEST_F(Garage, BarsShowTheCatalogueBasesPlusTheLevels) {
   EXPECT_FLOAT_EQ(up.armorSlider->maxValue, 300);
 }
 
+TEST_F(Garage, TheSpecsDisplayShowsTheChosenModelsLevelsOnItsOwnBases) {
+  Play(1, 1);
+  Save().UpgradeAttribute(1, "Engine");
+  Save().UpgradeAttribute(1, "Engine");
+  Save().UpgradeAttribute(1, "Armor");
+  Save().UpgradeAttribute(0, "Battery");  // another model's level does not count
+  engine::GameObject* root = eng.CreateObject("Specs");
+  root->SetActive(false);
+  auto* specs = root->AddComponent<game::DroneSpecsUI>();
+  engine::Slider* bars[3];
+  for (auto*& bar : bars) {
+    engine::GameObject* o = eng.CreateObject("Bar", &root->transform());
+    o->AddComponent<engine::RectTransform>();
+    bar = o->AddComponent<engine::Slider>();
+    bar->maxValue = 500;
+  }
+  specs->speedBar = bars[0];
+  specs->fuelBar = bars[1];
+  specs->armorBar = bars[2];
+  root->SetActive(true);
+  EXPECT_FLOAT_EQ(bars[0]->value, 45);   // 3 x 5 + 30
+  EXPECT_FLOAT_EQ(bars[1]->value, 50);   // 1 x 10 + 40
+  EXPECT_FLOAT_EQ(bars[2]->value, 140);  // 2 x 20 + 100
+}
+
 TEST_F(Garage, AnEngineUpgradeBoughtInTheGarageSpeedsUpTheNextFlight) {
   OpenGarage(0, 1, 800);
   const float before = DroneController::Instance()->baseForwardSpeed;
@@ -340,6 +366,24 @@ TEST_F(Garage, TheDroneStandsInTheHangarWhileTheGarageIsOpen) {
   EXPECT_FALSE(hangar->IsDroneParked());
   EXPECT_LT(glm::distance(ctl->transform().position(), start), 1e-3f);
   EXPECT_EQ(Body()->myDroneID, 0);  // the chosen one again
+}
+
+TEST_F(Garage, TheAutopilotBuysTheNextModelFliesItAndUpgradesItBetweenMissions) {
+  Play(0, 1);
+  Save().coins = 2500;
+  app::Autopilot pilot(eng, 3);
+  ASSERT_TRUE(AutopilotUntil(
+      pilot, [&] { return ctl->currentState == GS::LaunchPrep; }, 60 * 60));
+  EXPECT_TRUE(Save().IsDroneUnlocked(1));
+  EXPECT_EQ(Save().selectedDroneID, 1);
+  EXPECT_EQ(Body()->myDroneID, 1);
+  // What was left after the model (1500) and the shop paid for one 800-coin step of the new one.
+  int steps = 0;
+  for (const char* attr : UpgradeManager::kAttributes) steps += Save().GetUpgradeLevel(1, attr) - 1;
+  EXPECT_EQ(steps, 1);
+  EXPECT_LT(Save().coins, 800);
+  EXPECT_EQ(pilot.shopping().dronesBought, 1);
+  EXPECT_EQ(pilot.shopping().upgradesBought, 1);
 }
 
 TEST_F(Garage, AMenuSwitchOverAPausedFlightKeepsTheDroneInTheAir) {

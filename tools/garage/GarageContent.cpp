@@ -184,6 +184,8 @@ std::string MakeGarage() {
   y.Begin("DescText");
   y.Rect("[1, 0]", "[-400, 38]", "[760, 76]");
   y.Label("", 30, "[0.85, 0.85, 0.85, 1]", "MiddleCenter", true);
+  // The description is stored in visual order: wrapped lines are stacked so they read from the top.
+  y.Raw(y.Pad(4) + "  rightToLeftLines: true\n");
   y.End();
   // The browse arrows, in containers that slide off the sides.
   for (const auto& [name, anchor, x, glyph] : {std::tuple{"PrevArrow", "[0, 1]", "-300", "\u25C0"},
