@@ -173,7 +173,7 @@ try {
       flightShot = true;
     }
     return null;
-  }, 420000, 100);
+  }, 420000, 30);
   await page.touch('touchEnd', x0, y0);
   if (!flightShot) fail('the flight ended before it could be measured');
 
