@@ -242,6 +242,25 @@ TEST_F(Garage, TheSpecsDisplayShowsTheChosenModelsLevelsOnItsOwnBases) {
   EXPECT_FLOAT_EQ(bars[2]->value, 140);  // 2 x 20 + 100
 }
 
+TEST_F(Garage, ThePlayTabShowsTheChosenModelsSpecsAfterAnUpgrade) {
+  OpenGarage(0, 1, 800);
+  TapControl(UpgradeManager::Instance()->engineBtn.get());
+  ASSERT_EQ(Save().GetUpgradeLevel(0, "Engine"), 2);
+  MenuManager::Instance()->OpenPanel(MenuManager::kPlayPanel);
+  Seconds(0.6f);
+  auto* specs = eng.FindObjectOfType<game::DroneSpecsUI>();
+  ASSERT_NE(specs, nullptr);
+  EXPECT_TRUE(specs->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(specs->speedBar->value, 40);   // 2 x 5 + 30
+  EXPECT_FLOAT_EQ(specs->fuelBar->value, 50);    // 1 x 10 + 40
+  EXPECT_FLOAT_EQ(specs->armorBar->value, 120);  // 1 x 20 + 100
+  // Each bar's range holds levels 1 to 6 inside it.
+  EXPECT_LT(specs->speedBar->minValue, 35);
+  EXPECT_GE(specs->speedBar->maxValue, 60);
+  EXPECT_LT(specs->armorBar->minValue, 120);
+  EXPECT_GE(specs->armorBar->maxValue, 220);
+}
+
 TEST_F(Garage, AnEngineUpgradeBoughtInTheGarageSpeedsUpTheNextFlight) {
   OpenGarage(0, 1, 800);
   const float before = DroneController::Instance()->baseForwardSpeed;
