@@ -96,13 +96,20 @@ void App::Start() {
   if (!engine_->scenes().HasScene(first))
     throw engine::DataError("--scene", 0, "no scene named '" + first + "'");
   engine_->scenes().LoadSceneNow(first);
-  if (game::SaveManager* save = game::SaveManager::Instance(); save && options_.level >= 0) {
-    // The save was read by the first load; the level's content is built at scene start, so the
-    // scene is loaded again on the chosen level.
-    save->currentPlayingLevel = static_cast<int>(options_.level);
-    engine_->scenes().LoadSceneNow(first);
-  }
+  ApplyLevelOption();
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_, engine_->options().seed);
+}
+
+void App::ApplyLevelOption() {
+  if (levelApplied_ || options_.level < 0) return;
+  game::SaveManager* save = game::SaveManager::Instance();
+  if (!save) return;  // still on the loading screen: the main scene brings the save
+  levelApplied_ = true;
+  // The save was read by the scene's load; the level's content is built at scene start, so the
+  // scene is loaded again on the chosen level.
+  save->currentPlayingLevel = static_cast<int>(options_.level);
+  const std::string scene = engine_->scenes().activeSceneName();  // a copy: the load replaces it
+  engine_->scenes().LoadSceneNow(scene);
 }
 
 int App::Run() {
@@ -186,6 +193,7 @@ bool App::WindowedFrame(engine::SdlEventPump& pump, engine::InputScript& script,
   engine::Engine& e = *engine_;
   if (!pump.Pump() || e.quitRequested()) return false;
   FeedScript(script, dt);
+  ApplyLevelOption();
   if (autopilot_) autopilot_->BeforeFrame();
   e.Step(dt);
   return true;
@@ -239,6 +247,7 @@ int App::RunScreenshot() {
     else if (frame == 0)
       renderer->SetBackend(nullptr);
     FeedScript(script, kHeadlessFrameSeconds);
+    ApplyLevelOption();
     if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);
   }
@@ -260,6 +269,7 @@ int App::RunHeadless() {
   for (long frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
     if (e.quitRequested() || QuitSignalled()) break;
     FeedScript(script, kHeadlessFrameSeconds);
+    ApplyLevelOption();
     if (autopilot_) autopilot_->BeforeFrame();
     e.Step(kHeadlessFrameSeconds);
   }

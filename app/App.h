@@ -38,6 +38,8 @@ class App {
 
  private:
   void Start();
+  // --level: put on the save as soon as there is one (after the loading screen on a default run).
+  void ApplyLevelOption();
   int RunHeadless();
   // Opens the window (hidden and offscreen for screenshots) and puts the GL renderer in.
   bool OpenWindow(bool offscreen);
@@ -71,6 +73,7 @@ class App {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<Autopilot> autopilot_;  // --autopilot
+  bool levelApplied_ = false;             // --level, once the save is there
 };
 
 // The assets folder used when none is given: PAHPAD_ASSETS_DIR, else the source tree's assets.

@@ -121,6 +121,17 @@ TEST(AppBinary, AFreshRunGoesFromTheLoadingScreenToTheMenuAndIntoAMission) {
   EXPECT_EQ(std::string::npos, played.out.find("\"missionsCompleted\":0")) << played.out;
 }
 
+TEST(AppBinary, TheLevelFlagHoldsOnARunThatStartsOnTheLoadingScreen) {
+  test::TempDir data;
+  // 400 frames: the loading screen's 3 s, then the main scene on the chosen level.
+  RunResult r =
+      RunPahpad("--headless --level 3 --frames 400 --dump-state --data-dir " + data.path().string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string json = DumpOf(r);
+  EXPECT_NE(json.find("\"scene\":\"MainMenu\""), std::string::npos) << json.substr(0, 200);
+  EXPECT_NE(json.find("\"level\":{\"index\":3,"), std::string::npos) << json.substr(0, 2000);
+}
+
 TEST(AppBinary, ScriptedTapsReachTheDemoScene) {
   test::TempDir data;
   auto input = data.Write("taps.txt", "0.1 down 500 900\n0.2 up 500 900\n0.5 down 10 10\n0.6 up 10 10\n");
