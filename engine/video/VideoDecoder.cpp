@@ -34,7 +34,9 @@ std::string AvError(int code) {
   return buf;
 }
 
-constexpr size_t kPoolFrames = 4;  // decoded pictures waiting; bounds memory and read-ahead
+// Decoded pictures waiting: one on its way to the texture, one ready, one being decoded. Each is
+// 2 MB at the film's size, so the pool bounds both memory and read-ahead.
+constexpr size_t kPoolFrames = 3;
 
 }  // namespace
 
@@ -48,16 +50,15 @@ struct VideoDecoder::Impl {
   int audioStream = -1;
   double startTime = 0;  // seconds of the video stream's first timestamp
   SwsContext* scaler = nullptr;
-  // The scaler writes whole SIMD blocks past the end of a row, so it gets a padded picture of its
-  // own; rows are then copied into the slot bottom row first.
-  uint8_t* scaled[4] = {nullptr, nullptr, nullptr, nullptr};
-  int scaledStride[4] = {0, 0, 0, 0};
   SwrContext* resampler = nullptr;
   std::vector<float> audioBuffer;
   std::shared_ptr<AudioStream> audioOut;
 
+  // A picture as the scaler writes it: rows top to bottom, each padded to a SIMD block (the
+  // scaler writes whole blocks past a row's end). It is flipped on its way to the texture.
   struct Slot {
-    std::vector<uint8_t> rgba;
+    uint8_t* rgba[4] = {nullptr, nullptr, nullptr, nullptr};
+    int stride[4] = {0, 0, 0, 0};
     double time = 0;
   };
   std::array<Slot, kPoolFrames> slots;
@@ -71,7 +72,7 @@ struct VideoDecoder::Impl {
   ~Impl() {
     Halt();
     Av().sws_freeContext(scaler);
-    Av().av_freep(&scaled[0]);
+    for (Slot& s : slots) Av().av_freep(&s.rgba[0]);
     Av().swr_free(&resampler);
     Av().avcodec_free_context(&video);
     Av().avcodec_free_context(&audio);
@@ -99,7 +100,7 @@ struct VideoDecoder::Impl {
       error = "cannot set up the decoder";
       return nullptr;
     }
-    c->thread_count = 2;
+    c->thread_count = 1;
     if (int r = Av().avcodec_open2(c, codec, nullptr); r < 0) {
       Av().avcodec_free_context(&c);
       error = "cannot open the decoder: " + AvError(r);
@@ -131,12 +132,7 @@ struct VideoDecoder::Impl {
     scaler = Av().sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w,
                                        h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     Slot& s = slots[slot];
-    if (scaler && Av().sws_scale(scaler, f->data, f->linesize, 0, f->height, scaled, scaledStride) > 0) {
-      const size_t row = static_cast<size_t>(w) * 4;
-      for (int y = 0; y < h; ++y)
-        std::memcpy(s.rgba.data() + (h - 1 - y) * row, scaled[0] + static_cast<size_t>(y) * scaledStride[0],
-                    row);
-    }
+    if (scaler) Av().sws_scale(scaler, f->data, f->linesize, 0, f->height, s.rgba, s.stride);
     const AVRational tb = format->streams[videoStream]->time_base;
     const int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
     s.time = pts == AV_NOPTS_VALUE ? 0 : std::max(0.0, pts * av_q2d(tb) - startTime);
@@ -290,13 +286,11 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     }
     info.hasAudio = impl->resampler != nullptr;
   }
-  if (Av().av_image_alloc(impl->scaled, impl->scaledStride, info.width, info.height, AV_PIX_FMT_RGBA, 64) <
-      0) {
-    error = "out of memory for its pictures";
-    return nullptr;
-  }
-  for (size_t i = 0; i < kPoolFrames; ++i)
-    impl->slots[i].rgba.assign(static_cast<size_t>(info.width) * info.height * 4, 0);
+  for (Impl::Slot& s : impl->slots)
+    if (Av().av_image_alloc(s.rgba, s.stride, info.width, info.height, AV_PIX_FMT_RGBA, 64) < 0) {
+      error = "out of memory for its pictures";
+      return nullptr;
+    }
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(impl)));
 }
 
@@ -335,9 +329,15 @@ double VideoDecoder::TakeUpTo(double t, uint8_t* rgba) {
     }
   }
   if (newest == kPoolFrames) return -1;
-  // The slot is ours until returned: the decoder only fills free slots.
-  std::memcpy(rgba, d.slots[newest].rgba.data(), d.slots[newest].rgba.size());
-  time = d.slots[newest].time;
+  // The slot is ours until returned: the decoder only fills free slots. Textures keep their rows
+  // bottom to top.
+  const Impl::Slot& s = d.slots[newest];
+  const int h = d.info.height;
+  const size_t row = static_cast<size_t>(d.info.width) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(rgba + static_cast<size_t>(h - 1 - y) * row, s.rgba[0] + static_cast<size_t>(y) * s.stride[0],
+                row);
+  time = s.time;
   {
     std::lock_guard lock(d.mutex);
     d.free.push_back(newest);

@@ -1,6 +1,6 @@
 #pragma once
-// Decodes a video file on a thread of its own: pictures into a small pool of RGBA frames (rows
-// bottom to top, as textures keep them), the first audio track into an AudioStream at the mixer's
+// Decodes a video file on a thread of its own: pictures into a small pool of RGBA frames (handed
+// over rows bottom to top, as textures keep them), the first audio track into an AudioStream at the mixer's
 // format. The main thread takes the frames that are due and never waits, except when it asks to
 // (headless runs, which must not outrun the decoder).
 #include <chrono>

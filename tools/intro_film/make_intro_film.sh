@@ -30,7 +30,7 @@ title="$title:x=(w-text_w)/2:y=h*0.18:alpha='if(lt(t,0.6),0,if(lt(t,1.4),(t-0.6)
 # The pictures go straight from the renderer into ffmpeg through a pipe (raw frames are 2 MB each).
 mkfifo "$tmp/frames"
 ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt rgba -s "$size" -r "$fps" -i "$tmp/frames" \
-  -vf "vflip,$title,format=yuv420p" -threads 2 -c:v libx264 -preset veryslow -crf 30 -g 60 -bf 2 \
+  -vf "vflip,$title,format=yuv420p" -threads 2 -c:v libx264 -preset veryslow -crf 30 -g 60 -bf 2 -refs 3 \
   -map_metadata -1 -fflags +bitexact -flags:v +bitexact "$tmp/picture.mp4" &
 encoder=$!
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
