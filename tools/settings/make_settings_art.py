@@ -5,6 +5,8 @@ the corners unstretched), so one small picture serves every button size.
 
   button_normal.png    a dark frame with a thin gold rim: a level that is not chosen
   button_selected.png  a gold frame: the chosen level, and the settings button while it is open
+  switch_off.png       a dark track with its knob at the left: sound or vibration off
+  switch_on.png        a gold track with its knob at the right, drawn over the off picture when on
 
 usage: tools/settings/make_settings_art.py [OUTPUT_DIR]   (default: assets/sprites/settings)
 """
@@ -35,7 +37,30 @@ def frame_svg(fill, rim, rim_width):
 </svg>"""
 
 
-def render(svg, out):
+SWITCH_W, SWITCH_H = 340, 180  # twice the switch's size on the 1080-wide canvas
+
+
+def switch_svg(on):
+    r = SWITCH_H / 2
+    track, rim = ("#a8803f", "#f3dca4") if on else ("#1d2127", "#6b6455")
+    knob_x = SWITCH_W - r if on else r
+    knob = "#fbf3df" if on else "#8d8778"
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{SWITCH_W}" height="{SWITCH_H}" viewBox="0 0 {SWITCH_W} {SWITCH_H}">
+  <defs>
+    <radialGradient id="knob" cx="0.4" cy="0.35" r="0.7">
+      <stop offset="0" stop-color="#ffffff" stop-opacity="0.55"/>
+      <stop offset="1" stop-color="#000000" stop-opacity="0.10"/>
+    </radialGradient>
+  </defs>
+  <rect x="6" y="6" width="{SWITCH_W - 12}" height="{SWITCH_H - 12}" rx="{r - 6}" ry="{r - 6}"
+        fill="{track}" stroke="{rim}" stroke-width="8"/>
+  <circle cx="{knob_x}" cy="{r + 4}" r="{r - 22}" fill="#000000" fill-opacity="0.30"/>
+  <circle cx="{knob_x}" cy="{r}" r="{r - 24}" fill="{knob}"/>
+  <circle cx="{knob_x}" cy="{r}" r="{r - 24}" fill="url(#knob)"/>
+</svg>"""
+
+
+def render(svg, out, border=BORDER):
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
         f.write(svg)
         path = f.name
@@ -43,9 +68,10 @@ def render(svg, out):
         subprocess.run(["rsvg-convert", "-f", "png", "-o", out, path], check=True)
     finally:
         os.unlink(path)
-    with open(out + ".sprite.yaml", "w", encoding="utf-8") as meta:
-        meta.write(f"# Made by tools/settings/make_settings_art.py: corners kept when sliced.\n")
-        meta.write(f"border: [{BORDER}, {BORDER}, {BORDER}, {BORDER}]\n")
+    if border:
+        with open(out + ".sprite.yaml", "w", encoding="utf-8") as meta:
+            meta.write(f"# Made by tools/settings/make_settings_art.py: corners kept when sliced.\n")
+            meta.write(f"border: [{border}, {border}, {border}, {border}]\n")
     print("wrote", os.path.relpath(out, ROOT))
 
 
@@ -54,6 +80,9 @@ def main():
     os.makedirs(out, exist_ok=True)
     render(frame_svg("#1d2127", "#cfae72", 4), os.path.join(out, "button_normal.png"))
     render(frame_svg("#a8803f", "#f3dca4", 5), os.path.join(out, "button_selected.png"))
+    # Drawn whole at the switch's proportions, so not sliced.
+    render(switch_svg(False), os.path.join(out, "switch_off.png"), border=0)
+    render(switch_svg(True), os.path.join(out, "switch_on.png"), border=0)
 
 
 if __name__ == "__main__":
