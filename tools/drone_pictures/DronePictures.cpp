@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallSystems.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -32,8 +31,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "game/GameModule.h"
 #include "game/mission/drones/DroneBody.h"
+#include "tools/shots/OffscreenWindow.h"
 
 namespace {
 
@@ -92,27 +91,14 @@ int main(int argc, char** argv) {
   if (out.empty()) out = assets / (offers ? "Resources/Menu/Sprites/Offers" : "sprites/loading");
   std::filesystem::create_directories(out);
 
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "drone_pictures: SDL could not start: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  auto window = engine::Window::Create("drone_pictures", width, height, true, error);
-  if (!window) {
-    std::fprintf(stderr, "drone_pictures: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = shots::OpenOffscreenWindow("drone_pictures", width, height);
+  if (!window) return 1;
   int status = 0;
   {
     engine::EngineOptions o;
     o.assetsDir = assets;
     engine::Engine e(o);
-    e.input().SetScreenSize(width, height);
-    app::AppOptions appOptions;
-    appOptions.headless = true;
-    app::InstallSystems(e, appOptions);
-    game::RegisterGameComponents();
+    shots::InstallGame(e, width, height);
     auto* renderer = e.GetSystem<engine::RenderSystem>();
     renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(*window));
     renderer->quality().ApplyLevel(3);

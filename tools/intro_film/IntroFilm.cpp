@@ -21,7 +21,6 @@
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
-#include "app/InstallSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -31,12 +30,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
-#include "game/GameModule.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "tools/shots/OffscreenWindow.h"
 
 namespace {
 
@@ -125,17 +124,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(data);
   engine::DataFolder::Set(data);
 
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "intro_film: SDL could not start: %s\n", SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  auto window = engine::Window::Create("intro_film", width, height, true, error);
-  if (!window) {
-    std::fprintf(stderr, "intro_film: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = shots::OpenOffscreenWindow("intro_film", width, height);
+  if (!window) return 1;
   int status = 0;
   double strikeAt = -1;
   {
@@ -143,11 +133,7 @@ int main(int argc, char** argv) {
     o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
     o.seed = seed;
     engine::Engine e(o);
-    e.input().SetScreenSize(width, height);
-    app::AppOptions appOptions;
-    appOptions.headless = true;
-    app::InstallSystems(e, appOptions);
-    game::RegisterGameComponents();
+    shots::InstallGame(e, width, height);
     engine::Preferences::Of(e).SetInt(game::TutorialManager::kHasSeenIntroVideoKey, 1);
     game::MenuManager::hasSeenIntro = true;  // no menu opening either
     e.scenes().LoadSceneList();

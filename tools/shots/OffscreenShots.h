@@ -11,17 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "app/InstallSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "game/GameModule.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
+#include "tools/shots/OffscreenWindow.h"
 
 namespace shots {
 
@@ -103,27 +102,14 @@ inline int Run(int argc, char** argv, const char* tool, const std::function<int(
   std::filesystem::create_directories(data);
   engine::DataFolder::Set(data);
 
-  if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "%s: SDL could not start: %s\n", tool, SDL_GetError());
-    return 1;
-  }
-  std::string error;
-  auto window = engine::Window::Create(tool, width, height, true, error);
-  if (!window) {
-    std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
-    return 1;
-  }
+  auto window = OpenOffscreenWindow(tool, width, height);
+  if (!window) return 1;
   int status = 0;
   {
     engine::EngineOptions o;
     o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
     engine::Engine e(o);
-    e.input().SetScreenSize(width, height);
-    app::AppOptions appOptions;
-    appOptions.headless = true;
-    app::InstallSystems(e, appOptions);
-    game::RegisterGameComponents();
+    InstallGame(e, width, height);
     e.scenes().LoadSceneList();
     e.scenes().LoadSceneNow("MainMenu");
     e.Step(1.0f / 60.0f);
