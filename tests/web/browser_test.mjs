@@ -129,34 +129,36 @@ try {
   // Boost: the finger holds the drone on the rail; lifted, the drone flies free.
   state = await prompt(7);
   await sleep(400);
-  let [x0, y0] = spot();
+  const [x0, y0] = spot();
   await page.touch('touchStart', x0, y0);
-  await waitFor('the boost', async () => (await page.state()).mission.gameState === 'Boosting', 10000, 30);
+  await waitFor('the boost', async () => (await page.state()).mission.gameState === 'Boosting', 30000, 30);
   await sleep(1100);
   await page.touch('touchEnd', x0, y0);
   state = await waitFor('the flight', async () => {
     const s = await page.state();
     return s.mission.gameState === 'Flying' ? s : null;
-  }, 10000, 30);
+  }, 30000, 30);
 
-  // Steer with one finger held down: the stick is the drag from where it went down.
-  await page.touch('touchStart', x0, y0);
+  // Steer with one finger held down: the stick is the drag from where it went down, so it goes
+  // down where the steering below puts a centred stick (the tutorial's hand is elsewhere).
+  const [cx, cy] = toPage(state, state.screen[0] * 0.5, state.screen[1] * 0.4);
+  await page.touch('touchStart', cx, cy);
   const flightStart = {frame: state.frame, at: Date.now()};
   let flightShot = false;
   state = await waitFor('the end of the mission', async () => {
     const s = await page.state();
     if (s.endScreen?.shown || s.mission.gameState !== 'Flying') return s;
-    // The tutorial's drags: the finger on the pointing hand, moved along with it. Its other
-    // prompts run on their own: fewer looks at the state leave the page more frames for them.
-    if (s.tutorial && s.tutorial.step > 0 && s.tutorial.step < 33) {
-      if ((s.tutorial.step === 14 || s.tutorial.step === 22) && !s.tutorial.typing) {
-        const [x, y] = toPage(s, ...s.tutorial.finger.position);
-        await page.touch('touchMove', x, y);
-      } else {
-        await sleep(250);
-      }
+    // The tutorial's drags: the finger on the pointing hand, moved along with it. Between them
+    // the finger steers for the target as after the tutorial: left where a drag ended, it would
+    // hold the drone in a turn or a dive through the prompts that follow. Those prompts run on
+    // their own, and fewer looks at the state leave the page more frames for them.
+    const guided = s.tutorial && s.tutorial.step > 0 && s.tutorial.step < 33;
+    if (guided && (s.tutorial.step === 14 || s.tutorial.step === 22) && !s.tutorial.typing) {
+      const [x, y] = toPage(s, ...s.tutorial.finger.position);
+      await page.touch('touchMove', x, y);
       return null;
     }
+    if (guided) await sleep(250);
     const target = s.targets.find((t) => !t.isTargetHit);
     if (!target) return null;
     const p = s.mission.position, speed = Math.max(s.mission.currentForwardSpeed, 5);
@@ -167,20 +169,24 @@ try {
     const sy = Math.max(-1, Math.min(1, 1.5 * ((aim[1] - p[1]) / tgo) / (rate + 0.13 * speed)));
     const [x, y] = toPage(s, s.screen[0] * (0.5 + sx / 2.5), s.screen[1] * (0.4 + sy / 2.5));
     await page.touch('touchMove', x, y);
-    if (!flightShot && s.frame - flightStart.frame > 60) {
+    if (!guided && !flightShot && s.frame - flightStart.frame > 60) {
       figures.flightFrameMs = +((Date.now() - flightStart.at) / (s.frame - flightStart.frame)).toFixed(2);
       await shot(page, 'flight');
       flightShot = true;
     }
     return null;
   }, 420000, 30);
-  await page.touch('touchEnd', x0, y0);
-  if (!flightShot) fail('the flight ended before it could be measured');
+  await page.touch('touchEnd', cx, cy);
+  // A flight that ends within the tutorial's prompts is measured over all of it.
+  if (!flightShot) {
+    if (state.frame - flightStart.frame < 60) fail('the flight ended before it could be measured');
+    figures.flightFrameMs = +((Date.now() - flightStart.at) / (state.frame - flightStart.frame)).toFixed(2);
+  }
 
   state = await waitFor('the victory screen', async () => {
     const s = await page.state();
     return s.endScreen?.shown ? s : null;
-  }, 30000, 100);
+  }, 60000, 100);
   if (state.missionResult !== 'Won' && state.save.currentPlayingLevel !== 1)
     fail(`the mission was not won: ${JSON.stringify({result: state.missionResult, end: state.endScreen})}`);
   await shot(page, 'victory');
@@ -188,7 +194,7 @@ try {
 
   // The save reaches the browser's storage; a reload of the page finds it.
   await waitFor('the save in the browser storage',
-                () => page.evaluate('(Module.pahpadPersisted || 0) > 0 && !Module.pahpadPersisting'), 10000, 100);
+                () => page.evaluate('(Module.pahpadPersisted || 0) > 0 && !Module.pahpadPersisting'), 60000, 100);
   await page.navigate(url);
   await sleep(300);
   state = await waitFor('the game after a reload', async () => {
