@@ -1,6 +1,6 @@
 #include "engine/assets/AssetPrefetch.h"
 
-#include "engine/assets/SceneLoader.h"
+#include "engine/assets/Reflection.h"
 
 namespace engine {
 
@@ -85,7 +85,7 @@ void AssetPrefetch::Consider(const std::string& s, const std::atomic<bool>& canc
   found_.fetch_add(1, std::memory_order_relaxed);
   YAML::Node doc;
   try {
-    doc = SceneLoader::ParseFile(file, file.string());
+    doc = ParseYamlFile(file, file.string());
   } catch (const std::exception&) {
     done_.fetch_add(1, std::memory_order_relaxed);
     return;  // the main thread parses it again and reports the fault with its line

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -51,6 +52,13 @@ class DataError : public std::runtime_error {
   std::string file_;
   int line_;
 };
+
+// Reads one of the game's YAML data files (scene, template, scene list, material, sprite
+// description): the one way they are read. A missing file, a folder, a syntax error and any YAML
+// alias (*name) throw DataError with the file's label and the line. The data has no use for
+// aliases, and they are dangerous: an anchor that contains its own alias is a cycle, and nested
+// aliases multiply a small file into millions of nodes.
+YAML::Node ParseYamlFile(const std::filesystem::path& file, const std::string& fileLabel);
 
 class ReadContext {
  public:

@@ -1,11 +1,5 @@
 #include "engine/assets/SceneLoader.h"
 
-#include <yaml-cpp/eventhandler.h>
-#include <yaml-cpp/parser.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Engine.h"
@@ -28,32 +22,6 @@ size_t SubtreeSize(const Transform& t) {
   for (const Transform* child : t.children()) n += SubtreeSize(*child);
   return n;
 }
-
-// Scene data has no use for YAML aliases, and they are dangerous: an anchor that contains its own
-// alias is a cycle, and nested aliases multiply a small file into millions of nodes. The events
-// are read without building anything, so neither can grow here.
-class AliasFinder : public YAML::EventHandler {
- public:
-  explicit AliasFinder(const std::string& fileLabel) : fileLabel_(fileLabel) {}
-  void OnDocumentStart(const YAML::Mark&) override {}
-  void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
-  void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
-    throw DataError(fileLabel_, mark.line + 1,
-                    "YAML aliases (*name) are not allowed in scene data; write the "
-                    "object out, or make it a template");
-  }
-  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
-  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                       YAML::EmitterStyle::value) override {}
-  void OnSequenceEnd() override {}
-  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
-  }
-  void OnMapEnd() override {}
-
- private:
-  const std::string& fileLabel_;
-};
 
 }  // namespace
 
@@ -203,33 +171,9 @@ struct SceneLoader::BuildScope {
   Engine& engine;
 };
 
-YAML::Node SceneLoader::ParseFile(const std::filesystem::path& file, const std::string& fileLabel) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) throw DataError(fileLabel, 0, "no such file");
-  if (status.type() == std::filesystem::file_type::directory)
-    throw DataError(fileLabel, 0, "is a folder, expected a YAML file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(fileLabel, 0, "cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DataError(fileLabel, 0, "cannot read the file");
-  try {
-    {
-      std::istringstream events(text.str());
-      YAML::Parser parser(events);
-      AliasFinder finder(fileLabel);
-      parser.HandleNextDocument(finder);
-    }
-    return YAML::Load(text.str());
-  } catch (const YAML::Exception& e) {
-    throw DataError(fileLabel, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg);
-  }
-}
-
 void SceneLoader::LoadScene(Engine& engine, const std::filesystem::path& file, Scene& scene) {
   const std::string label = file.string();
-  BuildScene(engine, ParseFile(file, label), label, scene);
+  BuildScene(engine, ParseYamlFile(file, label), label, scene);
 }
 
 void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel,
@@ -268,7 +212,7 @@ void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const s
 
 GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::filesystem::path& file) {
   const std::string label = file.string();
-  YAML::Node document = ParseFile(file, label);
+  YAML::Node document = ParseYamlFile(file, label);
   ReadContext ctx(label, &engine.assets());
   GameObject* root = nullptr;
   Scene& prototypes = engine.prototypes();

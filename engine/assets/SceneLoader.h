@@ -40,8 +40,6 @@ class SceneLoader {
                          Scene& scene);
   // Builds the template file's object as a prototype (inactive storage, never run). Throws DataError.
   static GameObject& LoadTemplate(Engine& engine, const std::filesystem::path& file);
-  // Parses a YAML file; a syntax error throws DataError with its line.
-  static YAML::Node ParseFile(const std::filesystem::path& file, const std::string& fileLabel);
 
  private:
   class Builder;

@@ -21,7 +21,7 @@ SceneManager::~SceneManager() {
 
 void SceneManager::LoadSceneList() {
   const std::filesystem::path file = engine_.assets().Resolve("scenes/scenes.yaml");
-  const YAML::Node doc = SceneLoader::ParseFile(file, file.string());
+  const YAML::Node doc = ParseYamlFile(file, file.string());
   const YAML::Node list = doc.IsMap() ? doc["scenes"] : YAML::Node();
   if (!list || !list.IsSequence() || list.size() == 0)
     throw DataError(file.string(), LineOf(doc), "expected 'scenes:' with a list of scene names");
@@ -137,7 +137,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   auto parse = [file, doc = async_->document, error = async_->error, ready = async_->ready,
                 cancel = async_->cancel, prefetch = async_->prefetch] {
     try {
-      *doc = SceneLoader::ParseFile(file, file.string());
+      *doc = ParseYamlFile(file, file.string());
       prefetch->Run(*doc, *cancel);
     } catch (const std::exception& e) {
       *error = e.what();

@@ -95,12 +95,7 @@ std::shared_ptr<Material> Material::LoadMaterialFile(Assets& a, const std::strin
   {
     std::filesystem::path file = a.Resolve(path);
     if (file.empty() || !std::filesystem::exists(file)) return nullptr;
-    YAML::Node root;
-    try {
-      root = YAML::LoadFile(file.string());
-    } catch (const YAML::Exception& e) {
-      throw DataError(path, e.mark.line + 1, std::string("not valid YAML: ") + e.msg);
-    }
+    const YAML::Node root = ParseYamlFile(file, path);
     ReadContext ctx(path, &a);
     if (!root.IsMap()) ctx.Fail(root, "a material file is a map (shader, color, texture, floats, ...)");
     std::string shaderName = "Lit";

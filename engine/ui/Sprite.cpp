@@ -1,7 +1,5 @@
 #include "engine/ui/Sprite.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -40,23 +38,19 @@ void Sprite::RegisterLoader(Assets& assets) {
     if (!texture) return nullptr;
     Vec4 rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
     Vec4 border(0);
-    const std::filesystem::path meta = a.Resolve(path + ".sprite.yaml");
+    const std::string description = path + ".sprite.yaml";
+    const std::filesystem::path meta = a.Resolve(description);
     std::error_code ec;
     if (!meta.empty() && std::filesystem::exists(meta, ec)) {
       // A broken description keeps the whole picture unsliced rather than losing the sprite.
       try {
-        YAML::Node n = YAML::LoadFile(meta.string());
-        auto read4 = [&](const char* key, Vec4& out) {
-          const YAML::Node v = n[key];
-          if (!v) return;
-          if (!v.IsSequence() || v.size() != 4)
-            throw std::runtime_error(std::string(key) + ": expected 4 numbers");
-          for (int i = 0; i < 4; ++i) out[i] = v[i].as<float>();
-        };
-        read4("rect", rect);
-        read4("border", border);
-      } catch (const std::exception& e) {
-        Log::Warn("sprite ", meta.string(), ": ", e.what(), "; using the whole picture");
+        const YAML::Node n = ParseYamlFile(meta, description);
+        ReadContext ctx(description, &a);
+        if (!n.IsMap()) ctx.Fail(n, "a sprite description is a map (rect, border)");
+        if (const YAML::Node v = n["rect"]) Codec<Vec4>::Read(v, rect, ctx);
+        if (const YAML::Node v = n["border"]) Codec<Vec4>::Read(v, border, ctx);
+      } catch (const DataError& e) {
+        Log::Warn(e.what(), "; the sprite shows the whole picture");
         rect = Vec4(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
         border = Vec4(0);
       }

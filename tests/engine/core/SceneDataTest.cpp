@@ -5,6 +5,10 @@
 #include "engine/assets/Reflection.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -247,16 +251,6 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
       {"objects not a list", "objects: 5\n", 1, "expected a list of objects"},
       {"misspelt top-level key", "objcts:\n  - name: A\n", 1, "unknown scene key 'objcts' (known: objects)"},
       {"scene not a map", "- name: A\n", 1, "expected a scene: a map with 'objects:'"},
-      // An object that lists itself among its children: a cycle.
-      {"alias inside its own anchor", "objects:\n  - &a\n    name: A\n    children: [*a]\n", 4,
-       "YAML aliases (*name) are not allowed"},
-      // Each level nine times the one before: a few lines that would build millions of objects.
-      {"alias bomb",
-       "x0: &a0 {name: A}\nx1: &a1 [*a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0]\n"
-       "x2: &a2 [*a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1]\n"
-       "x3: &a3 [*a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2]\n"
-       "objects: [*a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3]\n",
-       2, "YAML aliases (*name) are not allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,6 +264,86 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
       EXPECT_NE(std::string::npos, std::string(err.what()).find("Test.yaml:" + std::to_string(c.line)))
           << err.what();
     }
+    EXPECT_EQ(0u, e->activeScene().roots().size());  // nothing half-built is left behind
+  }
+}
+
+// Every YAML file the game reads refuses aliases by file and line; then each kind of file has its
+// own safe outcome: a scene, a template or the scene list stops the load, a material is not made
+// (its objects stay undrawn), a sprite shows its whole picture unsliced.
+TEST_F(SceneDataTest, YamlAliasesAreRefusedInEveryDataFileByLine) {
+  Assets& assets = e->assets();
+  Texture::RegisterLoader(assets);
+  Material::RegisterLoader(assets);
+  Sprite::RegisterLoader(assets);
+  enum class Kind { Scene, Template, SceneList, Material, Sprite };
+  struct AliasCase {
+    const char* what;
+    Kind kind;
+    const char* file;  // under the assets folder
+    const char* text;
+    int line;
+  };
+  const AliasCase cases[] = {
+      // An object that lists itself among its children: a cycle.
+      {"alias inside its own anchor", Kind::Scene, "scenes/Test.yaml",
+       "objects:\n  - &a\n    name: A\n    children: [*a]\n", 4},
+      // Each level nine times the one before: a few lines that would build millions of objects.
+      {"alias bomb", Kind::Scene, "scenes/Test.yaml",
+       "x0: &a0 {name: A}\nx1: &a1 [*a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0, *a0]\n"
+       "x2: &a2 [*a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1, *a1]\n"
+       "x3: &a3 [*a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2, *a2]\n"
+       "objects: [*a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3, *a3]\n",
+       2},
+      {"a template's child used twice", Kind::Template, "Resources/Twice.yaml",
+       "name: Twice\nchildren:\n  - &c {name: C}\n  - *c\n", 4},
+      {"a scene listed twice", Kind::SceneList, "scenes/scenes.yaml", "scenes:\n  - &m Test\n  - *m\n", 3},
+      {"a material's colour used twice", Kind::Material, "materials/Tinted.mat",
+       "shader: Unlit\ncolor: &c [1, 0, 0]\ncolors: {_Tint: *c}\n", 3},
+      {"a sprite's border copied from its rect", Kind::Sprite, "ui/Button.png.sprite.yaml",
+       "rect: &r [0, 0, 48, 48]\nborder: *r\n", 2},
+  };
+  // A 96 x 96 picture.
+  std::filesystem::create_directories(e.assets().path() / "ui");
+  std::filesystem::copy_file(PAHPAD_SOURCE_DIR "/assets/sprites/settings/button_normal.png",
+                             e.assets().path() / "ui/Button.png");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = e.assets().Write(c.file, c.text);
+    LogCapture log;
+    std::string report;
+    try {
+      switch (c.kind) {
+        case Kind::Scene:
+          SceneLoader::LoadScene(*e, file, e->ReplaceActiveScene("Test"));
+          ADD_FAILURE() << "loaded";
+          break;
+        case Kind::Template:
+          Load("objects:\n  - template: Twice\n");
+          ADD_FAILURE() << "loaded";
+          break;
+        case Kind::SceneList:
+          e->scenes().LoadSceneList();
+          ADD_FAILURE() << "loaded";
+          break;
+        case Kind::Material:
+          EXPECT_FALSE(assets.Load<Material>("materials/Tinted.mat"));
+          break;
+        case Kind::Sprite: {
+          const auto sprite = assets.Load<Sprite>("ui/Button.png");
+          ASSERT_TRUE(sprite);
+          EXPECT_EQ(Vec4(0, 0, 96, 96), sprite->rect);
+          EXPECT_EQ(Vec4(0), sprite->border);
+          break;
+        }
+      }
+      report = log.text();
+    } catch (const DataError& err) {
+      report = err.what();
+    }
+    EXPECT_NE(std::string::npos, report.find(std::string(c.file) + ":" + std::to_string(c.line) +
+                                             ": YAML aliases (*name) are not allowed"))
+        << report;
     EXPECT_EQ(0u, e->activeScene().roots().size());  // nothing half-built is left behind
   }
 }
