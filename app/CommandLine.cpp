@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/save/SaveManager.h"
+
 namespace app {
 
 namespace {
@@ -72,8 +74,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--seed") {
       if (!value(v) || !ParseLong(v, o.seed) || o.seed < 0) return {std::nullopt, "--seed needs a number"};
     } else if (arg == "--level") {
-      if (!value(v) || !ParseLong(v, o.level) || o.level < 0 || o.level > 9999)
-        return {std::nullopt, "--level needs a level index"};
+      // The same bound as a save's level: a run on the level is saved like any other.
+      if (!value(v) || !ParseLong(v, o.level) || o.level < 0 || o.level > game::SaveManager::MAX_LEVEL_INDEX)
+        return {std::nullopt, "--level needs a level index from 0 to " +
+                                  std::to_string(game::SaveManager::MAX_LEVEL_INDEX)};
     } else if (arg == "--now") {
       if (!value(v) || !(o.now = engine::DateTime::Parse(v)))
         return {std::nullopt, "--now needs a local date and time, such as \"2026-03-20 23:59:00\""};

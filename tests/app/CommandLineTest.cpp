@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -52,6 +53,18 @@ TEST(CommandLine, NowSetsTheHeadlessClockToTheSecond) {
   ASSERT_TRUE(r.options->now);
   EXPECT_EQ("2026-03-20 23:59:00", r.options->now->ToString());
   EXPECT_FALSE(Parse({"--headless"}).options->now);
+}
+
+TEST(CommandLine, TheLevelRunsFromTheFirstIndexToTheHighestASaveHolds) {
+  for (long level : {0L, 9999L}) {
+    const std::string text = std::to_string(level);
+    auto r = Parse({"--level", text.c_str()});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(level, r.options->level);
+  }
+  auto past = Parse({"--level", "10000"});
+  EXPECT_FALSE(past.options);
+  EXPECT_EQ("--level needs a level index from 0 to 9999", past.error);
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
