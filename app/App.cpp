@@ -1,14 +1,18 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "app/Autopilot.h"
@@ -47,16 +51,29 @@ void ListenForQuitSignals() {
 
 bool QuitSignalled() { return quitSignal != 0; }
 
-// The screenshot goes into a folder that exists already, under a name that is not a folder: found
-// before any frame runs, not after the whole run.
+// The screenshot goes into a folder that exists already, under a name that is not a folder and
+// that the file system lets this run write: found before any frame runs, not after the whole run.
 void CheckScreenshotPath(const std::filesystem::path& file) {
+  const std::string named = "--screenshot " + file.string();
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))
-    throw StartupError("--screenshot " + file.string() + " is a folder; give the PNG file to write");
+    throw StartupError(named + " is a folder; give the PNG file to write");
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-  if (!std::filesystem::is_directory(folder, ec))
-    throw StartupError("--screenshot " + file.string() + ": the folder " + folder.string() +
-                       " does not exist");
+  const auto folderType = std::filesystem::status(folder, ec).type();
+  if (folderType == std::filesystem::file_type::not_found)
+    throw StartupError(named + ": the folder " + folder.string() + " does not exist");
+  if (folderType == std::filesystem::file_type::none)
+    throw StartupError(named + ": the folder " + folder.string() + " cannot be looked into: " + ec.message());
+  if (folderType != std::filesystem::file_type::directory)
+    throw StartupError(named + ": " + folder.string() + " is not a folder");
+  // A file of that name is opened as it stands, never truncated; a new one is made and taken away
+  // again. O_EXCL never creates a file through a link.
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const bool created = fd >= 0;
+  if (!created && errno == EEXIST) fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) throw StartupError(named + " cannot be written: " + std::strerror(errno));
+  ::close(fd);
+  if (created) ::unlink(file.c_str());
 }
 }  // namespace
 

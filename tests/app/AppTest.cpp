@@ -194,24 +194,44 @@ TEST(AppBinary, ASecondInstanceOnTheSameDataFolderRefusesToStart) {
   EXPECT_EQ(0, RunPahpad("--headless --frames 5 --data-dir " + data.path().string()).status);
 }
 
-TEST(AppBinary, AScreenshotGoesOnlyIntoAFolderThatExists) {
+// Every screenshot that cannot be written is refused before any frame runs, with status 2 and
+// the reason, and leaves nothing behind (no folder, no file, nothing through a link).
+TEST(AppBinary, AScreenshotThatCannotBeWrittenIsRefusedBeforeAnyFrame) {
   test::TempDir data;
+  data.Write("notes.txt", "a file, not a folder");
+  std::filesystem::create_symlink(data.path() / "gone" / "x.png", data.path() / "dangling.png");
+  std::filesystem::create_directories(data.path() / "locked");
+  std::filesystem::permissions(data.path() / "locked",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   struct Case {
     std::string path;
     const char* message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {(data.path() / "no" / "such" / "folder" / "x.png").string(), "does not exist"},
       {data.path().string(), "is a folder"},
+      {(data.path() / "notes.txt" / "x.png").string(), "notes.txt is not a folder"},
+      // Longer than any file name may be (255 bytes), for every user.
+      {(data.path() / (std::string(300, 'a') + ".png")).string(), "cannot be written: File name too long"},
+      // A link to a file in a folder that does not exist: nothing is made at either end.
+      {(data.path() / "dangling.png").string(), "cannot be written: No such file or directory"},
   };
+  if (::geteuid() != 0)  // root writes into a read-only folder
+    cases.push_back({(data.path() / "locked" / "x.png").string(), "cannot be written: Permission denied"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     RunResult r = RunPahpad("--headless --frames 2 --screenshot " + c.path + " --data-dir " +
                             (data.path() / "save").string());
     EXPECT_EQ(2, r.status) << r.out;
     EXPECT_NE(std::string::npos, r.out.find(c.message)) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("loaded")) << r.out;  // no scene was loaded
   }
-  EXPECT_FALSE(std::filesystem::exists(data.path() / "no"));
+  std::filesystem::permissions(data.path() / "locked", std::filesystem::perms::owner_all);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path()))
+    left.push_back(entry.path().lexically_relative(data.path()).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ((std::vector<std::string>{"dangling.png", "locked", "notes.txt"}), left);
 }
 
 TEST(AppBinary, AnEmptyDataFolderIsRefused) {
