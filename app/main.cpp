@@ -22,7 +22,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pahpad_state() {
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "pahpad: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
+    // One line, like every other refusal; the options are one --help away.
+    std::fprintf(stderr, "pahpad: %s (pahpad --help lists the options)\n", parsed.error.c_str());
     return 2;
   }
   if (parsed.options->help) {

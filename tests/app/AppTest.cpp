@@ -237,7 +237,8 @@ TEST(AppBinary, AScreenshotThatCannotBeWrittenIsRefusedBeforeAnyFrame) {
 TEST(AppBinary, AnEmptyDataFolderIsRefused) {
   RunResult r = RunPahpad("--headless --frames 2 --data-dir ''");
   EXPECT_EQ(2, r.status) << r.out;
-  EXPECT_NE(std::string::npos, r.out.find("--data-dir needs a folder")) << r.out;
+  // One line: what is wrong, and where the options are listed.
+  EXPECT_EQ("pahpad: --data-dir needs a folder (pahpad --help lists the options)\n", r.out);
 }
 
 // The sanitizer build's own runs: the GL driver's exit allocations are excused, nothing else, so
