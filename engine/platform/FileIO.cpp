@@ -128,7 +128,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
 }
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix) {
-  for (int n = 0; n < 10000; ++n) {
+  for (int n = 0; n < kMoveAsideNames; ++n) {
     std::filesystem::path aside = path;
     aside += std::string(suffix);
     if (n > 0) aside += "." + std::to_string(n);

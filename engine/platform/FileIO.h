@@ -18,9 +18,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 // Removes the temporary files that writes into folder left behind when the process died in the
 // middle. Only safe while no other process writes there (the data folder's lock).
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
-// Renames path to the first free name of path + suffix, path + suffix + ".1", ".2", ... without
-// ever replacing anything that already has the name (file, folder or link). The new name, or
-// nothing (logged) when path could not be moved.
+// Renames path to the first free name of path + suffix, path + suffix + ".1", ".2", ... up to
+// ".<kMoveAsideNames - 1>", without ever replacing anything that already has the name (file,
+// folder or link). The new name, or nothing (logged) when path could not be moved.
+inline constexpr int kMoveAsideNames = 10000;
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <regex>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
@@ -255,19 +257,44 @@ TEST_F(SaveManagerTest, ARejectedFileThatCannotBeKeptIsNeverOverwritten) {
   }
   EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected.1").value_or(""), "damaged");
   engine_.reset();
-  // No name can be had at all (the folder does not let anything be renamed in it): the fresh
-  // save is never written over the rejected file.
-  if (::geteuid() == 0) GTEST_SKIP() << "root may rename in a read-only folder";
-  data.Write(SaveManager::kFileName, "damaged again");
-  std::filesystem::permissions(data.path(),
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  engine::LogCapture log;
-  SaveManager& save = Start();
-  save.AddCoins(50);
-  save.FlushSaves();
-  std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(engine::ReadTextFile(file).value_or(""), "damaged again");
-  EXPECT_TRUE(log.Contains("cannot be moved aside")) << log.text();
+  // No name can be had at all: the fresh save is never written over the rejected file.
+  const auto folder = data.path();
+  struct Case {
+    const char* what;
+    std::function<void()> block, unblock;
+    const char* reason;  // what setting the file aside met
+  };
+  std::vector<Case> cases;
+  if (::geteuid() != 0)  // root renames in a read-only folder
+    cases.push_back({"the folder lets nothing be renamed in it",
+                     [&] {
+                       std::filesystem::permissions(
+                           folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+                     },
+                     [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); },
+                     "Permission denied"});
+  // A rename never replaces a name that is taken, whoever runs it.
+  cases.push_back({"every name it could have is taken",
+                   [&] {
+                     for (int n = 2; n < engine::kMoveAsideNames; ++n)
+                       std::filesystem::create_directory(folder /
+                                                         ("PlayerData.dat.rejected." + std::to_string(n)));
+                   },
+                   [] {}, "every name for it is taken"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data.Write(SaveManager::kFileName, "damaged again");
+    c.block();
+    engine::LogCapture log;
+    SaveManager& save = Start();
+    c.unblock();  // the run goes on where it could write again, and still writes nothing
+    save.AddCoins(50);
+    save.FlushSaves();
+    engine_.reset();
+    EXPECT_EQ(engine::ReadTextFile(file).value_or(""), "damaged again");
+    EXPECT_TRUE(log.Contains("cannot be moved aside")) << log.text();
+    EXPECT_TRUE(log.Contains(c.reason)) << log.text();
+  }
 }
 
 TEST_F(SaveManagerTest, UnreadableFileStartsAfresh) {
