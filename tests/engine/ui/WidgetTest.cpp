@@ -1,14 +1,17 @@
 // Controls: slider values and fill, toggles, scroll positions, the input field's typing and its
-// validation hook, animator triggers on real time, and graphics that fill their own vertices.
+// validation hook, animator triggers on real time, graphics that fill their own vertices, and the
+// sprite descriptions that slice pictures.
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiAnimator.h"
@@ -255,6 +258,43 @@ TEST_F(UiScene, MeshGraphicRebuildsWhenMarkedBeforeTheCanvasDraws) {
   Frame();
   EXPECT_EQ(mesh->mesh().vertices().size(), 12u);
   EXPECT_EQ(mesh->mesh().indices().size(), 18u);
+}
+
+// A picture's .sprite.yaml beside it slices it; a broken one is logged with its line and the
+// sprite shows the whole picture (96 x 96), unsliced.
+TEST_F(UiScene, ASpriteDescriptionSlicesThePictureAndABrokenOneShowsItWhole) {
+  struct Case {
+    const char* name;
+    const char* description;
+    engine::Vec4 rect, border;
+    const char* warning;  // nullptr: none
+  };
+  const engine::Vec4 whole(0, 0, 96, 96), none(0);
+  const Case cases[] = {
+      {"Sliced", "border: [32, 32, 32, 32]\n", whole, engine::Vec4(32), nullptr},
+      {"Part", "rect: [8, 16, 40, 48]\nborder: [4, 5, 6, 7]\n", engine::Vec4(8, 16, 40, 48),
+       engine::Vec4(4, 5, 6, 7), nullptr},
+      {"ShortBorder", "rect: [8, 16, 40, 48]\nborder: [1, 2]\n", whole, none,
+       "ui/ShortBorder.png.sprite.yaml:2: expected a list of 4 numbers; the sprite shows the whole picture"},
+      {"List", "- 32\n", whole, none, "ui/List.png.sprite.yaml:1: a sprite description is a map"},
+  };
+  std::filesystem::create_directories(e.assets().path() / "ui");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string picture = std::string("ui/") + c.name + ".png";
+    std::filesystem::copy_file(PAHPAD_SOURCE_DIR "/assets/sprites/settings/button_normal.png",
+                               e.assets().path() / picture);
+    e.assets().Write(picture + ".sprite.yaml", c.description);
+    engine::LogCapture log;
+    const auto sprite = e->assets().Load<engine::Sprite>(picture);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(c.rect, sprite->rect);
+    EXPECT_EQ(c.border, sprite->border);
+    if (c.warning)
+      EXPECT_TRUE(log.Contains(c.warning)) << log.text();
+    else
+      EXPECT_EQ(0, log.warnings()) << log.text();
+  }
 }
 
 }  // namespace
