@@ -1,13 +1,19 @@
 // Ranks and the profile on the real main scene, headless: the promotion ceremony after the win
 // that raised the rank (once), the rank browser from the top bar's rank box, and a name typed
-// through the keyboard into the profile, stored and shown again after a restart of the scene.
+// through the keyboard into the profile, stored and shown again after a restart of the scene; and
+// every rank badge the scene shows clear of its picture's edges.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiSystem.h"
@@ -102,6 +108,40 @@ TEST_F(Ranks, TheTopBarsRankBoxOpensTheBrowserAndATabClosesIt) {
   EXPECT_FALSE(app::Autopilot::ScreenCentre(rc.prevButtonPanel.get(), at) && at.x >= 0);
   TapControl(MenuManager::Instance()->tabButtons[MenuManager::kChallengesPanel]);
   EXPECT_FALSE(rc.IsOpen());
+}
+
+// Opaque pixels of a picture within band pixels of its edges.
+int OpaquePixelsNearTheEdges(const engine::Texture& texture, int band) {
+  const uint8_t* px = texture.pixels();
+  const int w = texture.width(), h = texture.height();
+  int opaque = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool nearEdge = x < band || y < band || x >= w - band || y >= h - band;
+      if (nearEdge && px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) ++opaque;
+    }
+  return opaque;
+}
+
+TEST_F(Ranks, EveryBadgeSitsInsideItsPictureWithAMargin) {
+  ASSERT_NE(game::EnergyManager::Instance(), nullptr);
+  ASSERT_NE(PromotionUI::Instance(), nullptr);
+  const std::pair<const char*, const std::vector<engine::AssetRef<engine::Sprite>>*> sets[] = {
+      {"top bar", &game::EnergyManager::Instance()->smallRankSprites},
+      {"rank browser", &Carousel().largeRankSprites},
+      {"promotion", &PromotionUI::Instance()->rankLargeSprites},
+  };
+  for (const auto& [where, badges] : sets) {
+    ASSERT_EQ(badges->size(), Save().rankTitles.size()) << where;
+    for (const auto& badge : *badges) {
+      ASSERT_TRUE(badge && badge->texture) << where << ": " << badge.path;
+      const engine::Texture& picture = *badge->texture;
+      // A thirty-second of the picture on every side stays clear: 3 pixels of 96, 16 of 512.
+      const int band = std::max(1, std::min(picture.width(), picture.height()) / 32);
+      EXPECT_EQ(OpaquePixelsNearTheEdges(picture, band), 0)
+          << where << ": " << badge.path << " (" << picture.width() << " x " << picture.height() << ")";
+    }
+  }
 }
 
 TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart) {
