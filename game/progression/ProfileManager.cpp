@@ -42,7 +42,9 @@ std::string ProfileManager::PersianLettersOnly(std::string_view input) {
   while (pos < input.size()) {
     const size_t start = pos;
     const char32_t c = utf8::Decode(input, pos);
-    if ((c >= 0x0622 && c <= 0x06CC) || IsWhiteSpace(c)) out.append(input.substr(start, pos - start));
+    const bool arabicIndicDigit = c >= 0x0660 && c <= 0x0669;
+    if ((c >= 0x0622 && c <= 0x06CC && !arabicIndicDigit) || IsWhiteSpace(c))
+      out.append(input.substr(start, pos - start));
   }
   return out;
 }
