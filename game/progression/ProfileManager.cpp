@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/save/SaveManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/text/Utf8.h"
@@ -78,6 +79,8 @@ void ProfileManager::OnEnable() {
 bool ProfileManager::IsOpen() const { return profilePanel && profilePanel->activeSelf(); }
 
 void ProfileManager::OpenProfile() {
+  // The profile takes the settings panel's place, as a tab does.
+  if (SettingsManager* settings = SettingsManager::Instance()) settings->CloseSettings();
   if (profilePanel) profilePanel->SetActive(true);
   LoadProfile();
 }

@@ -2,7 +2,8 @@
 // The commander's profile: the name the player types (Persian letters and white space only), the
 // rank title and the missions won. The input field holds the name in logical order and draws
 // nothing itself; the player reads the shaped copy in visibleTypedText, which also carries the
-// caret at the mirrored place, since the shaped copy runs in visual order.
+// caret at the mirrored place, since the shaped copy runs in visual order. Opening the profile
+// closes the settings panel.
 #include <string>
 #include <string_view>
 

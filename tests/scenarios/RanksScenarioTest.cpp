@@ -1,8 +1,10 @@
 // Ranks and the profile on the real main scene, headless: the promotion ceremony after the win
 // that raised the rank (once), the rank browser from the top bar's rank box, and a name typed
 // through the keyboard into the profile, stored and shown again after a restart of the scene; and
-// every rank badge the scene shows clear of its picture's edges.
+// every rank badge the scene shows clear of its picture's edges. The browser and the profile put
+// the settings panel away when they open.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/PromotionUI.h"
 #include "game/progression/RankCarousel.h"
@@ -30,6 +33,7 @@ using game::ProfileManager;
 using game::PromotionUI;
 using game::RankCarousel;
 using game::SaveManager;
+using game::SettingsManager;
 using scenario::GS;
 
 // "ﻩﺪﺷ ﺯﺎﺑ" (unlocked), as stored.
@@ -108,6 +112,40 @@ TEST_F(Ranks, TheTopBarsRankBoxOpensTheBrowserAndATabClosesIt) {
   EXPECT_FALSE(app::Autopilot::ScreenCentre(rc.prevButtonPanel.get(), at) && at.x >= 0);
   TapControl(MenuManager::Instance()->tabButtons[MenuManager::kChallengesPanel]);
   EXPECT_FALSE(rc.IsOpen());
+}
+
+TEST_F(Ranks, TheRankBoxAndTheNameChipCloseTheSettingsPanelAsATabDoes) {
+  Play(0, 1);
+  Seconds(1);
+  SettingsManager& settings = *SettingsManager::Instance();
+  struct Opening {
+    const char* what;
+    engine::Button* button;
+    std::function<bool()> isOpen;
+    std::function<void()> close;
+  };
+  ProfileManager& profile = Profile();
+  const Opening openings[] = {
+      {"rank box", ButtonAt("MainMenu/TopBar/Profile"), [&] { return Carousel().IsOpen(); },
+       [&] { TapControl(Carousel().closeButton.get()); }},
+      {"name chip", profile.openButton.get(), [&] { return profile.IsOpen(); },
+       [&] { TapControl(profile.closeButton.get()); }},
+  };
+  for (const Opening& o : openings) {
+    TapControl(settings.settingsTabButton.get());
+    Seconds(1);  // slid in
+    ASSERT_TRUE(settings.IsPanelOpen()) << o.what;
+    ASSERT_TRUE(settings.settingsPanel->gameObject().activeSelf()) << o.what;
+    TapControl(o.button);
+    EXPECT_TRUE(o.isOpen()) << o.what;
+    EXPECT_FALSE(settings.IsPanelOpen()) << o.what;
+    Seconds(1);  // slid out, and put away
+    EXPECT_FALSE(settings.settingsPanel->gameObject().activeSelf()) << o.what;
+    EXPECT_TRUE(o.isOpen()) << o.what;
+    o.close();
+    EXPECT_FALSE(o.isOpen()) << o.what;
+    Seconds(1);
+  }
 }
 
 // Opaque pixels of a picture within band pixels of its edges.
