@@ -2,14 +2,19 @@
 // that raised the rank (once), the rank browser from the top bar's rank box, and a name typed
 // through the keyboard into the profile, stored and shown again after a restart of the scene; and
 // every rank badge the scene shows clear of its picture's edges. The browser and the profile put
-// the settings panel away when they open.
+// the settings panel away when they open. Last, the same typing from SDL's keyboard events through
+// the window loop's event pump.
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/render/SdlEventPump.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,6 +30,7 @@
 #include "game/progression/PromotionUI.h"
 #include "game/progression/RankCarousel.h"
 #include "support/ScenarioFixture.h"
+#include "support/SdlKeyboard.h"
 
 namespace {
 
@@ -215,6 +221,92 @@ TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart
   engine::GameObject* chip = eng.Find("Mission/HUD/UserProfilePanel/RankText");
   ASSERT_NE(chip, nullptr);
   EXPECT_EQ(chip->GetComponent<engine::Text>()->text(), "\uFE8E\uFEBF\uFEAD");
+}
+
+// SDL's video (its offscreen driver: no display needed) is up before the engine is made and goes
+// down after it, as in a window run: the UI's text input then listens to SDL's keyboard events.
+class SdlVideoOn {
+ protected:
+  SdlVideoOn() {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  ~SdlVideoOn() {
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool started_ = false;
+};
+
+// The real scene driven as the window loop drives it: every frame, the SDL event pump, then the
+// engine's step; taps and keys arrive as SDL events.
+class RanksInAWindow : protected SdlVideoOn, public Ranks {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(started_) << SDL_GetError();
+    Ranks::SetUp();
+  }
+  void WindowFrame() {
+    ASSERT_TRUE(pump.Pump());
+    Frame();
+  }
+  // A left click where the player sees the control (SDL counts window rows from the top).
+  void Click(const engine::Component* control) {
+    engine::Vec2 at;
+    ASSERT_TRUE(app::Autopilot::ScreenCentre(control, at)) << control->gameObject().name();
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = eng.input().screenHeight() - static_cast<int>(at.y);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    WindowFrame();
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    WindowFrame();
+  }
+  static void Type(const char* utf8) { test::PushSdlText(utf8); }
+  static void Press(SDL_Keycode key) { test::PushSdlKey(key); }
+
+  engine::SdlEventPump pump{eng, nullptr};
+};
+
+TEST_F(RanksInAWindow, PersianTypedOnTheWindowsKeyboardReachesTheNameFieldShaped) {
+  Play(0, 1);
+  for (int i = 0; i < 60; ++i) WindowFrame();
+  ProfileManager& profile = Profile();
+  engine::TextInput& keyboard = eng.GetSystem<engine::UiSystem>()->textInput();
+  Click(profile.openButton.get());
+  ASSERT_TRUE(profile.IsOpen());
+  EXPECT_FALSE(SDL_IsTextInputActive());  // no field has focus yet
+  Click(profile.nameInputField.get());
+  ASSERT_TRUE(profile.nameInputField->isFocused());
+  ASSERT_TRUE(keyboard.active());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  // "مهدی" as a keyboard sends it, a frame apart: two letters in one event (as an input method may
+  // send them), a Latin slip, a letter typed and taken back, a Persian digit.
+  for (const char* text : {"\u0645\u0647", "x", "\u062F", "\u0628"}) {
+    Type(text);
+    WindowFrame();
+  }
+  Press(SDLK_BACKSPACE);
+  WindowFrame();
+  for (const char* text : {"\u06CC", "\u06F3"}) {
+    Type(text);
+    WindowFrame();
+  }
+  EXPECT_EQ(profile.nameInputField->text(), "\u0645\u0647\u062F\u06CC");
+  // Drawn right to left, joined: ی isolated (د never joins on), د final, ه medial, م initial.
+  EXPECT_EQ(profile.visibleTypedText->text(), "\uFBFC\uFEAA\uFEEC\uFEE3");
+  // Enter saves it.
+  Press(SDLK_RETURN);
+  WindowFrame();
+  EXPECT_EQ(Save().GetString("Profile", "CommanderName", "<none>"), "\u0645\u0647\u062F\u06CC");
+  EXPECT_EQ(profile.displayNameText->text(), "\uFBFC\uFEAA\uFEEC\uFEE3");
+  Click(profile.closeButton.get());
+  EXPECT_FALSE(profile.IsOpen());
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace
