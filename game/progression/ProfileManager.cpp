@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/save/SaveManager.h"
 #include "game/text/PersianTextEngine.h"
 #include "game/text/Utf8.h"
@@ -42,7 +43,9 @@ std::string ProfileManager::PersianLettersOnly(std::string_view input) {
   while (pos < input.size()) {
     const size_t start = pos;
     const char32_t c = utf8::Decode(input, pos);
-    if ((c >= 0x0622 && c <= 0x06CC) || IsWhiteSpace(c)) out.append(input.substr(start, pos - start));
+    const bool arabicIndicDigit = c >= 0x0660 && c <= 0x0669;
+    if ((c >= 0x0622 && c <= 0x06CC && !arabicIndicDigit) || IsWhiteSpace(c))
+      out.append(input.substr(start, pos - start));
   }
   return out;
 }
@@ -76,6 +79,8 @@ void ProfileManager::OnEnable() {
 bool ProfileManager::IsOpen() const { return profilePanel && profilePanel->activeSelf(); }
 
 void ProfileManager::OpenProfile() {
+  // The profile takes the settings panel's place, as a tab does.
+  if (SettingsManager* settings = SettingsManager::Instance()) settings->CloseSettings();
   if (profilePanel) profilePanel->SetActive(true);
   LoadProfile();
 }

@@ -2,7 +2,8 @@
 // The commander's profile: the name the player types (Persian letters and white space only), the
 // rank title and the missions won. The input field holds the name in logical order and draws
 // nothing itself; the player reads the shaped copy in visibleTypedText, which also carries the
-// caret at the mirrored place, since the shaped copy runs in visual order.
+// caret at the mirrored place, since the shaped copy runs in visual order. Opening the profile
+// closes the settings panel.
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,9 @@ class ProfileManager : public engine::Component {
   bool IsOpen() const;
 
   // What the name field keeps of a text: the letters from U+0622 to U+06CC and white space, in
-  // their order; everything else goes (Latin letters, every digit outside that block, Persian
-  // digits, the zero-width non-joiner, punctuation, malformed bytes).
+  // their order; everything else goes (Latin letters, every digit: ASCII, the Arabic-Indic ones
+  // U+0660 to U+0669 inside that block, and the Persian ones; the zero-width non-joiner,
+  // punctuation, malformed bytes).
   static std::string PersianLettersOnly(std::string_view input);
   // White space as the name filter counts it: tab to carriage return, space, U+0085 and the
   // Unicode space, line and paragraph separators.

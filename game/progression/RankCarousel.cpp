@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menus/SettingsManager.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -64,6 +65,8 @@ engine::GameObject& RankCarousel::PanelObject() { return panel ? *panel : gameOb
 bool RankCarousel::IsOpen() const { return panel ? panel->activeSelf() : gameObject().activeSelf(); }
 
 void RankCarousel::OpenPanel() {
+  // The browser takes the settings panel's place, as a tab does.
+  if (SettingsManager* settings = SettingsManager::Instance()) settings->CloseSettings();
   PanelObject().SetActive(true);
   TakeStartPositions();
   const SaveManager* save = SaveManager::Instance();

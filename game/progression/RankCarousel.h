@@ -2,7 +2,8 @@
 // The rank browser: every rank in turn with its large badge, its title, whether the player holds it
 // and, for the ranks above, the missions still needed and the progress towards them. The two
 // arrows slide out of view at either end of the list (exponential smoothing, on real time). The
-// player's rank is taken when the panel opens and stays while browsing.
+// player's rank is taken when the panel opens and stays while browsing. Opening it closes the
+// settings panel.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,21 +1,36 @@
 // Ranks and the profile on the real main scene, headless: the promotion ceremony after the win
 // that raised the rank (once), the rank browser from the top bar's rank box, and a name typed
-// through the keyboard into the profile, stored and shown again after a restart of the scene.
+// through the keyboard into the profile, stored and shown again after a restart of the scene; and
+// every rank badge the scene shows clear of its picture's edges. The browser and the profile put
+// the settings panel away when they open. Last, the same typing from SDL's keyboard events through
+// the window loop's event pump.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/render/SdlEventPump.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiSystem.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/PromotionUI.h"
 #include "game/progression/RankCarousel.h"
 #include "support/ScenarioFixture.h"
+#include "support/SdlKeyboard.h"
 
 namespace {
 
@@ -24,6 +39,7 @@ using game::ProfileManager;
 using game::PromotionUI;
 using game::RankCarousel;
 using game::SaveManager;
+using game::SettingsManager;
 using scenario::GS;
 
 // "ﻩﺪﺷ ﺯﺎﺑ" (unlocked), as stored.
@@ -104,6 +120,74 @@ TEST_F(Ranks, TheTopBarsRankBoxOpensTheBrowserAndATabClosesIt) {
   EXPECT_FALSE(rc.IsOpen());
 }
 
+TEST_F(Ranks, TheRankBoxAndTheNameChipCloseTheSettingsPanelAsATabDoes) {
+  Play(0, 1);
+  Seconds(1);
+  SettingsManager& settings = *SettingsManager::Instance();
+  struct Opening {
+    const char* what;
+    engine::Button* button;
+    std::function<bool()> isOpen;
+    std::function<void()> close;
+  };
+  ProfileManager& profile = Profile();
+  const Opening openings[] = {
+      {"rank box", ButtonAt("MainMenu/TopBar/Profile"), [&] { return Carousel().IsOpen(); },
+       [&] { TapControl(Carousel().closeButton.get()); }},
+      {"name chip", profile.openButton.get(), [&] { return profile.IsOpen(); },
+       [&] { TapControl(profile.closeButton.get()); }},
+  };
+  for (const Opening& o : openings) {
+    TapControl(settings.settingsTabButton.get());
+    Seconds(1);  // slid in
+    ASSERT_TRUE(settings.IsPanelOpen()) << o.what;
+    ASSERT_TRUE(settings.settingsPanel->gameObject().activeSelf()) << o.what;
+    TapControl(o.button);
+    EXPECT_TRUE(o.isOpen()) << o.what;
+    EXPECT_FALSE(settings.IsPanelOpen()) << o.what;
+    Seconds(1);  // slid out, and put away
+    EXPECT_FALSE(settings.settingsPanel->gameObject().activeSelf()) << o.what;
+    EXPECT_TRUE(o.isOpen()) << o.what;
+    o.close();
+    EXPECT_FALSE(o.isOpen()) << o.what;
+    Seconds(1);
+  }
+}
+
+// Opaque pixels of a picture within band pixels of its edges.
+int OpaquePixelsNearTheEdges(const engine::Texture& texture, int band) {
+  const uint8_t* px = texture.pixels();
+  const int w = texture.width(), h = texture.height();
+  int opaque = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool nearEdge = x < band || y < band || x >= w - band || y >= h - band;
+      if (nearEdge && px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) ++opaque;
+    }
+  return opaque;
+}
+
+TEST_F(Ranks, EveryBadgeSitsInsideItsPictureWithAMargin) {
+  ASSERT_NE(game::EnergyManager::Instance(), nullptr);
+  ASSERT_NE(PromotionUI::Instance(), nullptr);
+  const std::pair<const char*, const std::vector<engine::AssetRef<engine::Sprite>>*> sets[] = {
+      {"top bar", &game::EnergyManager::Instance()->smallRankSprites},
+      {"rank browser", &Carousel().largeRankSprites},
+      {"promotion", &PromotionUI::Instance()->rankLargeSprites},
+  };
+  for (const auto& [where, badges] : sets) {
+    ASSERT_EQ(badges->size(), Save().rankTitles.size()) << where;
+    for (const auto& badge : *badges) {
+      ASSERT_TRUE(badge && badge->texture) << where << ": " << badge.path;
+      const engine::Texture& picture = *badge->texture;
+      // A thirty-second of the picture on every side stays clear: 3 pixels of 96, 16 of 512.
+      const int band = std::max(1, std::min(picture.width(), picture.height()) / 32);
+      EXPECT_EQ(OpaquePixelsNearTheEdges(picture, band), 0)
+          << where << ": " << badge.path << " (" << picture.width() << " x " << picture.height() << ")";
+    }
+  }
+}
+
 TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart) {
   Play(0, 1);
   Seconds(1);
@@ -137,6 +221,92 @@ TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart
   engine::GameObject* chip = eng.Find("Mission/HUD/UserProfilePanel/RankText");
   ASSERT_NE(chip, nullptr);
   EXPECT_EQ(chip->GetComponent<engine::Text>()->text(), "\uFE8E\uFEBF\uFEAD");
+}
+
+// SDL's video (its offscreen driver: no display needed) is up before the engine is made and goes
+// down after it, as in a window run: the UI's text input then listens to SDL's keyboard events.
+class SdlVideoOn {
+ protected:
+  SdlVideoOn() {
+    if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  ~SdlVideoOn() {
+    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  bool started_ = false;
+};
+
+// The real scene driven as the window loop drives it: every frame, the SDL event pump, then the
+// engine's step; taps and keys arrive as SDL events.
+class RanksInAWindow : protected SdlVideoOn, public Ranks {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(started_) << SDL_GetError();
+    Ranks::SetUp();
+  }
+  void WindowFrame() {
+    ASSERT_TRUE(pump.Pump());
+    Frame();
+  }
+  // A left click where the player sees the control (SDL counts window rows from the top).
+  void Click(const engine::Component* control) {
+    engine::Vec2 at;
+    ASSERT_TRUE(app::Autopilot::ScreenCentre(control, at)) << control->gameObject().name();
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = eng.input().screenHeight() - static_cast<int>(at.y);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    WindowFrame();
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    WindowFrame();
+  }
+  static void Type(const char* utf8) { test::PushSdlText(utf8); }
+  static void Press(SDL_Keycode key) { test::PushSdlKey(key); }
+
+  engine::SdlEventPump pump{eng, nullptr};
+};
+
+TEST_F(RanksInAWindow, PersianTypedOnTheWindowsKeyboardReachesTheNameFieldShaped) {
+  Play(0, 1);
+  for (int i = 0; i < 60; ++i) WindowFrame();
+  ProfileManager& profile = Profile();
+  engine::TextInput& keyboard = eng.GetSystem<engine::UiSystem>()->textInput();
+  Click(profile.openButton.get());
+  ASSERT_TRUE(profile.IsOpen());
+  EXPECT_FALSE(SDL_IsTextInputActive());  // no field has focus yet
+  Click(profile.nameInputField.get());
+  ASSERT_TRUE(profile.nameInputField->isFocused());
+  ASSERT_TRUE(keyboard.active());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  // "مهدی" as a keyboard sends it, a frame apart: two letters in one event (as an input method may
+  // send them), a Latin slip, a letter typed and taken back, a Persian digit.
+  for (const char* text : {"\u0645\u0647", "x", "\u062F", "\u0628"}) {
+    Type(text);
+    WindowFrame();
+  }
+  Press(SDLK_BACKSPACE);
+  WindowFrame();
+  for (const char* text : {"\u06CC", "\u06F3"}) {
+    Type(text);
+    WindowFrame();
+  }
+  EXPECT_EQ(profile.nameInputField->text(), "\u0645\u0647\u062F\u06CC");
+  // Drawn right to left, joined: ی isolated (د never joins on), د final, ه medial, م initial.
+  EXPECT_EQ(profile.visibleTypedText->text(), "\uFBFC\uFEAA\uFEEC\uFEE3");
+  // Enter saves it.
+  Press(SDLK_RETURN);
+  WindowFrame();
+  EXPECT_EQ(Save().GetString("Profile", "CommanderName", "<none>"), "\u0645\u0647\u062F\u06CC");
+  EXPECT_EQ(profile.displayNameText->text(), "\uFBFC\uFEAA\uFEEC\uFEE3");
+  Click(profile.closeButton.get());
+  EXPECT_FALSE(profile.IsOpen());
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace

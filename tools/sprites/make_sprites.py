@@ -8,6 +8,9 @@ Ranks/RankLarge<i>.png, 512 px, for the rank browser and the promotion, shown up
 tall on a 1080-wide screen). Each rank rises in
 grandeur over the one below: metal (bronze, silver, gold, then a white-gold), chevrons, then
 stars, a laurel wreath, wings and rays. The small size drops the fine strokes that would blur.
+Every badge keeps clear of its picture's edges (at least 5 of the 100 units on every side: the
+wreath closes under the shield's tip, the wings and the rays end inside), so none is cut off
+where it is shown; a test of the ranks scene checks each picture's border.
 
 Menu controls: the three looks of a challenge's claim button, the energy bolt and one lit segment
 of the energy bar, and the soft spark of the promotion's fireworks (white: each emitter tints
@@ -66,47 +69,83 @@ def chevron(y, w, h, fill, stroke, sw):
     return f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round"/>'
 
 
-def laurel(side, metal, fine):
-    # A branch of leaves hugging the lower half of the badge, from the bottom up the side.
+# The ornamented ranks (wreath and up) carry their shield higher, so that the wreath's branches
+# close under its tip; the wings spring from its shoulders where they are.
+LIFT = 4
+
+
+def leaf(bx, by, dx, dy, length, width, fill, stroke, sw=0.8):
+    # A pointed leaf (or feather) from its base (bx, by) along the unit direction (dx, dy).
+    nx, ny = -dy, dx
+    tx, ty = bx + dx * length, by + dy * length
+    mx, my = bx + dx * length * 0.5, by + dy * length * 0.5
+    d = (f"M{bx:.2f},{by:.2f} Q{mx + nx * width:.2f},{my + ny * width:.2f} {tx:.2f},{ty:.2f} "
+         f"Q{mx - nx * width:.2f},{my - ny * width:.2f} {bx:.2f},{by:.2f} Z")
+    return f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round"/>'
+
+
+def laurel(side, metal, fine, a1):
+    # A branch hugging the shield, from under its tip up the side to the angle a1 (degrees round
+    # (50, 50), 180 at the middle of the side): a stem on that arc, leaves in pairs along it (one
+    # tipped outwards, one inwards), a leaf at its end.
     dark, mid, light = metal
-    out = []
-    leaves = 7 if fine else 4
-    for k in range(leaves):
-        a = math.radians(100 + k * (110 / (leaves - 1)))
-        r = 42
-        x = 50 + side * -r * math.cos(a)
-        y = 54 + r * math.sin(a)
-        # Along the branch, tipped outwards.
-        rot = side * (math.degrees(a) - 90) + side * 25
-        rx, ry = (3.4, 7.5) if fine else (4.5, 9)
-        out.append(f'<ellipse cx="{x:.2f}" cy="{y:.2f}" rx="{rx}" ry="{ry}" transform="rotate({rot:.1f} {x:.2f} {y:.2f})" '
-                   f'fill="{mid}" stroke="{dark}" stroke-width="1"/>')
+    r = 37
+    a0 = 100
+    pairs = (7 if fine else 4) if a1 > 200 else (6 if fine else 3)
+    length, width = (10, 3.3) if fine else (12, 4.2)
+
+    def at(deg):
+        a = math.radians(deg)
+        return 50 + side * -r * math.cos(a), 50 + r * math.sin(a)
+
+    def towards_end(deg):
+        # The stem's direction at deg, running up the branch.
+        a = math.radians(deg)
+        return side * math.sin(a), math.cos(a)
+
+    x0, y0 = at(a0)
+    x1, y1 = at(a1)
+    sweep = 1 if side < 0 else 0
+    out = [f'<path d="M{x0:.2f},{y0:.2f} A{r},{r} 0 0 {sweep} {x1:.2f},{y1:.2f}" fill="none" stroke="{dark}" '
+           f'stroke-width="{1.4 if fine else 2.2}" stroke-linecap="round"/>']
+    for k in range(pairs):
+        deg = a0 + 4 + k * (a1 - a0 - 12) / (pairs - 1)
+        bx, by = at(deg)
+        tx, ty = towards_end(deg)
+        # Outwards is away from the circle's centre.
+        ox, oy = (bx - 50) / r, (by - 50) / r
+        for lean in (0.55, -0.45):
+            dx, dy = tx + ox * lean, ty + oy * lean
+            n = math.hypot(dx, dy)
+            out.append(leaf(bx, by, dx / n, dy / n, length, width, mid, dark))
+    tx, ty = towards_end(a1)
+    out.append(leaf(x1, y1, tx, ty, length, width, mid, dark))
     return "".join(out)
 
 
-def wings(metal, fine):
+def wings(metal, fine, cy):
+    # A fan of feathers on either side, spread out and up from behind the shield's shoulders.
     dark, mid, light = metal
     out = []
+    feathers = [(6, 19), (22, 21), (38, 23), (54, 24)] if fine else [(10, 19), (32, 22), (54, 24)]
     for side in (-1, 1):
-        feathers = 4 if fine else 3
-        for k in range(feathers):
-            length = 30 - k * 5
-            y = 30 + k * 7
-            x0 = 50 + side * 24
-            x1 = x0 + side * length
-            d = f"M{x0:.1f},{y:.1f} Q{(x0 + x1) / 2:.1f},{y - 9:.1f} {x1:.1f},{y - 4:.1f} Q{(x0 + x1) / 2:.1f},{y + 3:.1f} {x0:.1f},{y + 6:.1f} Z"
-            out.append(f'<path d="{d}" fill="url(#metal)" stroke="{dark}" stroke-width="1.2"/>')
+        bx, by = 50 + side * 24, cy - 14
+        for deg, length in feathers:
+            a = math.radians(deg)
+            out.append(leaf(bx, by, side * math.cos(a), -math.sin(a), length, 4.6 if fine else 5.5,
+                            "url(#metal)", dark, 1.2))
     return "".join(out)
 
 
 def rays(metal, fine):
+    # A sunburst behind everything, round the picture's centre.
     dark, mid, light = metal
     n = 24 if fine else 12
     out = []
     for k in range(n):
         a = 2 * math.pi * k / n
         a2 = a + math.pi / n * 0.55
-        r0, r1 = 30, 49
+        r0, r1 = 28, 43
         p = [(50 + r0 * math.cos(a), 50 + r0 * math.sin(a)), (50 + r1 * math.cos((a + a2) / 2), 50 + r1 * math.sin((a + a2) / 2)),
              (50 + r0 * math.cos(a2 + 0.12), 50 + r0 * math.sin(a2 + 0.12))]
         out.append('<polygon points="' + " ".join(f"{x:.2f},{y:.2f}" for x, y in p) + f'" fill="{light}" opacity="0.55"/>')
@@ -117,6 +156,7 @@ def badge_svg(rank, fine):
     metal, chevrons, stars, wreath, wing, ray, field = RANKS[rank]
     dark, mid, light = metal
     sw = 1.2 if fine else 2.0
+    lift = LIFT if wreath else 0
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">',
              "<defs>", gradient("metal", metal),
              f'<radialGradient id="field" cx="0.5" cy="0.35" r="0.7"><stop offset="0" stop-color="{field}" stop-opacity="1"/>'
@@ -124,9 +164,12 @@ def badge_svg(rank, fine):
     if ray:
         parts.append(rays(metal, fine))
     if wing:
-        parts.append(wings(metal, fine))
-    # The shield: a rounded heater shape with a metal rim, bigger for the higher ranks.
-    s = 0.78 + 0.03 * rank
+        parts.append(wings(metal, fine, 50 - lift))
+    if lift:
+        parts.append(f'<g transform="translate(0 {-lift})">')
+    # The shield: a rounded heater shape with a metal rim, bigger for the higher ranks (up to the
+    # size that leaves the wreath room inside the margin).
+    s = min(0.78 + 0.03 * rank, 0.90)
     def sx(x): return 50 + (x - 50) * s
     def sy(y): return 50 + (y - 50) * s
     shield = (f"M{sx(18):.2f},{sy(14):.2f} L{sx(82):.2f},{sy(14):.2f} L{sx(82):.2f},{sy(50):.2f} "
@@ -138,9 +181,6 @@ def badge_svg(rank, fine):
     inner = (f"M{ix(18):.2f},{iy(14):.2f} L{ix(82):.2f},{iy(14):.2f} L{ix(82):.2f},{iy(50):.2f} "
              f"Q{ix(82):.2f},{iy(78):.2f} {ix(50):.2f},{iy(92):.2f} Q{ix(18):.2f},{iy(78):.2f} {ix(18):.2f},{iy(50):.2f} Z")
     parts.append(f'<path d="{inner}" fill="url(#field)"/>')
-    if wreath:
-        parts.append(laurel(-1, metal, fine))
-        parts.append(laurel(1, metal, fine))
     # Stars across the top of the field, chevrons below.
     if stars:
         r = 9 if stars == 1 else (8 if stars == 2 else 7.5)
@@ -160,6 +200,13 @@ def badge_svg(rank, fine):
     if fine:
         # A thin highlight along the rim's top.
         parts.append(f'<path d="M{sx(22):.2f},{sy(17):.2f} L{sx(78):.2f},{sy(17):.2f}" stroke="{light}" stroke-width="1" opacity="0.8"/>')
+    if lift:
+        parts.append("</g>")
+    if wreath:
+        # Up the sides; under wings, the lower half only.
+        a1 = 190 if wing else 208
+        parts.append(laurel(-1, metal, fine, a1))
+        parts.append(laurel(1, metal, fine, a1))
     parts.append("</svg>")
     return "".join(parts)
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/ui/TextInput.h"
+#include "support/SdlKeyboard.h"
 
 namespace {
 
@@ -19,18 +19,8 @@ class Keyboard : public ::testing::Test {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-  static void Type(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-    SDL_PushEvent(&e);
-  }
-  static void Press(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-  }
+  static void Type(const char* utf8) { test::PushSdlText(utf8); }
+  static void Press(SDL_Keycode key) { test::PushSdlKey(key); }
 };
 
 TEST_F(Keyboard, PersianTypedInTheWindowReachesTheFocusedFieldInOrder) {
