@@ -7,7 +7,12 @@
 #include <string>
 
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -18,6 +23,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/garage/UpgradeManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/mission/CameraFollow.h"
 #include "game/mission/drones/DroneBody.h"
 #include "game/progression/ChallengeManager.h"
 #include "support/ScenarioFixture.h"
@@ -385,6 +391,86 @@ TEST_F(Garage, TheDroneStandsInTheHangarWhileTheGarageIsOpen) {
   EXPECT_FALSE(hangar->IsDroneParked());
   EXPECT_LT(glm::distance(ctl->transform().position(), start), 1e-3f);
   EXPECT_EQ(Body()->myDroneID, 0);  // the chosen one again
+}
+
+// A rectangle on the screen, in pixels.
+struct ScreenBox {
+  engine::Vec2 min{1e30f}, max{-1e30f};
+  void Add(engine::Vec2 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+// Where a control of the garage panel is on the screen, moved sideways by dx UI units.
+ScreenBox OnScreen(const engine::RectTransform& r, float dx = 0) {
+  engine::Vec2 corners[4];
+  r.GetCanvasCorners(corners);
+  ScreenBox b;
+  for (const engine::Vec2& c : corners) b.Add((c + engine::Vec2(dx, 0)) * r.canvas()->scaleFactor());
+  return b;
+}
+
+// Every corner of every shown mesh of the drone's body, as the main camera shows it.
+ScreenBox ModelOnScreen(engine::Engine& eng, const DroneController& drone) {
+  const engine::Camera* camera = engine::Camera::Main(eng);
+  ScreenBox b;
+  for (const auto* r : drone.currentActiveBody->GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh* m = r->filter() ? r->filter()->GetMesh() : nullptr;
+    if (!m || !r->enabled()) continue;
+    for (int i = 0; i < 8; ++i) {
+      const engine::Vec3 local((i & 1 ? m->boundsMax() : m->boundsMin()).x,
+                               (i & 2 ? m->boundsMax() : m->boundsMin()).y,
+                               (i & 4 ? m->boundsMax() : m->boundsMin()).z);
+      const engine::Vec3 s = camera->WorldToScreenPoint(r->transform().TransformPoint(local));
+      EXPECT_GT(s.z, 0) << r->gameObject().name() << " is behind the camera";
+      b.Add({s.x, s.y});
+    }
+  }
+  return b;
+}
+
+TEST_F(Garage, EveryModelStaysBetweenTheNameTheArrowsAndThePriceAtEveryOrbitAngle) {
+  struct Angle {
+    float pitch, yaw;
+  };
+  const Angle angles[] = {{20, 45}, {5, 45}, {60, 45}, {20, 0}, {20, 90}, {5, 135}, {60, 200}, {35, 300}};
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    eng.input().SetScreenSize(width, height);
+    OpenGarage(0, 1);
+    auto* follow = engine::Camera::Main(eng)->GetComponent<game::CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    // The free part: under the name box, above the price box, between the arrows where they show.
+    engine::GameObject& panel = G().gameObject();
+    const float info =
+        OnScreen(*panel.transform().Find("Info")->gameObject().GetComponent<engine::RectTransform>()).min.y;
+    const float purchase =
+        OnScreen(*panel.transform().Find("Purchase")->gameObject().GetComponent<engine::RectTransform>())
+            .max.y;
+    const float left =
+        OnScreen(*G().prevButtonParent, G().prevShownX - G().prevButtonParent->anchoredPosition.x).max.x;
+    const float right =
+        OnScreen(*G().nextButtonParent, G().nextShownX - G().nextButtonParent->anchoredPosition.x).min.x;
+    for (int index = 0; index < static_cast<int>(G().allDrones.size()); ++index) {
+      while (G().currentIndex < index) G().NextDrone();
+      for (const Angle& a : angles) {
+        follow->currentOrbitY = a.pitch;
+        follow->currentOrbitX = a.yaw;
+        Seconds(0.3f);
+        SCOPED_TRACE(::testing::Message() << width << "x" << height << ", model " << index << ", pitch "
+                                          << a.pitch << ", yaw " << a.yaw);
+        const ScreenBox model = ModelOnScreen(eng, *ctl);
+        EXPECT_GE(model.min.x, left);
+        EXPECT_LE(model.max.x, right);
+        EXPECT_GE(model.min.y, purchase);
+        EXPECT_LE(model.max.y, info);
+        // Not lost in it either: from the opening angle it spans half the width or the height.
+        if (&a == &angles[0])
+          EXPECT_TRUE(model.max.x - model.min.x >= 0.5f * (right - left) ||
+                      model.max.y - model.min.y >= 0.5f * (info - purchase));
+      }
+    }
+  }
 }
 
 TEST_F(Garage, TheAutopilotBuysTheNextModelFliesItAndUpgradesItBetweenMissions) {

@@ -187,6 +187,10 @@ std::string MakeGarage() {
   // The description is stored in visual order: wrapped lines are stacked so they read from the top.
   y.Raw(y.Pad(4) + "  rightToLeftLines: true\n");
   y.End();
+  // The open middle between the name, the arrows and the price: the hangar fits the model on
+  // display inside it.
+  y.Begin("ModelFrame");
+  y.Rect("[0.5, 1]", "[0, -885]", "[740, 480]");
   // The browse arrows, in containers that slide off the sides.
   for (const auto& [name, anchor, x, glyph] : {std::tuple{"PrevArrow", "[0, 1]", "-300", "\u25C0"},
                                                std::tuple{"NextArrow", "[1, 1]", "300", "\u25B6"}}) {
