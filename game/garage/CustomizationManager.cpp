@@ -233,22 +233,30 @@ void CustomizationManager::OnEquipClicked() {
 }
 
 void CustomizationManager::WriteState(engine::JsonWriter& w) const {
-  w.BeginObject();
-  w.Field("droneID", activeDroneID);
-  w.Field("category", currentActiveCategory);
-  w.Field("partIndex", currentPartIndex);
+  // Written whether the panel is open or not (its component may not even have started): closed,
+  // it works on no model and no category.
+  const bool open = gameObject().activeInHierarchy();
+  const bool chosen = open && !currentActiveCategory.empty();
   const SaveManager* save = SaveManager::Instance();
-  w.Field("equipped", save && !currentActiveCategory.empty()
-                          ? save->GetEquippedPart(activeDroneID, currentActiveCategory)
-                          : 0);
+  w.BeginObject();
+  w.Field("open", open);
+  w.Key("droneID");
+  open ? w.Int(activeDroneID) : w.Null();
+  w.Key("category");
+  chosen ? w.String(currentActiveCategory) : w.Null();
+  w.Key("partIndex");
+  chosen ? w.Int(currentPartIndex) : w.Null();
+  w.Key("equipped");
+  chosen&& save ? w.Int(save->GetEquippedPart(activeDroneID, currentActiveCategory)) : w.Null();
   w.Key("categories").BeginArray();
-  for (const PartCategoryButton& entry : categoryButtons)
-    if (entry.buttonObj && entry.buttonObj->activeSelf()) w.String(entry.categoryID);
+  if (open)
+    for (const PartCategoryButton& entry : categoryButtons)
+      if (entry.buttonObj && entry.buttonObj->activeSelf()) w.String(entry.categoryID);
   w.EndArray();
-  w.Field("priceText",
-          buyButton && buyButton->activeSelf() && partPriceText ? partPriceText->text() : std::string());
-  w.Field("buyShown", buyButton && buyButton->activeSelf());
-  w.Field("equipShown", equipButton && equipButton->activeSelf());
+  const bool buyShown = open && buyButton && buyButton->activeSelf();
+  w.Field("priceText", buyShown && partPriceText ? partPriceText->text() : std::string());
+  w.Field("buyShown", buyShown);
+  w.Field("equipShown", open && equipButton && equipButton->activeSelf());
   w.EndObject();
 }
 

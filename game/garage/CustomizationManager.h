@@ -86,6 +86,9 @@ class CustomizationManager : public engine::Component, public engine::SingleInst
   // split by ","; names match with white space trimmed and letter case ignored.
   static bool Offers(const std::vector<std::string>& customizableCategories, std::string_view categoryID);
 
+  // The panel for the state dump: open or not, the model, the category and the part model on
+  // display (null while closed or with no category chosen), the category buttons shown, the price
+  // and the buy / equip buttons.
   void WriteState(engine::JsonWriter& w) const;
 
  private:

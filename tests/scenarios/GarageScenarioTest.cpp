@@ -346,6 +346,31 @@ TEST_F(Garage, SteppingThroughThePartsOfACategory) {
   EXPECT_EQ(Save().GetEquippedPart(0, "Wings"), 0);
 }
 
+TEST_F(Garage, TheStateDumpCarriesThePartPanelOpenOrNot) {
+  const std::string closed =
+      "\"customization\":{\"open\":false,\"droneID\":null,\"category\":null,\"partIndex\":null,"
+      "\"equipped\":null,\"categories\":[],\"priceText\":\"\",\"buyShown\":false,\"equipShown\":false}";
+  OpenGarage(0, 1);
+  // Never opened in this run.
+  EXPECT_NE(eng.DumpState().find(closed), std::string::npos) << eng.DumpState();
+  CustomizationManager& c = OpenCustomization();
+  EXPECT_NE(eng.DumpState().find("\"customization\":{\"open\":true,\"droneID\":0,\"category\":null,"
+                                 "\"partIndex\":null,\"equipped\":null,"),
+            std::string::npos)
+      << eng.DumpState();
+  c.SelectCategory("Wings", "بال ها");
+  c.NextPart();
+  EXPECT_NE(eng.DumpState().find(
+                "\"customization\":{\"open\":true,\"droneID\":0,\"category\":\"Wings\",\"partIndex\":1,"
+                "\"equipped\":0,\"categories\":[\"Body\",\"Engine\",\"Head\",\"Proppler\",\"Wing-Middle\","
+                "\"Wings\",\"Flaps\"],\"priceText\":\"" +
+                kCoins + " \u06F5\u06F0\u06F0\",\"buyShown\":true,\"equipShown\":false}"),
+            std::string::npos)
+      << eng.DumpState();
+  TapControl(G().closeCustomizationButton.get());
+  EXPECT_NE(eng.DumpState().find(closed), std::string::npos) << eng.DumpState();
+}
+
 TEST_F(Garage, BuyingPartModelOneUnlocksEquipsAndCountsFiveHundredSpent) {
   OpenGarage(0, 1, 700, 10);
   CountCoinsSpent();
