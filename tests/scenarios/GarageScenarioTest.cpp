@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/feedback/AudioManager.h"
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/DroneSpecsUI.h"
 #include "game/garage/GarageHangar.h"
@@ -204,6 +206,30 @@ TEST_F(Garage, UpgradePricesRunFromEightHundredCoinsToMaxAndOnlyCoinStepsCountAs
   EXPECT_EQ(Save().GetUpgradeLevel(0, "Engine"), 6);
   // The other two attributes are untouched.
   EXPECT_EQ(up.fuelPriceText->text(), kCoins + " \u06F8\u06F0\u06F0");
+}
+
+TEST_F(Garage, APressAtTheMaximumLevelPlaysTheErrorSoundAndBuysNothing) {
+  OpenGarage(0, 1, 10000, 200);
+  for (int i = 0; i < 5; ++i) Save().UpgradeAttribute(0, "Battery");
+  G().RefreshToEquippedDrone();
+  UpgradeManager& up = *UpgradeManager::Instance();
+  ASSERT_EQ(up.fuelPriceText->text(), "MAX");
+  EXPECT_FALSE(up.fuelBtn->interactable);
+  engine::AudioSource& sfx = *game::AudioManager::Instance()->sfxSource;
+  sfx.Stop();
+  ASSERT_FALSE(sfx.isPlaying());
+  up.UpgradeBattery();  // a press that still arrives
+  EXPECT_TRUE(sfx.isPlaying());
+  EXPECT_EQ(Save().GetUpgradeLevel(0, "Battery"), 6);
+  EXPECT_EQ(Save().coins, 10000);
+  EXPECT_EQ(Save().diamonds, 200);
+  // What sounded is the error clip: without it the same press is silent.
+  sfx.Stop();
+  const auto errorClip = game::AudioManager::Instance()->errorSound;
+  game::AudioManager::Instance()->errorSound = {};
+  up.UpgradeBattery();
+  EXPECT_FALSE(sfx.isPlaying());
+  game::AudioManager::Instance()->errorSound = errorClip;
 }
 
 TEST_F(Garage, BarsShowTheCatalogueBasesPlusTheLevels) {
@@ -496,6 +522,61 @@ TEST_F(Garage, EveryModelStaysBetweenTheNameTheArrowsAndThePriceAtEveryOrbitAngl
       }
     }
   }
+}
+
+TEST_F(Garage, TheCameraOrbitsTheHangarsPivotUnderTheFinger) {
+  OpenGarage(0, 1);
+  engine::Camera* camera = engine::Camera::Main(eng);
+  auto* follow = camera->GetComponent<game::CameraFollow>();
+  auto* hangar = game::GarageHangar::Instance();
+  ASSERT_NE(follow, nullptr);
+  ASSERT_NE(hangar, nullptr);
+  // The pivot is the hangar's own.
+  ASSERT_TRUE(hangar->orbitPivot);
+  EXPECT_EQ(follow->garageOrbitTarget.get(), hangar->orbitPivot.get());
+  EXPECT_EQ(hangar->orbitPivot->transform().parent(), &hangar->transform());
+  // Where the camera stands for an orbit yaw and pitch: orbitDistance back from the pivot along
+  // the view (-sin yaw cos pitch, sin pitch, -cos yaw cos pitch), looking 0.5 above the pivot.
+  auto expectOrbit = [&](engine::Vec3 back) {
+    const engine::Vec3 p = hangar->orbitPivot->transform().position();
+    const engine::Vec3 at = camera->transform().position();
+    EXPECT_LT(glm::distance(at, p + follow->orbitDistance * back), 1e-2f);
+    EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(p + engine::Vec3(0, 0.5f, 0) - at)),
+              0.99999f);
+  };
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(follow->currentOrbitX, 45);
+  EXPECT_FLOAT_EQ(follow->currentOrbitY, 20);
+  expectOrbit({-0.66446f, 0.34202f, -0.66446f});  // yaw 45, pitch 20
+
+  // A drag 90 pixels right and 20 up: yaw + 90 x 0.1 x 5, pitch - 20 x 0.1 x 5.
+  eng.input().PointerDown(0, {540, 1000});
+  Frame();
+  eng.input().PointerMove(0, {630, 1020});
+  Frame();
+  eng.input().PointerUp(0, {630, 1020});
+  Frame();
+  EXPECT_FLOAT_EQ(follow->currentOrbitX, 90);
+  EXPECT_FLOAT_EQ(follow->currentOrbitY, 10);
+  Seconds(0.5f);
+  expectOrbit({-0.98481f, 0.17365f, 0});  // yaw 90, pitch 10
+
+  // Far down: the pitch stops at 60.
+  eng.input().PointerDown(0, {540, 1200});
+  Frame();
+  eng.input().PointerMove(0, {540, 800});
+  Frame();
+  eng.input().PointerUp(0, {540, 800});
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(follow->currentOrbitY, 60);
+  expectOrbit({-0.5f, 0.86603f, 0});  // yaw 90, pitch 60
+
+  // Away and back: the orbit opens at yaw 45 again.
+  MenuManager::Instance()->OpenPanel(MenuManager::kPlayPanel);
+  Frame();
+  MenuManager::Instance()->OpenPanel(MenuManager::kGaragePanel);
+  Frame();
+  EXPECT_FLOAT_EQ(follow->currentOrbitX, 45);
 }
 
 TEST_F(Garage, TheAutopilotBuysTheNextModelFliesItAndUpgradesItBetweenMissions) {
