@@ -2,7 +2,7 @@
 // browse arrows, the price with the buy / choose / chosen buttons, the upgrade panel (three bars
 // and price buttons) and the part customisation panel (category buttons, part arrows, price and
 // buy / equip buttons), every Persian label shaped by the game's own shaper. The flags come from
-// flags/ (make_flags.sh), the hangar and the part models are written by make_parts.py.
+// flags/ (make_flags.sh), the hangar and the part models are written by make_garage_models.py.
 //
 //   make_garage_content ASSETS_DIR
 #include <cstdio>
