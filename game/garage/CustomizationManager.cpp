@@ -56,7 +56,8 @@ void CustomizationManager::Reflect(engine::TypeBuilder<CustomizationManager>& t)
       .Field("leftVisibleX", &CustomizationManager::leftVisibleX)
       .Field("rightHiddenX", &CustomizationManager::rightHiddenX)
       .Field("rightVisibleX", &CustomizationManager::rightVisibleX)
-      .Field("animationDuration", &CustomizationManager::animationDuration);
+      .Field("animationDuration", &CustomizationManager::animationDuration)
+      .Field("chosenCategoryColors", &CustomizationManager::chosenCategoryColors);
 }
 
 void CustomizationManager::Awake() {
@@ -65,6 +66,10 @@ void CustomizationManager::Awake() {
   if (rightModelBtnRect) Bind(&rightModelBtnRect->gameObject(), [this] { NextPart(); });
   Bind(buyButton.get(), [this] { OnBuyClicked(); });
   Bind(equipButton.get(), [this] { OnEquipClicked(); });
+  for (const PartCategoryButton& entry : categoryButtons) {
+    const auto* button = entry.buttonObj ? entry.buttonObj->GetComponent<engine::Button>() : nullptr;
+    ownColors_.push_back(button ? button->colors : engine::ColorBlock{});
+  }
 }
 
 void CustomizationManager::Start() {
@@ -150,10 +155,23 @@ void CustomizationManager::ResetPanelUI() {
   if (partPriceText) partPriceText->SetText("");
   garage_ui::Show(buyButton.get(), false);
   garage_ui::Show(equipButton.get(), false);
+  ShowChosenCategory();
+}
+
+void CustomizationManager::ShowChosenCategory() {
+  for (size_t i = 0; i < categoryButtons.size() && i < ownColors_.size(); ++i) {
+    const PartCategoryButton& entry = categoryButtons[i];
+    auto* button = entry.buttonObj ? entry.buttonObj->GetComponent<engine::Button>() : nullptr;
+    if (!button) continue;
+    const bool chosen = !currentActiveCategory.empty() && entry.categoryID == currentActiveCategory;
+    button->colors = chosen ? chosenCategoryColors : ownColors_[i];
+    button->ApplyStateNow();
+  }
 }
 
 void CustomizationManager::SelectCategory(const std::string& catID, const std::string& persianName) {
   currentActiveCategory = catID;
+  ShowChosenCategory();
   if (partCategoryText) partCategoryText->SetText(PersianTextEngine::Fix(persianName));
   const SaveManager* save = SaveManager::Instance();
   currentPartIndex = save ? std::clamp(save->GetEquippedPart(activeDroneID, catID), 0, kPartModels - 1) : 0;

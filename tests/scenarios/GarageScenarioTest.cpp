@@ -335,6 +335,32 @@ TEST_F(Garage, TheCategoryButtonsAreTheModelsOwn) {
   EXPECT_EQ(shown(), "Body Head ");
 }
 
+TEST_F(Garage, TheChosenCategoryButtonLooksApartFromTheOthers) {
+  OpenGarage(0, 1);
+  CustomizationManager& c = OpenCustomization();
+  // The tint each category button shows now, by category.
+  auto tints = [&] {
+    Frame();
+    std::vector<engine::Color> out;
+    for (const auto& b : c.categoryButtons)
+      out.push_back(b.buttonObj->GetComponent<engine::Button>()->targetGraphic->tint());
+    return out;
+  };
+  const engine::Color grey(0.22f, 0.24f, 0.26f, 1), gold(0.55f, 0.45f, 0.25f, 1);
+  for (const engine::Color& t : tints()) EXPECT_EQ(t, grey);                   // none chosen yet
+  TapControl(c.categoryButtons[5].buttonObj->GetComponent<engine::Button>());  // Wings
+  ASSERT_EQ(c.currentActiveCategory, "Wings");
+  std::vector<engine::Color> now = tints();
+  for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], i == 5 ? gold : grey) << i;
+  TapControl(c.categoryButtons[1].buttonObj->GetComponent<engine::Button>());  // Engine
+  now = tints();
+  for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], i == 1 ? gold : grey) << i;
+  // Closed and opened again, no category is chosen.
+  TapControl(G().closeCustomizationButton.get());
+  OpenCustomization();
+  for (const engine::Color& t : tints()) EXPECT_EQ(t, grey);
+}
+
 TEST_F(Garage, SteppingThroughThePartsOfACategory) {
   OpenGarage(0, 1);
   CustomizationManager& c = OpenCustomization();

@@ -264,7 +264,8 @@ std::string MakeGarage() {
     << y.Pad(4) << "  leftHiddenX: -300\n"
     << y.Pad(4) << "  leftVisibleX: 80\n"
     << y.Pad(4) << "  rightHiddenX: 300\n"
-    << y.Pad(4) << "  rightVisibleX: -80\n";
+    << y.Pad(4) << "  rightVisibleX: -80\n"
+    << y.Pad(4) << "  chosenCategoryColors: " << kGoldButton << "\n";
   y.Children();
   y.Begin("CategoryTitle");
   y.Rect("[1, 1]", "[-330, -45]", "[620, 70]");
