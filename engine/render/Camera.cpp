@@ -38,11 +38,18 @@ int Camera::pixelWidth() const { return std::max(1, const_cast<Camera*>(this)->i
 int Camera::pixelHeight() const { return std::max(1, const_cast<Camera*>(this)->input().screenHeight()); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
+namespace {
+
+// Camera space is left-handed like the world: +Z looks ahead. Scale is ignored.
+Mat4 WorldToCamera(const Vec3& position, const Quat& rotation) {
+  return glm::inverse(glm::translate(Mat4(1), position) * glm::mat4_cast(rotation));
+}
+
+}  // namespace
+
 Mat4 Camera::worldToCameraMatrix() const {
-  // Camera space is left-handed like the world: +Z looks ahead. Scale is ignored.
   Transform& t = transform();
-  Mat4 world = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
-  return glm::inverse(world);
+  return WorldToCamera(t.position(), t.rotation());
 }
 
 Mat4 Camera::projectionMatrix() const {
@@ -53,17 +60,30 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  Vec4 view = worldToCameraMatrix() * Vec4(world, 1);
-  Vec4 clip = projectionMatrix() * view;
+  return ViewportPointFrom(worldToCameraMatrix(), projectionMatrix(), world);
+}
+
+Vec3 Camera::ViewportPointFrom(const Mat4& worldToCamera, const Mat4& projection, const Vec3& world) const {
+  Vec4 view = worldToCamera * Vec4(world, 1);
+  Vec4 clip = projection * view;
   // Behind the camera, w is negative and the point mirrors through the centre, as phone engines
   // report it; callers test z.
   float w = std::abs(clip.w) < 1e-7f ? 1e-7f : clip.w;
   return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  Vec3 v = WorldToViewportPoint(world);
+Vec3 Camera::ToScreen(const Vec3& v) const {
   return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const { return ToScreen(WorldToViewportPoint(world)); }
+
+void Camera::WorldToScreenPointsFrom(const Vec3& position, const Quat& rotation, std::span<const Vec3> world,
+                                     std::span<Vec3> out) const {
+  const Mat4 view = WorldToCamera(position, rotation);
+  const Mat4 projection = projectionMatrix();
+  for (size_t i = 0; i < world.size() && i < out.size(); ++i)
+    out[i] = ToScreen(ViewportPointFrom(view, projection, world[i]));
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {

@@ -2,6 +2,8 @@
 // A perspective camera. Cameras draw in ascending depth; the last one drawn is on top. The camera
 // looks along its object's +Z with +Y up (left-handed). Screen points are pixels with the origin
 // at the bottom left; their z is the distance in world units in front of the camera.
+#include <span>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -45,6 +47,10 @@ class Camera : public Component {
   Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // The screen points of world (into out, of the same length) as this camera would see them from
+  // another pose (scale ignored).
+  void WorldToScreenPointsFrom(const Vec3& position, const Quat& rotation, std::span<const Vec3> world,
+                               std::span<Vec3> out) const;
   // screen.z is the distance in front of the camera.
   Vec3 ScreenToWorldPoint(const Vec3& screen) const;
   // (0, 0) bottom left to (1, 1) top right; z the distance in front.
@@ -53,6 +59,10 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  Vec3 ViewportPointFrom(const Mat4& worldToCamera, const Mat4& projection, const Vec3& world) const;
+  Vec3 ToScreen(const Vec3& viewport) const;
 };
 
 }  // namespace engine

@@ -56,7 +56,8 @@ void CustomizationManager::Reflect(engine::TypeBuilder<CustomizationManager>& t)
       .Field("leftVisibleX", &CustomizationManager::leftVisibleX)
       .Field("rightHiddenX", &CustomizationManager::rightHiddenX)
       .Field("rightVisibleX", &CustomizationManager::rightVisibleX)
-      .Field("animationDuration", &CustomizationManager::animationDuration);
+      .Field("animationDuration", &CustomizationManager::animationDuration)
+      .Field("chosenCategoryColors", &CustomizationManager::chosenCategoryColors);
 }
 
 void CustomizationManager::Awake() {
@@ -65,6 +66,10 @@ void CustomizationManager::Awake() {
   if (rightModelBtnRect) Bind(&rightModelBtnRect->gameObject(), [this] { NextPart(); });
   Bind(buyButton.get(), [this] { OnBuyClicked(); });
   Bind(equipButton.get(), [this] { OnEquipClicked(); });
+  for (const PartCategoryButton& entry : categoryButtons) {
+    const auto* button = entry.buttonObj ? entry.buttonObj->GetComponent<engine::Button>() : nullptr;
+    ownColors_.push_back(button ? button->colors : engine::ColorBlock{});
+  }
 }
 
 void CustomizationManager::Start() {
@@ -150,10 +155,23 @@ void CustomizationManager::ResetPanelUI() {
   if (partPriceText) partPriceText->SetText("");
   garage_ui::Show(buyButton.get(), false);
   garage_ui::Show(equipButton.get(), false);
+  ShowChosenCategory();
+}
+
+void CustomizationManager::ShowChosenCategory() {
+  for (size_t i = 0; i < categoryButtons.size() && i < ownColors_.size(); ++i) {
+    const PartCategoryButton& entry = categoryButtons[i];
+    auto* button = entry.buttonObj ? entry.buttonObj->GetComponent<engine::Button>() : nullptr;
+    if (!button) continue;
+    const bool chosen = !currentActiveCategory.empty() && entry.categoryID == currentActiveCategory;
+    button->colors = chosen ? chosenCategoryColors : ownColors_[i];
+    button->ApplyStateNow();
+  }
 }
 
 void CustomizationManager::SelectCategory(const std::string& catID, const std::string& persianName) {
   currentActiveCategory = catID;
+  ShowChosenCategory();
   if (partCategoryText) partCategoryText->SetText(PersianTextEngine::Fix(persianName));
   const SaveManager* save = SaveManager::Instance();
   currentPartIndex = save ? std::clamp(save->GetEquippedPart(activeDroneID, catID), 0, kPartModels - 1) : 0;
@@ -233,22 +251,30 @@ void CustomizationManager::OnEquipClicked() {
 }
 
 void CustomizationManager::WriteState(engine::JsonWriter& w) const {
-  w.BeginObject();
-  w.Field("droneID", activeDroneID);
-  w.Field("category", currentActiveCategory);
-  w.Field("partIndex", currentPartIndex);
+  // Written whether the panel is open or not (its component may not even have started): closed,
+  // it works on no model and no category.
+  const bool open = gameObject().activeInHierarchy();
+  const bool chosen = open && !currentActiveCategory.empty();
   const SaveManager* save = SaveManager::Instance();
-  w.Field("equipped", save && !currentActiveCategory.empty()
-                          ? save->GetEquippedPart(activeDroneID, currentActiveCategory)
-                          : 0);
+  w.BeginObject();
+  w.Field("open", open);
+  w.Key("droneID");
+  open ? w.Int(activeDroneID) : w.Null();
+  w.Key("category");
+  chosen ? w.String(currentActiveCategory) : w.Null();
+  w.Key("partIndex");
+  chosen ? w.Int(currentPartIndex) : w.Null();
+  w.Key("equipped");
+  chosen&& save ? w.Int(save->GetEquippedPart(activeDroneID, currentActiveCategory)) : w.Null();
   w.Key("categories").BeginArray();
-  for (const PartCategoryButton& entry : categoryButtons)
-    if (entry.buttonObj && entry.buttonObj->activeSelf()) w.String(entry.categoryID);
+  if (open)
+    for (const PartCategoryButton& entry : categoryButtons)
+      if (entry.buttonObj && entry.buttonObj->activeSelf()) w.String(entry.categoryID);
   w.EndArray();
-  w.Field("priceText",
-          buyButton && buyButton->activeSelf() && partPriceText ? partPriceText->text() : std::string());
-  w.Field("buyShown", buyButton && buyButton->activeSelf());
-  w.Field("equipShown", equipButton && equipButton->activeSelf());
+  const bool buyShown = open && buyButton && buyButton->activeSelf();
+  w.Field("priceText", buyShown && partPriceText ? partPriceText->text() : std::string());
+  w.Field("buyShown", buyShown);
+  w.Field("equipShown", open && equipButton && equipButton->activeSelf());
   w.EndObject();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Selectable.h"
 #include "game/garage/ArrowSlide.h"
 
 namespace engine {
@@ -59,6 +60,8 @@ class CustomizationManager : public engine::Component, public engine::SingleInst
   float leftHiddenX = -300, leftVisibleX = -50;
   float rightHiddenX = 300, rightVisibleX = 50;
   float animationDuration = 0.35f;
+  // The look of the chosen category's button; the others keep the look the scene gave them.
+  engine::ColorBlock chosenCategoryColors;
 
   // ---- state ----------------------------------------------------------------------------------
   int32_t activeDroneID = -1;  // -1 forces a rebuild
@@ -86,14 +89,20 @@ class CustomizationManager : public engine::Component, public engine::SingleInst
   // split by ","; names match with white space trimmed and letter case ignored.
   static bool Offers(const std::vector<std::string>& customizableCategories, std::string_view categoryID);
 
+  // The panel for the state dump: open or not, the model, the category and the part model on
+  // display (null while closed or with no category chosen), the category buttons shown, the price
+  // and the buy / equip buttons.
   void WriteState(engine::JsonWriter& w) const;
 
  private:
   // The garage's catalogue, or nullptr without a garage.
   const std::vector<DroneData>* Catalogue() const;
   static DroneBody* Body();
+  // Every category button in its own look, the chosen category's in chosenCategoryColors.
+  void ShowChosenCategory();
 
   ArrowSlide leftSlide_, rightSlide_;
+  std::vector<engine::ColorBlock> ownColors_;  // each category button's look from the scene
 };
 
 }  // namespace game

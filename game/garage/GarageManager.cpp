@@ -277,10 +277,13 @@ void GarageManager::WriteState(engine::JsonWriter& w) const {
     w.Key("upgrades");
     upgrades->WriteState(w);
   }
-  if (const CustomizationManager* parts = CustomizationManager::Instance()) {
-    w.Key("customization");
+  // The panel's component is there from the start, though it starts only when first opened.
+  w.Key("customization");
+  if (const auto* parts =
+          customizationPanel ? customizationPanel->GetComponent<CustomizationManager>() : nullptr)
     parts->WriteState(w);
-  }
+  else
+    w.Null();
   w.EndObject();
 }
 

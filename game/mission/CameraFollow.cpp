@@ -106,18 +106,23 @@ void CameraFollow::HandleOrbitInput() {
       engine::Clamp(currentOrbitY - in.GetAxis("Mouse Y") * orbitSpeed, minVerticalAngle, maxVerticalAngle);
 }
 
+Vec3 CameraFollow::OrbitGoal(const Vec3& pivot, float pitch, float yaw, float distance) {
+  return pivot - engine::Euler(pitch, yaw, 0) * engine::axis::kForward * distance;
+}
+
+Vec3 CameraFollow::OrbitLookPoint(const Vec3& pivot) { return pivot + engine::axis::kUp * 0.5f; }
+
 void CameraFollow::OrbitCamera() {
   const float dt = time().deltaTime;
   const engine::GameObject* pivot = garageOrbitTarget ? garageOrbitTarget.get() : target.get();
   const Vec3 p = pivot->transform().position();
-  const Quat rot = engine::Euler(currentOrbitY, currentOrbitX, 0);
-  Vec3 goal = p - rot * engine::axis::kForward * orbitDistance;
+  Vec3 goal = OrbitGoal(p, currentOrbitY, currentOrbitX, orbitDistance);
   if (isShaking) goal += random().InsideUnitSphere() * explosionShakeIntensity * 0.3f;
   engine::Transform& cam = transform();
   const Vec3 pos =
       isFirstFrame ? goal : cam.position() + (goal - cam.position()) * engine::Clamp01(dt * followSmoothness);
   cam.SetPosition(pos);
-  cam.LookAt(p + engine::axis::kUp * 0.5f);
+  cam.LookAt(OrbitLookPoint(p));
   isFirstFrame = false;
 }
 

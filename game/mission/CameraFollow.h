@@ -55,6 +55,11 @@ class CameraFollow : public engine::Component {
   void HandleOrbitInput();
   void OrbitCamera();
 
+  // The garage orbit's geometry about a pivot: the camera's goal at the given angles (degrees)
+  // and distance, and the point the camera looks at.
+  static engine::Vec3 OrbitGoal(const engine::Vec3& pivot, float pitch, float yaw, float distance);
+  static engine::Vec3 OrbitLookPoint(const engine::Vec3& pivot);
+
  private:
   // The glitch pass on the camera object: on with intensity, or off. False when there is none.
   bool SetGlitch(bool on, float intensity);

@@ -6,18 +6,26 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/feedback/AudioManager.h"
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/DroneSpecsUI.h"
 #include "game/garage/GarageHangar.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/UpgradeManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/mission/CameraFollow.h"
 #include "game/mission/drones/DroneBody.h"
 #include "game/progression/ChallengeManager.h"
 #include "support/ScenarioFixture.h"
@@ -200,6 +208,30 @@ TEST_F(Garage, UpgradePricesRunFromEightHundredCoinsToMaxAndOnlyCoinStepsCountAs
   EXPECT_EQ(up.fuelPriceText->text(), kCoins + " \u06F8\u06F0\u06F0");
 }
 
+TEST_F(Garage, APressAtTheMaximumLevelPlaysTheErrorSoundAndBuysNothing) {
+  OpenGarage(0, 1, 10000, 200);
+  for (int i = 0; i < 5; ++i) Save().UpgradeAttribute(0, "Battery");
+  G().RefreshToEquippedDrone();
+  UpgradeManager& up = *UpgradeManager::Instance();
+  ASSERT_EQ(up.fuelPriceText->text(), "MAX");
+  EXPECT_FALSE(up.fuelBtn->interactable);
+  engine::AudioSource& sfx = *game::AudioManager::Instance()->sfxSource;
+  sfx.Stop();
+  ASSERT_FALSE(sfx.isPlaying());
+  up.UpgradeBattery();  // a press that still arrives
+  EXPECT_TRUE(sfx.isPlaying());
+  EXPECT_EQ(Save().GetUpgradeLevel(0, "Battery"), 6);
+  EXPECT_EQ(Save().coins, 10000);
+  EXPECT_EQ(Save().diamonds, 200);
+  // What sounded is the error clip: without it the same press is silent.
+  sfx.Stop();
+  const auto errorClip = game::AudioManager::Instance()->errorSound;
+  game::AudioManager::Instance()->errorSound = {};
+  up.UpgradeBattery();
+  EXPECT_FALSE(sfx.isPlaying());
+  game::AudioManager::Instance()->errorSound = errorClip;
+}
+
 TEST_F(Garage, BarsShowTheCatalogueBasesPlusTheLevels) {
   OpenGarage(0, 1);
   for (int i = 0; i < 2; ++i) Save().UpgradeAttribute(0, "Engine");
@@ -303,6 +335,32 @@ TEST_F(Garage, TheCategoryButtonsAreTheModelsOwn) {
   EXPECT_EQ(shown(), "Body Head ");
 }
 
+TEST_F(Garage, TheChosenCategoryButtonLooksApartFromTheOthers) {
+  OpenGarage(0, 1);
+  CustomizationManager& c = OpenCustomization();
+  // The tint each category button shows now, by category.
+  auto tints = [&] {
+    Frame();
+    std::vector<engine::Color> out;
+    for (const auto& b : c.categoryButtons)
+      out.push_back(b.buttonObj->GetComponent<engine::Button>()->targetGraphic->tint());
+    return out;
+  };
+  const engine::Color grey(0.22f, 0.24f, 0.26f, 1), gold(0.55f, 0.45f, 0.25f, 1);
+  for (const engine::Color& t : tints()) EXPECT_EQ(t, grey);                   // none chosen yet
+  TapControl(c.categoryButtons[5].buttonObj->GetComponent<engine::Button>());  // Wings
+  ASSERT_EQ(c.currentActiveCategory, "Wings");
+  std::vector<engine::Color> now = tints();
+  for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], i == 5 ? gold : grey) << i;
+  TapControl(c.categoryButtons[1].buttonObj->GetComponent<engine::Button>());  // Engine
+  now = tints();
+  for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(now[i], i == 1 ? gold : grey) << i;
+  // Closed and opened again, no category is chosen.
+  TapControl(G().closeCustomizationButton.get());
+  OpenCustomization();
+  for (const engine::Color& t : tints()) EXPECT_EQ(t, grey);
+}
+
 TEST_F(Garage, SteppingThroughThePartsOfACategory) {
   OpenGarage(0, 1);
   CustomizationManager& c = OpenCustomization();
@@ -338,6 +396,31 @@ TEST_F(Garage, SteppingThroughThePartsOfACategory) {
   TapControl(G().closeCustomizationButton.get());
   EXPECT_EQ(MountedPart("Wings"), "DeltaWing");
   EXPECT_EQ(Save().GetEquippedPart(0, "Wings"), 0);
+}
+
+TEST_F(Garage, TheStateDumpCarriesThePartPanelOpenOrNot) {
+  const std::string closed =
+      "\"customization\":{\"open\":false,\"droneID\":null,\"category\":null,\"partIndex\":null,"
+      "\"equipped\":null,\"categories\":[],\"priceText\":\"\",\"buyShown\":false,\"equipShown\":false}";
+  OpenGarage(0, 1);
+  // Never opened in this run.
+  EXPECT_NE(eng.DumpState().find(closed), std::string::npos) << eng.DumpState();
+  CustomizationManager& c = OpenCustomization();
+  EXPECT_NE(eng.DumpState().find("\"customization\":{\"open\":true,\"droneID\":0,\"category\":null,"
+                                 "\"partIndex\":null,\"equipped\":null,"),
+            std::string::npos)
+      << eng.DumpState();
+  c.SelectCategory("Wings", "بال ها");
+  c.NextPart();
+  EXPECT_NE(eng.DumpState().find(
+                "\"customization\":{\"open\":true,\"droneID\":0,\"category\":\"Wings\",\"partIndex\":1,"
+                "\"equipped\":0,\"categories\":[\"Body\",\"Engine\",\"Head\",\"Proppler\",\"Wing-Middle\","
+                "\"Wings\",\"Flaps\"],\"priceText\":\"" +
+                kCoins + " \u06F5\u06F0\u06F0\",\"buyShown\":true,\"equipShown\":false}"),
+            std::string::npos)
+      << eng.DumpState();
+  TapControl(G().closeCustomizationButton.get());
+  EXPECT_NE(eng.DumpState().find(closed), std::string::npos) << eng.DumpState();
 }
 
 TEST_F(Garage, BuyingPartModelOneUnlocksEquipsAndCountsFiveHundredSpent) {
@@ -385,6 +468,141 @@ TEST_F(Garage, TheDroneStandsInTheHangarWhileTheGarageIsOpen) {
   EXPECT_FALSE(hangar->IsDroneParked());
   EXPECT_LT(glm::distance(ctl->transform().position(), start), 1e-3f);
   EXPECT_EQ(Body()->myDroneID, 0);  // the chosen one again
+}
+
+// A rectangle on the screen, in pixels.
+struct ScreenBox {
+  engine::Vec2 min{1e30f}, max{-1e30f};
+  void Add(engine::Vec2 p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+};
+
+// Where a control of the garage panel is on the screen, moved sideways by dx UI units.
+ScreenBox OnScreen(const engine::RectTransform& r, float dx = 0) {
+  engine::Vec2 corners[4];
+  r.GetCanvasCorners(corners);
+  ScreenBox b;
+  for (const engine::Vec2& c : corners) b.Add((c + engine::Vec2(dx, 0)) * r.canvas()->scaleFactor());
+  return b;
+}
+
+// Every corner of every shown mesh of the drone's body, as the main camera shows it.
+ScreenBox ModelOnScreen(engine::Engine& eng, const DroneController& drone) {
+  const engine::Camera* camera = engine::Camera::Main(eng);
+  ScreenBox b;
+  for (const auto* r : drone.currentActiveBody->GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh* m = r->filter() ? r->filter()->GetMesh() : nullptr;
+    if (!m || !r->enabled()) continue;
+    for (int i = 0; i < 8; ++i) {
+      const engine::Vec3 local((i & 1 ? m->boundsMax() : m->boundsMin()).x,
+                               (i & 2 ? m->boundsMax() : m->boundsMin()).y,
+                               (i & 4 ? m->boundsMax() : m->boundsMin()).z);
+      const engine::Vec3 s = camera->WorldToScreenPoint(r->transform().TransformPoint(local));
+      EXPECT_GT(s.z, 0) << r->gameObject().name() << " is behind the camera";
+      b.Add({s.x, s.y});
+    }
+  }
+  return b;
+}
+
+TEST_F(Garage, EveryModelStaysBetweenTheNameTheArrowsAndThePriceAtEveryOrbitAngle) {
+  struct Angle {
+    float pitch, yaw;
+  };
+  const Angle angles[] = {{20, 45}, {5, 45}, {60, 45}, {20, 0}, {20, 90}, {5, 135}, {60, 200}, {35, 300}};
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    eng.input().SetScreenSize(width, height);
+    OpenGarage(0, 1);
+    auto* follow = engine::Camera::Main(eng)->GetComponent<game::CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    // The free part: under the name box, above the price box, between the arrows where they show.
+    engine::GameObject& panel = G().gameObject();
+    const float info =
+        OnScreen(*panel.transform().Find("Info")->gameObject().GetComponent<engine::RectTransform>()).min.y;
+    const float purchase =
+        OnScreen(*panel.transform().Find("Purchase")->gameObject().GetComponent<engine::RectTransform>())
+            .max.y;
+    const float left =
+        OnScreen(*G().prevButtonParent, G().prevShownX - G().prevButtonParent->anchoredPosition.x).max.x;
+    const float right =
+        OnScreen(*G().nextButtonParent, G().nextShownX - G().nextButtonParent->anchoredPosition.x).min.x;
+    for (int index = 0; index < static_cast<int>(G().allDrones.size()); ++index) {
+      while (G().currentIndex < index) G().NextDrone();
+      for (const Angle& a : angles) {
+        follow->currentOrbitY = a.pitch;
+        follow->currentOrbitX = a.yaw;
+        Seconds(0.3f);
+        SCOPED_TRACE(::testing::Message() << width << "x" << height << ", model " << index << ", pitch "
+                                          << a.pitch << ", yaw " << a.yaw);
+        const ScreenBox model = ModelOnScreen(eng, *ctl);
+        EXPECT_GE(model.min.x, left);
+        EXPECT_LE(model.max.x, right);
+        EXPECT_GE(model.min.y, purchase);
+        EXPECT_LE(model.max.y, info);
+        // Not lost in it either: from the opening angle it spans half the width or the height.
+        if (&a == &angles[0])
+          EXPECT_TRUE(model.max.x - model.min.x >= 0.5f * (right - left) ||
+                      model.max.y - model.min.y >= 0.5f * (info - purchase));
+      }
+    }
+  }
+}
+
+TEST_F(Garage, TheCameraOrbitsTheHangarsPivotUnderTheFinger) {
+  OpenGarage(0, 1);
+  engine::Camera* camera = engine::Camera::Main(eng);
+  auto* follow = camera->GetComponent<game::CameraFollow>();
+  auto* hangar = game::GarageHangar::Instance();
+  ASSERT_NE(follow, nullptr);
+  ASSERT_NE(hangar, nullptr);
+  // The pivot is the hangar's own.
+  ASSERT_TRUE(hangar->orbitPivot);
+  EXPECT_EQ(follow->garageOrbitTarget.get(), hangar->orbitPivot.get());
+  EXPECT_EQ(hangar->orbitPivot->transform().parent(), &hangar->transform());
+  // Where the camera stands for an orbit yaw and pitch: orbitDistance back from the pivot along
+  // the view (-sin yaw cos pitch, sin pitch, -cos yaw cos pitch), looking 0.5 above the pivot.
+  auto expectOrbit = [&](engine::Vec3 back) {
+    const engine::Vec3 p = hangar->orbitPivot->transform().position();
+    const engine::Vec3 at = camera->transform().position();
+    EXPECT_LT(glm::distance(at, p + follow->orbitDistance * back), 1e-2f);
+    EXPECT_GT(glm::dot(camera->transform().forward(), glm::normalize(p + engine::Vec3(0, 0.5f, 0) - at)),
+              0.99999f);
+  };
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(follow->currentOrbitX, 45);
+  EXPECT_FLOAT_EQ(follow->currentOrbitY, 20);
+  expectOrbit({-0.66446f, 0.34202f, -0.66446f});  // yaw 45, pitch 20
+
+  // A drag 90 pixels right and 20 up: yaw + 90 x 0.1 x 5, pitch - 20 x 0.1 x 5.
+  eng.input().PointerDown(0, {540, 1000});
+  Frame();
+  eng.input().PointerMove(0, {630, 1020});
+  Frame();
+  eng.input().PointerUp(0, {630, 1020});
+  Frame();
+  EXPECT_FLOAT_EQ(follow->currentOrbitX, 90);
+  EXPECT_FLOAT_EQ(follow->currentOrbitY, 10);
+  Seconds(0.5f);
+  expectOrbit({-0.98481f, 0.17365f, 0});  // yaw 90, pitch 10
+
+  // Far down: the pitch stops at 60.
+  eng.input().PointerDown(0, {540, 1200});
+  Frame();
+  eng.input().PointerMove(0, {540, 800});
+  Frame();
+  eng.input().PointerUp(0, {540, 800});
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(follow->currentOrbitY, 60);
+  expectOrbit({-0.5f, 0.86603f, 0});  // yaw 90, pitch 60
+
+  // Away and back: the orbit opens at yaw 45 again.
+  MenuManager::Instance()->OpenPanel(MenuManager::kPlayPanel);
+  Frame();
+  MenuManager::Instance()->OpenPanel(MenuManager::kGaragePanel);
+  Frame();
+  EXPECT_FLOAT_EQ(follow->currentOrbitX, 45);
 }
 
 TEST_F(Garage, TheAutopilotBuysTheNextModelFliesItAndUpgradesItBetweenMissions) {

@@ -2,7 +2,7 @@
 // browse arrows, the price with the buy / choose / chosen buttons, the upgrade panel (three bars
 // and price buttons) and the part customisation panel (category buttons, part arrows, price and
 // buy / equip buttons), every Persian label shaped by the game's own shaper. The flags come from
-// flags/ (make_flags.sh), the hangar and the part models are written by make_parts.py.
+// flags/ (make_flags.sh), the hangar and the part models are written by make_garage_models.py.
 //
 //   make_garage_content ASSETS_DIR
 #include <cstdio>
@@ -187,6 +187,10 @@ std::string MakeGarage() {
   // The description is stored in visual order: wrapped lines are stacked so they read from the top.
   y.Raw(y.Pad(4) + "  rightToLeftLines: true\n");
   y.End();
+  // The open middle between the name, the arrows and the price: the hangar fits the model on
+  // display inside it.
+  y.Begin("ModelFrame");
+  y.Rect("[0.5, 1]", "[0, -885]", "[740, 480]");
   // The browse arrows, in containers that slide off the sides.
   for (const auto& [name, anchor, x, glyph] : {std::tuple{"PrevArrow", "[0, 1]", "-300", "\u25C0"},
                                                std::tuple{"NextArrow", "[1, 1]", "300", "\u25B6"}}) {
@@ -260,7 +264,8 @@ std::string MakeGarage() {
     << y.Pad(4) << "  leftHiddenX: -300\n"
     << y.Pad(4) << "  leftVisibleX: 80\n"
     << y.Pad(4) << "  rightHiddenX: 300\n"
-    << y.Pad(4) << "  rightVisibleX: -80\n";
+    << y.Pad(4) << "  rightVisibleX: -80\n"
+    << y.Pad(4) << "  chosenCategoryColors: " << kGoldButton << "\n";
   y.Children();
   y.Begin("CategoryTitle");
   y.Rect("[1, 1]", "[-330, -45]", "[620, 70]");

@@ -235,7 +235,9 @@ def write_parts():
 def write_hangar():
     P = piece
     H = "Resources/Garage/Materials/{}.mat"
-    half, height = 14, 12
+    # Room enough for the garage camera: it backs off to fit the widest model into the panel's
+    # open middle, up to 21 high when it looks down from its steepest angle.
+    half, height = 18, 22
     pieces = [
         P("Floor", "Box", (0, -0.1, 0), (2 * half, 0.2, 2 * half), "Floor"),
         P("PadRing", "Cylinder", (0, 0.005, 0), (6.4, 0.01, 6.4), "Stripe", shadows=False),
@@ -253,29 +255,30 @@ def write_hangar():
         P("DoorLintel", "Box", (0, 8.2, half - 0.3), (12.6, 0.4, 0.2), "Steel", shadows=False),
     ]
     # Ribs along the walls and light strips under the ceiling, all round the room.
-    for i, x in enumerate((-10, -5, 5, 10)):
+    for i, x in enumerate((-13, -6.5, 6.5, 13)):
         for side, z in (("Back", half - 0.35), ("Front", -half + 0.35)):
             pieces.append(P("%sRib%d" % (side, i), "Box", (x, height / 2, z), (0.5, height, 0.3), "Steel", shadows=False))
         for side, xx in (("Left", -half + 0.35), ("Right", half - 0.35)):
             pieces.append(P("%sRib%d" % (side, i), "Box", (xx, height / 2, x), (0.3, height, 0.5), "Steel", shadows=False))
-    for i, x in enumerate((-8, 0, 8)):
-        pieces.append(P("Lamp%d" % i, "Box", (x, height - 0.1, 0), (0.5, 0.12, 16), "Lamp", shadows=False))
-    for side, (x, z, sx, sz) in {"Back": (0, half - 0.3, 24, 0.1), "Front": (0, -half + 0.3, 24, 0.1),
-                                 "Left": (-half + 0.3, 0, 0.1, 24), "Right": (half - 0.3, 0, 0.1, 24)}.items():
+    for i, x in enumerate((-10, 0, 10)):
+        pieces.append(P("Lamp%d" % i, "Box", (x, height - 0.1, 0), (0.5, 0.12, 24), "Lamp", shadows=False))
+    for side, (x, z, sx, sz) in {"Back": (0, half - 0.3, 32, 0.1), "Front": (0, -half + 0.3, 32, 0.1),
+                                 "Left": (-half + 0.3, 0, 0.1, 32), "Right": (half - 0.3, 0, 0.1, 32)}.items():
         pieces.append(P(side + "Glow", "Box", (x, 9.6, z), (sx, 0.25, sz), "Lamp", shadows=False))
         pieces.append(P(side + "Skirting", "Box", (x, 0.4, z), (sx, 0.8, sz), "Stripe", shadows=False))
     # Crates and a tool cart in the corners.
-    for i, (x, z, s, r) in enumerate(((-10.5, 10.5, 1.6, 12), (-8.6, 11, 1.1, -8), (-10.8, 8.4, 1.2, 30),
-                                      (10.4, -10.6, 1.5, -20), (8.5, -11, 1.0, 5))):
+    for i, (x, z, s, r) in enumerate(((-14.5, 14.5, 1.6, 12), (-12.6, 15, 1.1, -8), (-14.8, 12.4, 1.2, 30),
+                                      (14.4, -14.6, 1.5, -20), (12.5, -15, 1.0, 5))):
         pieces.append(P("Crate%d" % i, "Box", (x, s / 2, z), (s, s, s), "Crate", rot=(0, r, 0)))
     pieces += [
-        P("CartTop", "Box", (10.5, 1.0, 9.5), (1.4, 0.1, 2.2), "Steel"),
-        P("CartBody", "Box", (10.5, 0.55, 9.5), (1.3, 0.8, 2.1), "Signal"),
-        P("Barrel0", "Cylinder", (-10.8, 0.6, -10.2), (0.8, 0.6, 0.8), "Door"),
-        P("Barrel1", "Cylinder", (-9.7, 0.6, -10.9), (0.8, 0.6, 0.8), "Door"),
+        P("CartTop", "Box", (14.5, 1.0, 13.5), (1.4, 0.1, 2.2), "Steel"),
+        P("CartBody", "Box", (14.5, 0.55, 13.5), (1.3, 0.8, 2.1), "Signal"),
+        P("Barrel0", "Cylinder", (-14.8, 0.6, -14.2), (0.8, 0.6, 0.8), "Door"),
+        P("Barrel1", "Cylinder", (-13.7, 0.6, -14.9), (0.8, 0.6, 0.8), "Door"),
     ]
     hangar = os.path.join(ASSETS, "Resources", "Garage", "Hangar.yaml")
-    components = ("components:\n  - type: GarageHangar\n    displayPoint: DisplayPoint\n")
+    components = ("components:\n  - type: GarageHangar\n    displayPoint: DisplayPoint\n    orbitPivot: OrbitPivot\n"
+                  "    wallDistance: %g\n    ceilingHeight: %g\n" % (half - 1, height - 1))
     write_template(hangar, "The hangar of the garage: a lit floor, walls and a display plinth; the drone stands on "
                    "DisplayPoint.", "Hangar", pieces, H, components)
     with open(hangar, "a", encoding="utf-8") as f:

@@ -52,6 +52,15 @@ class Shots {
     Frames(30);
     return game::DroneController::Instance();
   }
+  // Drops the save (the save manager and its file) and loads the main scene on a fresh one, so
+  // that the next moment starts from nothing another moment bought, chose or equipped.
+  void FreshSave() {
+    if (auto* save = game::SaveManager::Instance()) e_.Destroy(&save->gameObject());
+    Frames(1);
+    std::filesystem::remove(engine::DataFolder::Get() / game::SaveManager::kFileName);
+    e_.scenes().LoadSceneNow("MainMenu");
+    Frames(1);
+  }
   bool Shoot(const std::string& name) {
     auto* renderer = e_.GetSystem<engine::RenderSystem>();
     renderer->SetBackend(std::make_unique<engine::GlRenderBackend>(window_));

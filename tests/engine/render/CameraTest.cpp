@@ -55,6 +55,23 @@ TEST_F(CameraTest, ScreenToWorldInvertsWorldToScreenUnderRotation) {
   EXPECT_NEAR(glm::dot(ray.direction, go->transform().forward()), 1, 1e-5f);
 }
 
+TEST_F(CameraTest, ProjectsFromAnotherPoseWithoutMoving) {
+  // Turned a quarter to the right (yaw 90) at (0, 0, 0), the camera looks along +X: a point 10
+  // ahead is at the centre, one 1 to its left (+Z) left of the centre.
+  const Vec3 points[] = {{10, 0, 0}, {10, 0, 1}};
+  Vec3 seen[2];
+  cam->WorldToScreenPointsFrom(Vec3(0), engine::Euler(0, 90, 0), points, seen);
+  EXPECT_NEAR(seen[0].x, 540, 1e-2f);
+  EXPECT_NEAR(seen[0].y, 960, 1e-2f);
+  EXPECT_NEAR(seen[0].z, 10, 1e-4f);
+  EXPECT_LT(seen[1].x, 540);
+  EXPECT_NEAR(seen[1].y, 960, 1e-2f);
+  // The camera's own pose is untouched.
+  EXPECT_EQ(go->transform().position(), Vec3(0));
+  EXPECT_EQ(go->transform().rotation(), engine::Identity());
+  EXPECT_LT(cam->WorldToScreenPoint({10, 0, 0}).z, 1e-4f);
+}
+
 TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(engine::Camera::Main(*e), nullptr);
   go->SetTag("MainCamera");
