@@ -121,11 +121,11 @@ void DroneController::IntermediateTargetHit() {
   PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
   MissionBridge::PlayExplosionHaptic();
 
-  if (DronePart* part = FirstDronePart(currentActiveBody.get()); part && part->instantExplosionVFX)
-    if (engine::GameObject* proto = part->instantExplosionVFX.get())
-      // The next drone's deployment clears it away.
-      lastExplosionVFX = EffectPool::Spawn(engine(), part->instantExplosionVFX, transform().position(),
-                                           engine::Quat(1, 0, 0, 0));
+  if (DronePart* part = FirstDronePart(currentActiveBody.get());
+      part && part->instantExplosionVFX && part->instantExplosionVFX.get())
+    // The next drone's deployment clears it away.
+    lastExplosionVFX = EffectPool::Spawn(engine(), part->instantExplosionVFX, transform().position(),
+                                         engine::Quat(1, 0, 0, 0));
   HideCurrentBody();
 
   LoseDroneFromFleet(kFleetDestroyedReason);

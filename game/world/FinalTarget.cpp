@@ -128,8 +128,7 @@ void FinalTarget::SwapToDestroyedModel(bool throwDebris) {
   SetActive(normalModel, false);
   SetActive(destroyedModel, true);
   SetActive(redArrowIndicator, false);
-  if (const engine::GameObject* smoke =
-          persistentSmokePrefab.path.empty() ? nullptr : persistentSmokePrefab.get()) {
+  if (!persistentSmokePrefab.path.empty() && persistentSmokePrefab.get()) {
     // A second swap without a reset (the replay) replaces the smoke instead of stacking it.
     EffectPool::Despawn(engine(), activeSmokeInstance.get());
     activeSmokeInstance =
