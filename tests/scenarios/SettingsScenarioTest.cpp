@@ -1,10 +1,11 @@
-// The settings panel on the real main scene: opened from the pause panel over a frozen flight,
-// and the stored quality level applied again when the scene comes back.
+// The settings panel on the real main scene: opened from the pause panel over a frozen flight, its
+// button frames sliced, and the stored quality level applied again when the scene comes back.
 #include <gtest/gtest.h>
 
 #include "engine/platform/Preferences.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/menus/SettingsManager.h"
 #include "support/ScenarioFixture.h"
 
@@ -51,6 +52,21 @@ TEST_F(SettingsScenario, SettingsFromThePausePanelLeaveTheFlightPausedAndResumab
   Click(ctl->resumeButton.get());
   EXPECT_EQ(GS::Flying, ctl->currentState);
   EXPECT_EQ(1.0f, eng.time().timeScale);
+}
+
+TEST_F(SettingsScenario, TheButtonFramesAreSlicedSoTheirRimsKeepTheirWidth) {
+  std::vector<engine::Button*> frames{Settings().closeButton.get()};
+  for (const auto& q : Settings().qualityButtons) frames.push_back(q.btn.get());
+  ASSERT_EQ(5u, frames.size());
+  for (engine::Button* b : frames) {
+    ASSERT_NE(b, nullptr);
+    SCOPED_TRACE(b->gameObject().name());
+    auto* image = b->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(engine::ImageType::Sliced, image->type);
+    ASSERT_NE(image->sprite.get(), nullptr);
+    EXPECT_EQ(engine::Vec4(32), image->sprite->border);  // the frame pictures' corners
+  }
 }
 
 TEST_F(SettingsScenario, TheChosenLevelIsAppliedAgainWhenTheSceneComesBack) {
