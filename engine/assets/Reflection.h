@@ -470,6 +470,15 @@ struct Codec<AssetRef<T>> {
 };
 
 // ---- component types ------------------------------------------------------------------------
+// A component entry in scene data names its type under "type" and may set "enabled": a field of
+// either name would never be read from the file. Throws std::logic_error for such a key.
+inline void RefuseEntryKey(const std::string& componentName, const char* key) {
+  const std::string k = key;
+  if (k == "type" || k == "enabled")
+    throw std::logic_error(componentName + " declares a field named '" + k +
+                           "', the component entry's own key in scene data: give the field another name");
+}
+
 template <class T>
 class TypeBuilder {
  public:
@@ -477,6 +486,7 @@ class TypeBuilder {
   template <class F, class B>
   TypeBuilder& Field(const char* key, F B::*member) {
     static_assert(std::is_base_of_v<B, T>, "the field must belong to the component or a base");
+    RefuseEntryKey(type_.name, key);
     MemberField<T> f = MakeField<T, F>(key, member);
     FieldInfo info;
     info.key = f.key;

@@ -624,7 +624,9 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
   shadowSoft_ = sun_->shadows == LightShadows::Soft && q.shadows == ShadowQuality::All;
   glActiveTexture(GL_TEXTURE0 + kUnitShadow);
   glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
-  GLint filter = shadowSoft_ ? GL_LINEAR : GL_NEAREST;
+  // Linear filtering of a depth comparison is the hardware's own 2x2 filter: even hard shadows get
+  // a one-texel edge instead of a staircase of texels (soft ones add a wider kernel in the shader).
+  GLint filter = GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
   shadowStrength_ = Clamp01(sun_->shadowStrength);

@@ -55,11 +55,17 @@ float pahpadShadow(vec3 worldPos, vec3 normal, float viewDepth) {
     if (i < u_CascadeCount && viewDepth <= u_CascadeSplits[i]) { cascade = i; break; }
   }
   if (cascade < 0) return 1.0;
+  mat4 m = u_ShadowMatrix[cascade];
   float texel = 1.0 / float(textureSize(u_ShadowMap, 0).x);
-  // Normal offset grows with the cascade's size so acne stays away at every distance.
-  float extent = 2.0 / u_ShadowMatrix[cascade][0][0];
-  vec3 p = worldPos + normal * (extent * texel * 1.5);
-  vec4 sc = u_ShadowMatrix[cascade] * vec4(p, 1.0);
+  // One texel of this cascade in world units: the matrix's first row maps the cascade's width, in
+  // any direction of the sun, onto 0..1.
+  float texelWorld = texel / length(vec3(m[0][0], m[1][0], m[2][0]));
+  // Normal offset, so that a lit surface never shadows itself (acne): a texel spans the most depth
+  // along the light where the light grazes the surface, so the offset grows there.
+  float cosLight = clamp(dot(normal, -u_LightDir), 0.0, 1.0);
+  float sinLight = sqrt(1.0 - cosLight * cosLight);
+  vec3 p = worldPos + normal * (texelWorld * (1.0 + 2.0 * sinLight));
+  vec4 sc = m * vec4(p, 1.0);
   if (sc.x < 0.0 || sc.x > 1.0 || sc.y < 0.0 || sc.y > 1.0 || sc.z > 1.0) return 1.0;
   float z = sc.z - 0.0015;
   float lit;

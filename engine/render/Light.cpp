@@ -18,7 +18,7 @@ const std::vector<std::pair<LightShadows, const char*>>& EnumNamesOf(LightShadow
 }
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-  t.Field("type", &Light::type)
+  t.Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("shadows", &Light::shadows)

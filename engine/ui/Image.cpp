@@ -25,7 +25,7 @@ const std::vector<std::pair<FillMethod, const char*>>& EnumNamesOf(FillMethod) {
 void Image::Reflect(TypeBuilder<Image>& t) {
   ReflectGraphic(t);
   t.Field("sprite", &Image::sprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::type)
       .Field("preserveAspect", &Image::preserveAspect)
       .Field("fillCenter", &Image::fillCenter)
       .Field("fillMethod", &Image::fillMethod)

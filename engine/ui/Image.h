@@ -1,6 +1,7 @@
 #pragma once
 // A sprite (or, without one, a plain rectangle) in the colour given: stretched over the
 // rectangle, sliced around the sprite's borders, or filled part way (progress bars, cooldowns).
+#include <cstdint>
 #include <memory>
 
 #include "engine/ui/Graphic.h"
@@ -28,10 +29,15 @@ class Image : public Graphic {
 
   static void Reflect(TypeBuilder<Image>& t);
 
+  // The picture code gives the image; a sprite-swapping control takes it as its normal look, even
+  // when it is the picture of the look on show.
   void SetSprite(std::shared_ptr<Sprite> s) {
     sprite.asset = std::move(s);
     sprite.path.clear();
+    ++spritesGiven_;
   }
+  // How many times SetSprite was called.
+  uint32_t spritesGiven() const { return spritesGiven_; }
   const Texture* mainTexture() const override;
 
  protected:
@@ -49,6 +55,7 @@ class Image : public Graphic {
     friend bool operator==(const Inputs&, const Inputs&) = default;
   };
   Inputs Current() const;
+  uint32_t spritesGiven_ = 0;
   Inputs built_;
   bool hasBuilt_ = false;
 };

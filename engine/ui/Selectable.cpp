@@ -109,11 +109,13 @@ void Selectable::ApplyState(bool instant) {
   } else if (transition == SelectableTransition::SpriteSwap) {
     auto* image = dynamic_cast<Image*>(g);
     if (!image) return;
-    // A sprite other than the one last shown was given by the game: that is the normal look now.
-    if (!hasNormalSprite_ || image->sprite.get() != shownSprite_) {
+    // A sprite given by the game since the last look (or, set directly, one other than the one last
+    // shown) is the normal look now.
+    if (!hasNormalSprite_ || image->sprite.get() != shownSprite_ || image->spritesGiven() != spritesSeen_) {
       normalSprite_ = image->sprite.asset;
       hasNormalSprite_ = true;
     }
+    spritesSeen_ = image->spritesGiven();
     std::shared_ptr<Sprite> s;
     switch (state_) {
       case State::Pressed:

@@ -81,6 +81,7 @@ class Selectable : public UiBehaviour, public IPointerDownHandler, public IPoint
   // Sprite swap: the image's own sprite, put back in the normal look.
   std::shared_ptr<Sprite> normalSprite_;
   const Sprite* shownSprite_ = nullptr;
+  uint32_t spritesSeen_ = 0;  // the image's spritesGiven() when its look was last set
   bool hasNormalSprite_ = false;
   Color fadeFrom_ = Color::White(), fadeTo_ = Color::White();
   float fadeTime_ = 0, fadeLength_ = 0;

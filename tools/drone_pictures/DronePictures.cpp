@@ -1,7 +1,9 @@
 // Renders the loading screen's drone pictures from the game's own drone models: each model is
 // assembled from its default parts, lit by a sun and drawn offscreen twice, over black and over
 // white, so that the difference between the two gives every pixel's coverage (soft, antialiased
-// edges included) and the PNG carries real transparency.
+// edges included) and the PNG carries real transparency. The camera is fitted to each model's
+// bounds, so every wing tip and missile lies inside the frame, and the picture is cropped to the
+// model with a transparent margin.
 //
 // usage: drone_pictures [--set loading|offers] [--assets DIR] [--out DIR] [--size WxH]
 //   loading (the default): the loading screen's three kinds, into assets/sprites/loading
@@ -26,6 +28,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
@@ -57,12 +62,63 @@ constexpr Model kOfferModels[] = {
     {3, "UCAV", "UCAV.png", 215},
 };
 
+// The camera's default place: the models that fit there keep the size they have at this distance.
+constexpr engine::Vec3 kViewFrom{0, 1.6f, -7.2f};
+const float kViewDistance = glm::length(kViewFrom);
+// Every part of a model stays this fraction of the half-frame inside the frame's edges.
+constexpr float kFrameMargin = 0.06f;
+
 bool Read(engine::RenderSystem& r, std::vector<uint8_t>& rgba, int& w, int& h) {
   return r.backend().ReadPixels(rgba, w, h);
 }
 
 void Hide(engine::GameObject* obj) {
   if (obj) obj->SetActive(false);
+}
+
+// Every corner of the bounding box of every mesh the model draws, in world space.
+std::vector<engine::Vec3> DrawnCorners(const engine::GameObject& model) {
+  std::vector<engine::Vec3> corners;
+  for (const auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (!renderer->enabled()) continue;
+    const auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>();
+    const engine::Mesh* mesh = filter ? filter->GetMesh() : nullptr;
+    if (!mesh) continue;
+    const engine::Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    const engine::Transform& t = renderer->gameObject().transform();
+    for (int i = 0; i < 8; ++i)
+      corners.push_back(
+          t.TransformPoint(engine::Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
+  }
+  return corners;
+}
+
+// Moves the camera, along its own line of sight, to look at the middle of the corners from
+// minDistance or as much further as needed for every corner to lie `margin` (a fraction of the
+// half-frame) inside each edge of the frame: no part of the model touches the picture's border.
+void FrameCorners(engine::Camera& camera, const std::vector<engine::Vec3>& corners, float minDistance,
+                  float margin) {
+  engine::Transform& t = camera.gameObject().transform();
+  const engine::Vec3 sight = t.forward();
+  engine::Vec3 lo = corners.front(), hi = corners.front();
+  for (const engine::Vec3& p : corners) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const engine::Vec3 centre = (lo + hi) * 0.5f;
+  const float tanY = std::tan(camera.fieldOfView * engine::kDeg2Rad * 0.5f) * (1 - margin);
+  const float tanX = tanY * camera.aspect();
+  const engine::Vec3 right = t.right(), up = t.up();
+  float distance = minDistance;
+  for (const engine::Vec3& p : corners) {
+    // A corner at (x, y, z) from the centre in the camera's axes is inside the frame when
+    // |x| <= tanX * (distance + z), and likewise for y.
+    const engine::Vec3 d = p - centre;
+    const float z = glm::dot(d, sight);
+    distance =
+        std::max({distance, std::abs(glm::dot(d, right)) / tanX - z, std::abs(glm::dot(d, up)) / tanY - z});
+  }
+  t.SetPosition(centre - sight * distance);
 }
 
 }  // namespace
@@ -107,8 +163,9 @@ int main(int argc, char** argv) {
     engine::GameObject* sun = e.CreateObject("Sun");
     sun->transform().SetRotation(engine::Euler(40, -35, 0));
     sun->AddComponent<engine::Light>()->intensity = 1.15f;
+    // Looking slightly down at the model from its front; each model is then framed on this line.
     engine::GameObject* camObj = e.CreateObject("Camera");
-    camObj->transform().SetPosition({0, 1.6f, -7.2f});
+    camObj->transform().SetPosition(kViewFrom);
     camObj->transform().LookAt(engine::Vec3(0, 0, 0));
     auto* camera = camObj->AddComponent<engine::Camera>();
     camera->fieldOfView = 22;
@@ -131,6 +188,14 @@ int main(int argc, char** argv) {
       }
       e.Step(1.0f / 60.0f);  // the mounted parts join the scene
       for (auto* ps : model->GetComponentsInChildren<engine::ParticleSystem>(true)) ps->Stop(true);
+      const std::vector<engine::Vec3> corners = DrawnCorners(*model);
+      if (corners.empty()) {
+        std::fprintf(stderr, "drone_pictures: Drones/%s draws no mesh\n", m.prefab);
+        status = 1;
+        e.Destroy(model);
+        continue;
+      }
+      FrameCorners(*camera, corners, kViewDistance, kFrameMargin);
 
       std::vector<uint8_t> black, white;
       int w = 0, h = 0;

@@ -5,6 +5,10 @@
                   small (360 x 640) because it is stretched over the screen and holds no detail
   logo.png        the game's mark (a delta-wing drone seen from above inside a targeting ring)
                   over the Persian wordmark, shaped by Pango with the game's own DejaVu Sans Bold
+  bar_track.png   the progress bar's empty track: a slate pill with a gold rim, light enough to
+                  read over the dark ground below the ridge
+  bar_fill.png    the bar's filled part: a gold pill inside the track's rim
+                  (both are sliced: each has a .sprite.yaml that keeps its round ends unstretched)
 
 usage: tools/loading/make_loading_art.py [OUTPUT_DIR]   (default: assets/sprites/loading)
 Needs rsvg-convert (librsvg2-bin). Nothing is downloaded.
@@ -19,6 +23,13 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 WORDMARK = "\u067e\u0647\u067e\u0627\u062f"  # the game's name, logical order; Pango shapes it
+
+
+# The gold of the logo and the bar, top to bottom.
+GOLD = """<linearGradient id="gold" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#f3dca4"/>
+      <stop offset="1" stop-color="#c99a4c"/>
+    </linearGradient>"""
 
 
 def background_svg(w=360, h=640):
@@ -83,10 +94,7 @@ def logo_svg(w=640, h=400):
     wing = " ".join(f"{cx + x * s:.1f},{cy + y * s:.1f}" for x, y in wing)
     return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">
   <defs>
-    <linearGradient id="gold" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#f3dca4"/>
-      <stop offset="1" stop-color="#c99a4c"/>
-    </linearGradient>
+    {GOLD}
     <filter id="shadow" x="-20%" y="-20%" width="140%" height="140%">
       <feGaussianBlur in="SourceAlpha" stdDeviation="5"/>
       <feOffset dy="4"/>
@@ -105,7 +113,31 @@ def logo_svg(w=640, h=400):
 </svg>"""
 
 
-def render(svg, out):
+BAR_W, BAR_H = 64, 28  # the bar is 28 units tall on the 1080-wide canvas; the middle stretches
+BAR_BORDER = BAR_H // 2  # round ends kept whole when sliced
+
+
+def bar_svg(fill):
+    r = BAR_H / 2
+    if fill:
+        # Inside the track's rim, so the rim still frames the bar where it is full.
+        inset = 4
+        body = f"""<rect x="{inset}" y="{inset}" width="{BAR_W - 2 * inset}" height="{BAR_H - 2 * inset}"
+        rx="{r - inset}" ry="{r - inset}" fill="url(#gold)"/>
+  <rect x="{inset + 3}" y="{inset + 2}" width="{BAR_W - 2 * inset - 6}" height="{(BAR_H - 2 * inset) / 2 - 2:.1f}"
+        rx="{(BAR_H - 2 * inset) / 4:.1f}" fill="#ffffff" fill-opacity="0.28"/>"""
+    else:
+        body = f"""<rect x="1.5" y="1.5" width="{BAR_W - 3}" height="{BAR_H - 3}" rx="{r - 1.5}" ry="{r - 1.5}"
+        fill="#3b4350" fill-opacity="0.92" stroke="#cfae72" stroke-opacity="0.85" stroke-width="3"/>"""
+    return f"""<svg xmlns="http://www.w3.org/2000/svg" width="{BAR_W}" height="{BAR_H}" viewBox="0 0 {BAR_W} {BAR_H}">
+  <defs>
+    {GOLD}
+  </defs>
+  {body}
+</svg>"""
+
+
+def render(svg, out, border=0):
     with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as f:
         f.write(svg)
         path = f.name
@@ -113,6 +145,10 @@ def render(svg, out):
         subprocess.run(["rsvg-convert", "-f", "png", "-o", out, path], check=True)
     finally:
         os.unlink(path)
+    if border:
+        with open(out + ".sprite.yaml", "w", encoding="utf-8") as meta:
+            meta.write("# Made by tools/loading/make_loading_art.py: round ends kept when sliced.\n")
+            meta.write(f"border: [{border}, {border}, {border}, {border}]\n")
     print("wrote", os.path.relpath(out, ROOT))
 
 
@@ -121,6 +157,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     render(background_svg(), os.path.join(out, "background.png"))
     render(logo_svg(), os.path.join(out, "logo.png"))
+    render(bar_svg(False), os.path.join(out, "bar_track.png"), border=BAR_BORDER)
+    render(bar_svg(True), os.path.join(out, "bar_fill.png"), border=BAR_BORDER)
 
 
 if __name__ == "__main__":

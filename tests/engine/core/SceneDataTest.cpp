@@ -1,6 +1,9 @@
 // Scene and template files: every kind of field, references, templates, and broken files.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/SceneLoader.h"
@@ -66,6 +69,14 @@ class Probe : public Component {
         .Field("peer", &Probe::peer)
         .Field("prefab", &Probe::prefab);
   }
+};
+
+// A component that declares a field under one of the entry's own keys: "type" or "enabled".
+template <int KeyIndex>
+class Clash : public Component {
+ public:
+  int kind = 0;
+  static void Reflect(TypeBuilder<Clash>& t) { t.Field(KeyIndex == 0 ? "type" : "enabled", &Clash::kind); }
 };
 
 class SceneDataTest : public ::testing::Test {
@@ -246,6 +257,15 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
        "objects:\n  - name: A\n    components:\n      - type: Probe\n        peer: B\n  - name: B\n", 5,
        "object 'B' is not a path to an object with the component"},
       {"unknown object key", "objects:\n  - name: A\n    colour: red\n", 3, "unknown object key 'colour'"},
+      // A field of the same name as the entry's own 'type' would be read as a second type.
+      {"type given twice",
+       "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 2\n        type: "
+       "Sliced\n",
+       6, "'type' is given twice in one component (first on line 4)"},
+      {"field given twice",
+       "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 2\n        speed: 1\n"
+       "        count: 5\n",
+       7, "'count' is given twice in one component (first on line 5)"},
       {"missing template", "objects:\n  - template: Drones/Ghost\n", 2,
        "no template at Resources/Drones/Ghost.yaml"},
       {"objects not a list", "objects: 5\n", 1, "expected a list of objects"},
@@ -408,4 +428,20 @@ TEST_F(SceneDataTest, OneFileBuildsABoundedNumberOfObjects) {
         << err.what();
   }
   EXPECT_EQ(0u, e->activeScene().roots().size());
+}
+
+TEST(ComponentFields, AFieldUnderTheEntrysOwnKeysIsRefusedAtRegistration) {
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[] { RegisterComponent<Clash<0>>("ClashType"); }, "ClashType declares a field named 'type'"},
+      {[] { RegisterComponent<Clash<1>>("ClashEnabled"); }, "ClashEnabled declares a field named 'enabled'"},
+  };
+  for (const auto& [registerIt, message] : cases) {
+    SCOPED_TRACE(message);
+    try {
+      registerIt();
+      ADD_FAILURE() << "registered";
+    } catch (const std::logic_error& err) {
+      EXPECT_NE(std::string::npos, std::string(err.what()).find(message)) << err.what();
+    }
+  }
 }

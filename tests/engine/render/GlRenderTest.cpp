@@ -101,6 +101,50 @@ TEST_F(GlRender, EveryQualityLevelRenders) {
   }
 }
 
+// A lit slab with nothing between it and the sun, the sun high, low and grazing, from several
+// headings: at every level with shadows each point of it is as bright as with shadows off, so no
+// surface shadows itself (acne).
+TEST_F(GlRender, ASurfaceOpenToTheSunNeverShadowsItself) {
+  auto grey = engine::Material::Create(engine::Shader::Find(engine_->assets(), "Lit"), "Grey");
+  grey->color = Color(0.5f, 0.5f, 0.5f);
+  test::AddMeshObject(*engine_, "Slab", engine::Mesh::Primitive::Box, grey, {0, -0.1f, 4}, {24, 0.2f, 24});
+  renderer_->settings().ambientLight = Color(0.2f, 0.2f, 0.2f, 1);
+  engine::GameObject* sunGo = engine_->CreateObject("Sun");
+  engine::Light* sun = sunGo->AddComponent<engine::Light>();
+  sun->shadows = engine::LightShadows::Soft;
+  engine::GameObject* camGo = engine_->CreateObject("Camera");
+  camGo->transform().SetPosition({0, 6, -8});
+  camGo->transform().LookAt(Vec3(0, 0, 2));
+  auto* camera = camGo->AddComponent<engine::Camera>();
+  std::vector<Vec3> points;
+  for (int x = -2; x <= 2; ++x)
+    for (int z = -1; z <= 7; ++z) points.push_back(Vec3(static_cast<float>(x), 0, static_cast<float>(z)));
+  auto lumas = [&] {
+    std::vector<float> l;
+    for (Vec3 p : points) l.push_back(Luma(AtWorld(*camera, p)));
+    return l;
+  };
+  for (float elevation : {70.0f, 35.0f, 12.0f}) {
+    // Headings toward +Z, across, and toward -Z, where the sun's view of the world turns round.
+    for (float heading : {30.0f, 95.0f, 150.0f, 215.0f, 265.0f}) {
+      SCOPED_TRACE("sun at " + std::to_string(elevation) + " degrees, heading " + std::to_string(heading));
+      sunGo->transform().SetRotation(engine::Euler(elevation, heading, 0));
+      renderer_->quality().ApplyLevel(0);
+      Frame();
+      const std::vector<float> open = lumas();
+      for (int level = 1; level < engine::QualitySettings::kLevelCount; ++level) {
+        SCOPED_TRACE(level);
+        renderer_->quality().ApplyLevel(level);
+        Frame();
+        const std::vector<float> lit = lumas();
+        int darker = 0;
+        for (size_t i = 0; i < points.size(); ++i) darker += lit[i] < open[i] - 0.02f;
+        EXPECT_EQ(0, darker) << "of " << points.size() << " points";
+      }
+    }
+  }
+}
+
 TEST_F(GlRender, GrayscalePassTurnsTheImageGrey) {
   test::RenderScene s = test::BuildRenderScene(*engine_);
   auto* pass = s.camera->gameObject().AddComponent<engine::PostProcessPass>();

@@ -1,11 +1,13 @@
-// Controls: slider values and fill, toggles, scroll positions, the input field's typing and its
-// validation hook, animator triggers on real time, graphics that fill their own vertices, and the
-// sprite descriptions that slice pictures.
+// Controls: slider values and fill, toggles, a sprite-swapping button, scroll positions, the
+// input field's typing and its validation hook, animator triggers on real time, graphics that fill
+// their own vertices, and the sprite descriptions that slice pictures.
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -86,6 +88,36 @@ TEST_F(UiScene, ToggleFlipsOnTapAndShowsItsCheck) {
   EXPECT_EQ(check->tint().a, 1);
   toggle->SetIsOnWithoutNotify(false);
   EXPECT_EQ(events, 1);
+}
+
+// A settings-style button: code gives it its "open" picture when clicked, which is also its pressed
+// picture, and disables it for a moment.
+TEST_F(UiScene, SpriteSwapShowsEachLookAndTakesASpriteGivenByCodeAsItsNormalOne) {
+  auto picture = [] { return engine::Sprite::Create(engine::Texture::Create(8, 8)); };
+  const auto closed = picture(), open = picture(), disabled = picture();
+  auto* r = Rect("button", Vec2(0.5f), Vec2(100, 100));
+  auto* image = Add<engine::Image>(r);
+  image->SetSprite(closed);
+  auto* button = Add<engine::Button>(r);
+  button->transition = engine::SelectableTransition::SpriteSwap;
+  button->spriteState.pressedSprite.asset = open;
+  button->spriteState.disabledSprite.asset = disabled;
+  button->onClick.AddListener([&] {
+    image->SetSprite(open);
+    button->interactable = false;
+  });
+  Frame();
+  EXPECT_EQ(closed.get(), image->sprite.get());
+  Down({540, 960});
+  Frame();
+  EXPECT_EQ(open.get(), image->sprite.get());  // pressed
+  Up({540, 960});
+  Frame();
+  EXPECT_EQ(disabled.get(), image->sprite.get());
+  button->interactable = true;
+  Frame();
+  EXPECT_EQ(open.get(), image->sprite.get());  // the picture code gave, not the one before
+  EXPECT_EQ(engine::Color::White(), image->tint());
 }
 
 TEST_F(UiScene, ScrollViewNormalisedPositions) {

@@ -1,10 +1,14 @@
 // The loading screen: the minimum time on screen against fast and slow loads, the drone's entry
-// and hover, the logo's growth, the picture choice, and the hand-over to the real next scene.
+// and hover, the logo's growth, the picture choice, the hand-over to the real next scene, and the
+// drone pictures' transparent borders.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -251,6 +255,44 @@ TEST(LoadingScreenHandOver, TheCataloguesDroneClipsAreReadAheadWithTheNextScene)
   const auto* body = controller->currentActiveBody->GetComponent<game::DroneBody>();
   ASSERT_TRUE(body->engineSound);
   EXPECT_EQ(800, body->engineSound->frames());
+}
+
+// The drone pictures as the drone pictures tool renders them (the loading screen's and the special
+// offers'): each model whole inside its picture, so no wing tip or missile ends in a straight edge
+// at the picture's border.
+TEST(DronePictures, EveryPictureKeepsATransparentBorderSoNoPartIsCutOff) {
+  const std::filesystem::path assets = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
+  std::vector<std::filesystem::path> pictures;
+  const std::pair<const char*, const char*> folders[] = {{"sprites/loading", "drone_"},
+                                                         {"Resources/Menu/Sprites/Offers", ""}};
+  for (const auto& [folder, prefix] : folders)
+    for (const auto& entry : std::filesystem::directory_iterator(assets / folder)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".png" && name.starts_with(prefix)) pictures.push_back(entry.path());
+    }
+  ASSERT_EQ(6u, pictures.size());  // three kinds on the loading screen, three models on offer
+  for (const auto& file : pictures) {
+    SCOPED_TRACE(file.string());
+    auto picture = engine::Texture::Load(file, false);
+    ASSERT_NE(nullptr, picture);
+    const int w = picture->width(), h = picture->height();
+    int covered = 0;
+    std::string first;
+    auto look = [&](int x, int y) {
+      if (picture->GetPixel(x, y).a <= 0) return;
+      if (covered++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    };
+    for (int x = 0; x < w; ++x) {
+      look(x, 0);
+      look(x, h - 1);
+    }
+    for (int y = 1; y + 1 < h; ++y) {
+      look(0, y);
+      look(w - 1, y);
+    }
+    EXPECT_EQ(0, covered) << "border pixels the model covers, the first at " << first << " of " << w << "x"
+                          << h;
+  }
 }
 
 }  // namespace
