@@ -542,9 +542,10 @@ TEST_F(Garage, EveryModelStaysBetweenTheNameTheArrowsAndThePriceAtEveryOrbitAngl
         EXPECT_GE(model.min.y, purchase);
         EXPECT_LE(model.max.y, info);
         // Not lost in it either: from the opening angle it spans half the width or the height.
-        if (&a == &angles[0])
+        if (&a == &angles[0]) {
           EXPECT_TRUE(model.max.x - model.min.x >= 0.5f * (right - left) ||
                       model.max.y - model.min.y >= 0.5f * (info - purchase));
+        }
       }
     }
   }

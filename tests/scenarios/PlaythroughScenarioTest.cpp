@@ -305,7 +305,9 @@ TEST_F(Playthrough, WithoutAReplayTheStruckTargetStaysAWreckWhereItWasStruck) {
   EXPECT_TRUE(target->isTargetHit);
   EXPECT_LT(engine::Distance(target->transform().position(), struckAt), 0.5f)
       << "the wreck is not where the target was struck";
-  if (target->destroyedModel) EXPECT_TRUE(Visible(target->destroyedModel.get()));
+  if (target->destroyedModel) {
+    EXPECT_TRUE(Visible(target->destroyedModel.get()));
+  }
 }
 
 // ---- the tab bar's own sounds -----------------------------------------------------------------

@@ -52,7 +52,9 @@ TEST(ChallengeDraw, TheDaysKindsAlwaysDifferAndGoalsAndRewardsFollowTheTable) {
       goalsSeen[m.type].insert(m.goal);
       EXPECT_EQ(m.progress, 0);
       EXPECT_FALSE(m.claimed);
-      if (i < 2) ASSERT_FALSE(m.isDiamond);
+      if (i < 2) {
+        ASSERT_FALSE(m.isDiamond);
+      }
       if (m.isDiamond) {
         ASSERT_EQ(m.reward, 1);  // always exactly one diamond
         ++diamonds;

@@ -138,7 +138,9 @@ TEST_F(EnergyTest, ClosedAtSevenTheRefillOnReopeningCountsEveryPeriodSinceTheDue
     Open();
     EXPECT_EQ(em->currentEnergy, c.energy);
     EXPECT_EQ(em->nextEnergyTime.ToString(), c.next);
-    if (c.minutesAfterT >= 0) EXPECT_EQ(prefs().GetString("NextEnergyTime"), c.next);
+    if (c.minutesAfterT >= 0) {
+      EXPECT_EQ(prefs().GetString("NextEnergyTime"), c.next);
+    }
   }
   // At T + 20 the timer then shows the ten minutes to the next unit.
   prefs().DeleteAll();
