@@ -31,6 +31,7 @@ using GS = DroneController::GameState;
 void TutorialManager::Reflect(engine::TypeBuilder<TutorialManager>& t) {
   t.Field("dialogPanel", &TutorialManager::dialogPanel)
       .Field("dialogText", &TutorialManager::dialogText)
+      .Field("dialogPlaces", &TutorialManager::dialogPlaces)
       .Field("pointerFinger", &TutorialManager::pointerFinger)
       .Field("touchBlockerPanel", &TutorialManager::touchBlockerPanel)
       .Field("challengeButton", &TutorialManager::challengeButton)
@@ -178,6 +179,7 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   ++flowStarts_;
   step_ = 1;
   const Vec2 a = AnchorA();
+  PlaceDialog(1);
   co_await JuicyPopIn(dialogPanel);
 
   step_ = 2;
@@ -198,6 +200,7 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
 
   step_ = 5;
   ShowFinger(false);
+  PlaceDialog(2);
   co_await JuicyPopIn(dialogPanel);
 
   step_ = 6;
@@ -230,6 +233,7 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   co_await engine::Seconds(1.2);
 
   step_ = 26;
+  PlaceDialog(5);
   co_await JuicyPopIn(dialogPanel);
   step_ = 27;
   ShowFinger(false);
@@ -254,6 +258,7 @@ engine::Routine TutorialManager::DragPrompt(int firstStep, int prompt, Lines lin
   const Vec2 b = AnchorB();
   const char* axisName = axis.x != 0 ? "Mouse X" : "Mouse Y";
   step_ = firstStep;
+  PlaceDialog(prompt);
   co_await JuicyPopIn(dialogPanel);
   step_ = firstStep + 1;
   co_await SmoothTimeScale(0, 0.5f);
@@ -286,6 +291,7 @@ void TutorialManager::ReplayFinalTutorial() {
 }
 
 engine::Routine TutorialManager::ReplayFinalTutorialRoutine() {
+  PlaceDialog(5);
   co_await JuicyPopIn(dialogPanel);
   ShowFinger(false);
   co_await SmoothTimeScale(0.15f, 1);
@@ -296,7 +302,16 @@ engine::Routine TutorialManager::ReplayFinalTutorialRoutine() {
   co_await SmoothTimeScale(1, 1);
 }
 
-// ---- the finger -------------------------------------------------------------------------------
+// ---- the dialog and the finger -----------------------------------------------------------------
+
+void TutorialManager::PlaceDialog(int prompt) {
+  if (prompt < 1 || static_cast<size_t>(prompt) > dialogPlaces.size() || !dialogPanel) return;
+  auto* rect = dialogPanel->GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  const Vec2 place = dialogPlaces[static_cast<size_t>(prompt - 1)];
+  rect->anchorMin.y = rect->anchorMax.y = place.x;
+  rect->anchoredPosition.y = place.y;
+}
 
 bool TutorialManager::isFingerShown() const {
   return pointerFinger && pointerFinger->gameObject().activeSelf();

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
@@ -53,6 +54,11 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   bool hasFirstDroneLaunched = false;
   engine::Ref<engine::GameObject> dialogPanel;
   engine::Ref<engine::Text> dialogText;
+  // Where the dialog stands for each prompt, 1 to 5 (the replay of the last one too), so that it
+  // hides nothing the prompt's screen shows: x is the height of its anchor as a fraction of the
+  // screen (0 the bottom, 1 the top), y the offset of its middle from there in UI units. A prompt
+  // past the list leaves the dialog where it is.
+  std::vector<engine::Vec2> dialogPlaces;
   // Placed in screen pixels: its canvas's bottom-left corner is the screen's.
   engine::Ref<engine::RectTransform> pointerFinger;
   engine::Ref<engine::GameObject> touchBlockerPanel;
@@ -133,6 +139,8 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   engine::Routine DragPrompt(int firstStep, int prompt, Lines lines,
                              engine::AssetRef<engine::AudioClip> voice, engine::Vec2 axis);
   void SetTimeScale(float s);
+  // Moves the dialog to its place for `prompt` (dialogPlaces).
+  void PlaceDialog(int prompt);
   void PlaceFinger(engine::Vec2 screenPixels);
   void SetFingerScale(float s);
   void ShowFinger(bool shown);
