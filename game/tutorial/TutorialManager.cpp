@@ -352,7 +352,8 @@ void TutorialManager::WriteState(engine::JsonWriter& w) const {
   w.Field("physicsStep", time().fixedDeltaTime);
   w.Field("buttonsLocked", buttonsLocked_);
   w.Field("filmPlaying", isFilmPlaying_);
-  w.Field("skipShown", skipButton && skipButton->gameObject().activeSelf());
+  // On show now: the button itself and the film's panel around it.
+  w.Field("skipShown", skipButton && skipButton->gameObject().activeInHierarchy());
   w.Field("filmTime", videoPlayer ? videoPlayer->time() : 0.0);
   w.Field("blockerShown", touchBlockerPanel && touchBlockerPanel->activeSelf());
   w.EndObject();

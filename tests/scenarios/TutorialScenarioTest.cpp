@@ -86,12 +86,15 @@ TEST_F(Tutorial, AFreshInstallPlaysTheFilmWithTheMusicMutedAndItsSkipButtonAfter
   EXPECT_GT(T().videoProgressSlider->value, 0.0f);
   Seconds(0.3f);
   ASSERT_TRUE(Shown(T().skipButton));
+  EXPECT_NE(eng.DumpState().find("\"skipShown\":true"), std::string::npos);
 
   // Skipped twice (a tap, and the film's own end in the same frame): ended once.
   TapControl(T().skipButton.get());
   T().SkipVideo();
   Frames(2);
   EXPECT_FALSE(T().isFilmPlaying());
+  EXPECT_NE(eng.DumpState().find("\"skipShown\":false"), std::string::npos)
+      << "the film's skip button is gone";
   EXPECT_FALSE(T().videoPlayer->isPlaying());
   EXPECT_FALSE(Shown(T().videoPanel));
   EXPECT_FALSE(MusicMuted());
