@@ -389,7 +389,9 @@ TEST_F(Tutorial, TheAutopilotFollowsTheTutorialFromAFreshInstallAndWinsTheLevel)
       << pilot.phase();
   EXPECT_EQ(ctl->currentState, GS::Won);
   EXPECT_EQ(T().flowStarts(), 1);
-  EXPECT_GE(T().currentStep(), 28);
+  // The whole flow, to its end, before the win: the menu is unlocked again.
+  EXPECT_EQ(T().currentStep(), TutorialManager::kStepDone);
+  EXPECT_FALSE(T().areButtonsLocked());
 }
 
 }  // namespace
