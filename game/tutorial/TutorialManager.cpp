@@ -238,7 +238,7 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   step_ = 27;
   ShowFinger(false);
   co_await SmoothTimeScale(0.15f, 1);
-  step_ = 28;
+  step_ = kFinalPromptStep;
   ShowTargetArrows();
   shownPrompt_ = 5;
   co_await TypewriterAndVoice(kFinalTargetPrompt, finalTargetVoice);
@@ -291,6 +291,11 @@ void TutorialManager::ReplayFinalTutorial() {
 }
 
 engine::Routine TutorialManager::ReplayFinalTutorialRoutine() {
+  // The guided flow owns the dialog and the time scale until it ends. A rewind before it has
+  // typed the last prompt is answered by that prompt itself; a later one waits for its end.
+  const bool flowStillToPrompt = step_ >= 1 && step_ < kFinalPromptStep;
+  while (step_ >= 1 && step_ < kStepDone) co_await engine::NextFrame();
+  if (flowStillToPrompt) co_return;
   PlaceDialog(5);
   co_await JuicyPopIn(dialogPanel);
   ShowFinger(false);

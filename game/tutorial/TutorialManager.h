@@ -95,6 +95,8 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   void SetButtonsLockState(bool isLocked);
   void ApplyLock(LockableButton& lb, bool isLocked);
   engine::Routine MasterTutorialFlow();
+  // After a rewind: the last prompt again. While the guided flow runs, it waits for the flow's end,
+  // and adds nothing when the flow has yet to type that prompt itself.
   void ReplayFinalTutorial();
   engine::Routine ReplayFinalTutorialRoutine();
 
@@ -130,6 +132,8 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   engine::Vec2 AnchorB() const;
 
   static constexpr int kStepDone = 33;
+  // The step that shows the targets' arrows and types the last prompt.
+  static constexpr int kFinalPromptStep = 28;
 
  private:
   engine::Routine StartRoutineBody();

@@ -5,7 +5,6 @@
 // checks of its own); a new screen is a new row.
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/platform/Preferences.h"
@@ -86,46 +85,16 @@ class ScreenFit : public scenario::ScenarioTest,
     Seconds(1);
   }
   // The first level's guided flow up to `step` (3, 7, 14, 22 or 29: a prompt typed, with its
-  // finger but for the last), each prompt before it answered with its gesture where its finger
-  // shows it.
-  // `holding` keeps the finger down on the second prompt's spot: the booster runs.
+  // finger but for the last). `holding` keeps the finger down on the second prompt's spot: the
+  // booster runs.
   void Guide(int step, bool holding = false) {
     Open(0);
-    TutorialManager& t = *TutorialManager::Instance();
-    const auto reach = [&](int s) {
-      for (int i = 0; i < 60 * 12 && !(t.currentStep() == s && !t.isTyping()); ++i) Frame();
-      ASSERT_EQ(t.currentStep(), s);
-      Seconds(0.2f);
-    };
-    auto& in = eng.input();
-    ASSERT_NO_FATAL_FAILURE(reach(3));
-    if (step == 3) return;
-    const Vec2 a = t.AnchorA();
-    in.PointerDown(0, a);
-    Frame();
-    in.PointerUp(0, a);
-    ASSERT_NO_FATAL_FAILURE(reach(7));
-    if (step == 7 && !holding) return;
-    in.PointerDown(0, a);
+    ASSERT_TRUE(GuideTutorialTo(step)) << "step " << TutorialManager::Instance()->currentStep();
+    Seconds(0.2f);
+    if (!holding) return;
+    eng.input().PointerDown(0, TutorialManager::Instance()->AnchorA());
     Seconds(0.5f);
-    if (step == 7) {
-      ASSERT_EQ(ctl->currentState, GS::Boosting);
-      return;
-    }
-    in.PointerUp(0, a);
-    for (const auto& [s, axis] : {std::pair{14, Vec2(1, 0)}, std::pair{22, Vec2(0, 1)}}) {
-      ASSERT_NO_FATAL_FAILURE(reach(s));
-      if (step == s) return;
-      const Vec2 b = t.AnchorB();
-      in.PointerDown(0, b);
-      for (int i = 1; i <= 10; ++i) {
-        Frame();
-        in.PointerMove(0, b + axis * (8.0f * static_cast<float>(i)));
-      }
-      Frame();
-      in.PointerUp(0, b + axis * 80.0f);
-    }
-    ASSERT_NO_FATAL_FAILURE(reach(29));
+    ASSERT_EQ(ctl->currentState, GS::Boosting);
   }
   // The intro film of a first run, with its skip button showing.
   void Film() {

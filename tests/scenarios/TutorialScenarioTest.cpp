@@ -349,8 +349,61 @@ TEST_F(Tutorial, OnAnotherLevelTheTabsStayUnlockedAndOnlyARewindShowsTheLastProm
   EXPECT_EQ(eng.time().timeScale, 1);
 }
 
+// A rewind on the first level while the guided flow runs leaves the dialog and the time scale to
+// the flow. One before the flow has typed its last prompt is answered by that prompt; one after
+// it shows the last prompt again once the flow has ended.
+TEST_F(Tutorial,
+       ARewindDuringTheGuidedFlowLeavesItToTheFlowAndTheLastPromptFollowsOnlyWhenTheFlowHadShownIt) {
+  struct Case {
+    int rewindAt;
+    bool promptAfterTheEnd;
+  };
+  for (const Case c : {Case{14, false}, Case{29, true}}) {
+    SCOPED_TRACE(c.rewindAt);
+    Play(0, 0);
+    ASSERT_TRUE(GuideTutorialTo(c.rewindAt));
+    const float scale = eng.time().timeScale;
+    const int prompt = T().shownPrompt();
+    // An overshoot with nothing recorded: the rewind ends at once and calls the tutorial.
+    ctl->rewindDronePoses.Clear();
+    ctl->rewindCamPoses.Clear();
+    const float threshold = ctl->tutorialMissThreshold;
+    ctl->tutorialMissThreshold = -1e6f;
+    Frame();
+    ctl->tutorialMissThreshold = threshold;
+    ASSERT_TRUE(ctl->isRewinding);
+    ASSERT_TRUE(RunUntil([&] { return !ctl->isRewinding; }, 0.2f));
+    Frames(20);
+    EXPECT_EQ(T().currentStep(), c.rewindAt);
+    EXPECT_EQ(T().shownPrompt(), prompt);
+    EXPECT_FLOAT_EQ(eng.time().timeScale, scale);
+
+    // The flow to its end, alone: no last prompt before its own, no dialog once it has gone.
+    bool intruded = false;
+    ASSERT_TRUE(GuideTutorialTo(TutorialManager::kStepDone, [&] {
+      const int step = T().currentStep();
+      if ((step < TutorialManager::kFinalPromptStep && T().shownPrompt() == 5) ||
+          (step >= 31 && step < TutorialManager::kStepDone && Shown(T().dialogPanel)))
+        intruded = true;
+    }));
+    EXPECT_FALSE(intruded);
+    EXPECT_EQ(eng.time().timeScale, 1);
+
+    const bool shown = RunUntil([&] { return T().shownPrompt() == 5 && !T().isTyping(); }, 3);
+    EXPECT_EQ(shown, c.promptAfterTheEnd);
+    if (shown) {
+      EXPECT_EQ(T().dialogText->text(), Prompt(game::tutorial::kFinalTargetPrompt));
+      EXPECT_FLOAT_EQ(eng.time().timeScale, 0.15f);
+      ASSERT_TRUE(RunUntil([&] { return !Shown(T().dialogPanel); }, 3));
+      Seconds(1.1f);
+      EXPECT_EQ(eng.time().timeScale, 1);
+    }
+  }
+}
+
 TEST_F(Tutorial, TheMenuButtonReplaysTheFilmWithoutAFlowAndGoesOnceTheFirstDroneFlies) {
   Play(0, 1);
+  Seconds(0.8f);  // the play panel, with the button, slides in (at once when the menu's opening is over)
   T().videoPlayer->url = "video/test_pattern.mp4";
   ASSERT_TRUE(Shown(T().manualPlayButton));
   TapControl(T().manualPlayButton.get());
