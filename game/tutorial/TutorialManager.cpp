@@ -3,6 +3,7 @@
 #include "game/tutorial/TutorialManager.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -270,9 +271,18 @@ engine::Routine TutorialManager::DragPrompt(int firstStep, int prompt, Lines lin
 
   step_ = firstStep + 4;
   ShowFinger(true);
+  const float minTravel = kDragMinTravel * static_cast<float>(input().screenWidth());
+  std::optional<Vec2> heldFrom;  // where the pointer was when this step first saw it held
   for (bool done = false; !done;) {
     PlaceFinger(b + axis * (kSweepAmplitude * std::sin(kSweepRate * UnscaledNow())));
-    if (input().GetMouseButton(0) && std::abs(input().GetAxis(axisName)) > kDragAxisThreshold) done = true;
+    const engine::Input& in = input();
+    if (!in.GetMouseButton(0)) {
+      heldFrom.reset();
+    } else {
+      if (!heldFrom || in.GetMouseButtonDown(0)) heldFrom = in.mousePosition();
+      const float travel = std::abs(glm::dot(in.mousePosition() - *heldFrom, axis));
+      if (std::abs(in.GetAxis(axisName)) > kDragAxisThreshold && travel >= minTravel) done = true;
+    }
     co_await engine::NextFrame();
   }
 

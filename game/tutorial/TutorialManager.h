@@ -46,8 +46,13 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   // The finger's sweep for the steering prompts, in pixels, and its angular rate per second.
   static constexpr float kSweepAmplitude = 150;
   static constexpr float kSweepRate = 4;
-  // How far the pointer must move in one frame on its axis to count as a drag.
+  // How far the pointer must move in one frame on its axis ("Mouse X" or "Mouse Y") to count as a
+  // drag.
   static constexpr float kDragAxisThreshold = 0.15f;
+  // And how far along that axis, as a fraction of the screen's width, the held pointer must have
+  // gone in all since the drag prompt first saw it held: a drag the player means, not the jitter
+  // of a tap (the axis reads pixels x 0.1, so two pixels in a frame pass its threshold).
+  static constexpr float kDragMinTravel = 0.03f;
 
   using Lines = std::array<std::string_view, 2>;
 

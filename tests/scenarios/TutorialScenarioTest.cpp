@@ -217,15 +217,26 @@ TEST_F(Tutorial, TheFivePromptsMoveOnWithTheirGesturesAndTheTimeScaleFollowsThem
   eng.input().PointerUp(0, b + Vec2(0, 40));
   Frames(2);
   EXPECT_EQ(T().currentStep(), 14);
-  // One frame's movement of 2 pixels is 0.2 on the axis: done, and the next frame moves on.
+  // A tap whose finger jitters sideways, 3 pixels a frame (0.3 on the axis), is no drag either.
   eng.input().PointerDown(0, b);
   Frame();
-  eng.input().PointerMove(0, b + Vec2(2, 0));
+  for (float dx : {3.0f, -3.0f, 3.0f, 6.0f}) {
+    eng.input().PointerMove(0, eng.input().mousePosition() + Vec2(dx, 0));
+    Frame();
+  }
+  eng.input().PointerUp(0, eng.input().mousePosition());
+  Frames(2);
+  EXPECT_EQ(T().currentStep(), 14);
+  // A drag: 40 pixels, past 3 % of the screen's 1080, in one frame: done, and the next frame
+  // moves on.
+  eng.input().PointerDown(0, b);
+  Frame();
+  eng.input().PointerMove(0, b + Vec2(40, 0));
   Frame();
   EXPECT_EQ(T().currentStep(), 14);
   Frame();
   EXPECT_EQ(T().currentStep(), 15);
-  eng.input().PointerUp(0, b + Vec2(2, 0));
+  eng.input().PointerUp(0, b + Vec2(40, 0));
   ASSERT_TRUE(RunUntil([&] { return T().currentStep() == 17; }, 2));
   EXPECT_EQ(eng.time().timeScale, 1);
   EXPECT_FLOAT_EQ(eng.time().fixedDeltaTime, 0.02f);
@@ -239,10 +250,14 @@ TEST_F(Tutorial, TheFivePromptsMoveOnWithTheirGesturesAndTheTimeScaleFollowsThem
   eng.input().PointerMove(0, b + Vec2(40, 0));
   Frames(2);
   EXPECT_EQ(T().currentStep(), 22);
+  // A sideways drag's wobble of 20 pixels up is no climb; 40 more are.
   eng.input().PointerMove(0, b + Vec2(40, 20));
   Frames(2);
+  EXPECT_EQ(T().currentStep(), 22);
+  eng.input().PointerMove(0, b + Vec2(40, 60));
+  Frames(2);
   EXPECT_EQ(T().currentStep(), 23);
-  eng.input().PointerUp(0, b + Vec2(40, 20));
+  eng.input().PointerUp(0, b + Vec2(40, 60));
 
   // Prompt 5: the targets' red arrows, the slow motion, then the menu unlocked.
   ASSERT_TRUE(ReachStep(29, 8));
