@@ -3,6 +3,7 @@
 #include "game/tutorial/TutorialManager.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -31,6 +32,7 @@ using GS = DroneController::GameState;
 void TutorialManager::Reflect(engine::TypeBuilder<TutorialManager>& t) {
   t.Field("dialogPanel", &TutorialManager::dialogPanel)
       .Field("dialogText", &TutorialManager::dialogText)
+      .Field("dialogPlaces", &TutorialManager::dialogPlaces)
       .Field("pointerFinger", &TutorialManager::pointerFinger)
       .Field("touchBlockerPanel", &TutorialManager::touchBlockerPanel)
       .Field("challengeButton", &TutorialManager::challengeButton)
@@ -178,6 +180,7 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   ++flowStarts_;
   step_ = 1;
   const Vec2 a = AnchorA();
+  PlaceDialog(1);
   co_await JuicyPopIn(dialogPanel);
 
   step_ = 2;
@@ -198,6 +201,7 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
 
   step_ = 5;
   ShowFinger(false);
+  PlaceDialog(2);
   co_await JuicyPopIn(dialogPanel);
 
   step_ = 6;
@@ -230,11 +234,12 @@ engine::Routine TutorialManager::MasterTutorialFlow() {
   co_await engine::Seconds(1.2);
 
   step_ = 26;
+  PlaceDialog(5);
   co_await JuicyPopIn(dialogPanel);
   step_ = 27;
   ShowFinger(false);
   co_await SmoothTimeScale(0.15f, 1);
-  step_ = 28;
+  step_ = kFinalPromptStep;
   ShowTargetArrows();
   shownPrompt_ = 5;
   co_await TypewriterAndVoice(kFinalTargetPrompt, finalTargetVoice);
@@ -254,6 +259,7 @@ engine::Routine TutorialManager::DragPrompt(int firstStep, int prompt, Lines lin
   const Vec2 b = AnchorB();
   const char* axisName = axis.x != 0 ? "Mouse X" : "Mouse Y";
   step_ = firstStep;
+  PlaceDialog(prompt);
   co_await JuicyPopIn(dialogPanel);
   step_ = firstStep + 1;
   co_await SmoothTimeScale(0, 0.5f);
@@ -265,9 +271,18 @@ engine::Routine TutorialManager::DragPrompt(int firstStep, int prompt, Lines lin
 
   step_ = firstStep + 4;
   ShowFinger(true);
+  const float minTravel = kDragMinTravel * static_cast<float>(input().screenWidth());
+  std::optional<Vec2> heldFrom;  // where the pointer was when this step first saw it held
   for (bool done = false; !done;) {
     PlaceFinger(b + axis * (kSweepAmplitude * std::sin(kSweepRate * UnscaledNow())));
-    if (input().GetMouseButton(0) && std::abs(input().GetAxis(axisName)) > kDragAxisThreshold) done = true;
+    const engine::Input& in = input();
+    if (!in.GetMouseButton(0)) {
+      heldFrom.reset();
+    } else {
+      if (!heldFrom || in.GetMouseButtonDown(0)) heldFrom = in.mousePosition();
+      const float travel = std::abs(glm::dot(in.mousePosition() - *heldFrom, axis));
+      if (std::abs(in.GetAxis(axisName)) > kDragAxisThreshold && travel >= minTravel) done = true;
+    }
     co_await engine::NextFrame();
   }
 
@@ -286,6 +301,12 @@ void TutorialManager::ReplayFinalTutorial() {
 }
 
 engine::Routine TutorialManager::ReplayFinalTutorialRoutine() {
+  // The guided flow owns the dialog and the time scale until it ends. A rewind before it has
+  // typed the last prompt is answered by that prompt itself; a later one waits for its end.
+  const bool flowStillToPrompt = step_ >= 1 && step_ < kFinalPromptStep;
+  while (step_ >= 1 && step_ < kStepDone) co_await engine::NextFrame();
+  if (flowStillToPrompt) co_return;
+  PlaceDialog(5);
   co_await JuicyPopIn(dialogPanel);
   ShowFinger(false);
   co_await SmoothTimeScale(0.15f, 1);
@@ -296,7 +317,16 @@ engine::Routine TutorialManager::ReplayFinalTutorialRoutine() {
   co_await SmoothTimeScale(1, 1);
 }
 
-// ---- the finger -------------------------------------------------------------------------------
+// ---- the dialog and the finger -----------------------------------------------------------------
+
+void TutorialManager::PlaceDialog(int prompt) {
+  if (prompt < 1 || static_cast<size_t>(prompt) > dialogPlaces.size() || !dialogPanel) return;
+  auto* rect = dialogPanel->GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  const Vec2 place = dialogPlaces[static_cast<size_t>(prompt - 1)];
+  rect->anchorMin.y = rect->anchorMax.y = place.x;
+  rect->anchoredPosition.y = place.y;
+}
 
 bool TutorialManager::isFingerShown() const {
   return pointerFinger && pointerFinger->gameObject().activeSelf();
@@ -337,7 +367,8 @@ void TutorialManager::WriteState(engine::JsonWriter& w) const {
   w.Field("physicsStep", time().fixedDeltaTime);
   w.Field("buttonsLocked", buttonsLocked_);
   w.Field("filmPlaying", isFilmPlaying_);
-  w.Field("skipShown", skipButton && skipButton->gameObject().activeSelf());
+  // On show now: the button itself and the film's panel around it.
+  w.Field("skipShown", skipButton && skipButton->gameObject().activeInHierarchy());
   w.Field("filmTime", videoPlayer ? videoPlayer->time() : 0.0);
   w.Field("blockerShown", touchBlockerPanel && touchBlockerPanel->activeSelf());
   w.EndObject();

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
@@ -45,14 +46,24 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   // The finger's sweep for the steering prompts, in pixels, and its angular rate per second.
   static constexpr float kSweepAmplitude = 150;
   static constexpr float kSweepRate = 4;
-  // How far the pointer must move in one frame on its axis to count as a drag.
+  // How far the pointer must move in one frame on its axis ("Mouse X" or "Mouse Y") to count as a
+  // drag.
   static constexpr float kDragAxisThreshold = 0.15f;
+  // And how far along that axis, as a fraction of the screen's width, the held pointer must have
+  // gone in all since the drag prompt first saw it held: a drag the player means, not the jitter
+  // of a tap (the axis reads pixels x 0.1, so two pixels in a frame pass its threshold).
+  static constexpr float kDragMinTravel = 0.03f;
 
   using Lines = std::array<std::string_view, 2>;
 
   bool hasFirstDroneLaunched = false;
   engine::Ref<engine::GameObject> dialogPanel;
   engine::Ref<engine::Text> dialogText;
+  // Where the dialog stands for each prompt, 1 to 5 (the replay of the last one too), so that it
+  // hides nothing the prompt's screen shows: x is the height of its anchor as a fraction of the
+  // screen (0 the bottom, 1 the top), y the offset of its middle from there in UI units. A prompt
+  // past the list leaves the dialog where it is.
+  std::vector<engine::Vec2> dialogPlaces;
   // Placed in screen pixels: its canvas's bottom-left corner is the screen's.
   engine::Ref<engine::RectTransform> pointerFinger;
   engine::Ref<engine::GameObject> touchBlockerPanel;
@@ -89,6 +100,8 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   void SetButtonsLockState(bool isLocked);
   void ApplyLock(LockableButton& lb, bool isLocked);
   engine::Routine MasterTutorialFlow();
+  // After a rewind: the last prompt again. While the guided flow runs, it waits for the flow's end,
+  // and adds nothing when the flow has yet to type that prompt itself.
   void ReplayFinalTutorial();
   engine::Routine ReplayFinalTutorialRoutine();
 
@@ -124,6 +137,8 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   engine::Vec2 AnchorB() const;
 
   static constexpr int kStepDone = 33;
+  // The step that shows the targets' arrows and types the last prompt.
+  static constexpr int kFinalPromptStep = 28;
 
  private:
   engine::Routine StartRoutineBody();
@@ -133,6 +148,8 @@ class TutorialManager : public engine::Component, public engine::SingleInstance<
   engine::Routine DragPrompt(int firstStep, int prompt, Lines lines,
                              engine::AssetRef<engine::AudioClip> voice, engine::Vec2 axis);
   void SetTimeScale(float s);
+  // Moves the dialog to its place for `prompt` (dialogPlaces).
+  void PlaceDialog(int prompt);
   void PlaceFinger(engine::Vec2 screenPixels);
   void SetFingerScale(float s);
   void ShowFinger(bool shown);

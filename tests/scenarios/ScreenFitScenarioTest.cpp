@@ -1,13 +1,21 @@
 // Every screen of the main scene, at the phone sizes the game is laid out for: each active
-// label's drawn text stays inside the screen and inside its own rectangle. Screens are rows of
-// the table below (a name and the way there from a fresh mission scene); a new screen is a new
-// row.
+// label's drawn text stays inside the screen and inside its own rectangle, and what the tutorial
+// lays over a screen (its dialog, its pointing hand over the whole of its mime) hides no label.
+// Screens are rows of the table below (a name, the way there from a fresh mission scene and any
+// checks of its own); a new screen is a new row.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/video/VideoPlayer.h"
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/menus/MenuManager.h"
@@ -20,9 +28,12 @@
 
 namespace {
 
+using engine::Vec2;
 using game::DroneController;
 using game::MenuManager;
+using game::TutorialManager;
 using scenario::GS;
+using screenfit::Box;
 
 class ScreenFit;
 
@@ -30,6 +41,8 @@ struct Screen {
   const char* name;
   // Reaches the screen; the walk checks it once the frames given here have run.
   std::function<void(ScreenFit&)> reach;
+  // What else must hold on this screen: one line per fault.
+  std::function<std::vector<std::string>(ScreenFit&)> alsoCheck = nullptr;
 };
 
 struct Size {
@@ -71,6 +84,30 @@ class ScreenFit : public scenario::ScenarioTest,
     ctl->ExplodeDrone(DroneController::kOutOfFuelObstacleReason);
     Seconds(1);
   }
+  // The first level's guided flow up to `step` (3, 7, 14, 22 or 29: a prompt typed, with its
+  // finger but for the last). `holding` keeps the finger down on the second prompt's spot: the
+  // booster runs.
+  void Guide(int step, bool holding = false) {
+    Open(0);
+    ASSERT_TRUE(GuideTutorialTo(step)) << "step " << TutorialManager::Instance()->currentStep();
+    Seconds(0.2f);
+    if (!holding) return;
+    eng.input().PointerDown(0, TutorialManager::Instance()->AnchorA());
+    Seconds(0.5f);
+    ASSERT_EQ(ctl->currentState, GS::Boosting);
+  }
+  // The intro film of a first run, with its skip button showing.
+  void Film() {
+    engine::Preferences::Of(eng).SetInt(TutorialManager::kHasSeenIntroVideoKey, 0);
+    game::SaveManager::Instance()->currentPlayingLevel = 0;
+    eng.scenes().LoadSceneNow(scene);
+    TutorialManager& t = *TutorialManager::Instance();
+    t.videoPlayer->url = "video/test_pattern.mp4";
+    t.videoPlayer->isLooping = true;
+    Seconds(10.3f);
+    ASSERT_TRUE(t.isFilmPlaying());
+    ASSERT_TRUE(t.skipButton->gameObject().activeInHierarchy());
+  }
   using scenario::ScenarioTest::Frame;
   using scenario::ScenarioTest::Seconds;
   using scenario::ScenarioTest::Tap;
@@ -78,6 +115,84 @@ class ScreenFit : public scenario::ScenarioTest,
   DroneController* controller() { return ctl; }
   engine::Engine& engine() { return eng; }
 };
+
+// The screen-pixel box of what the meshes under `root` draw, seen by `cam`.
+void AddProjected(const engine::Camera& cam, const engine::Transform& t, Box& box) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  auto* filter = t.gameObject().GetComponent<engine::MeshFilter>();
+  if (t.gameObject().GetComponent<engine::MeshRenderer>() && filter && filter->GetMesh()) {
+    const engine::Mesh& m = *filter->GetMesh();
+    const engine::Vec3 lo = m.boundsMin(), hi = m.boundsMax();
+    for (int c = 0; c < 8; ++c) {
+      const engine::Vec3 local(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
+      const engine::Vec3 p = cam.WorldToScreenPoint(t.TransformPoint(local));
+      if (p.z > 0) box.Add(Vec2(p));
+    }
+  }
+  for (const engine::Transform* child : t.children()) AddProjected(cam, *child, box);
+}
+
+Box Projected(const engine::Camera& cam, const engine::GameObject& root) {
+  Box box;
+  AddProjected(cam, root.transform(), box);
+  return box;
+}
+
+// In flight the tutorial leaves the targets in sight: each target still standing, and its red arrow
+// once shown, clear of the dialog, and the arrow clear of every label (the flight's read-outs).
+std::vector<std::string> TargetsInSight(ScreenFit& s) {
+  std::vector<std::string> out;
+  const engine::Camera* cam = engine::Camera::Main(s.engine());
+  if (!cam) return {"no main camera"};
+  const TutorialManager& t = *TutorialManager::Instance();
+  const Box dialog = screenfit::ScreenBox(*t.dialogPanel->GetComponent<engine::RectTransform>());
+  for (game::FinalTarget* target : s.engine().FindObjectsOfType<game::FinalTarget>()) {
+    if (target->isTargetHit) continue;
+    const std::string name = target->gameObject().name();
+    const Box body = Projected(*cam, *target->normalModel);
+    if (body.Empty()) out.push_back(name + " is not in sight");
+    if (body.Meets(dialog)) out.push_back("the dialog lies over " + name);
+    if (!target->redArrowIndicator || !target->redArrowIndicator->activeInHierarchy()) continue;
+    const Box arrow = Projected(*cam, *target->redArrowIndicator);
+    if (arrow.Meets(dialog)) out.push_back("the dialog lies over " + name + "'s red arrow");
+    for (const std::string& h : screenfit::Hidden(s.engine(), name + "'s red arrow", arrow)) out.push_back(h);
+  }
+  return out;
+}
+
+// What the tutorial lays over the screen: its dialog, and its pointing hand wherever its mime takes
+// it (pressed and sprung up to 1.15 of its size on its spot for the tap and the hold, swept 150
+// pixels either way along the drag's axis for the drags).
+std::vector<std::string> TutorialCovers(engine::Engine& eng) {
+  const TutorialManager* t = TutorialManager::Instance();
+  if (!t) return {};
+  std::vector<std::string> out;
+  const auto add = [&](const std::vector<std::string>& v) { out.insert(out.end(), v.begin(), v.end()); };
+  if (t->dialogPanel && t->dialogPanel->activeInHierarchy())
+    add(screenfit::Hidden(eng, "the dialog",
+                          screenfit::ScreenBox(*t->dialogPanel->GetComponent<engine::RectTransform>()),
+                          t->dialogPanel.get()));
+  if (t->isFingerShown()) {
+    const Box now = screenfit::ScreenBox(*t->pointerFinger);
+    const Vec2 at = t->fingerPosition();
+    // The hand placed at p with scale s: its box at this frame's place and scale, moved and scaled.
+    const auto hand = [&](Vec2 p, float s) {
+      const float k = s / t->fingerScale();
+      return Box{p + (now.min - at) * k, p + (now.max - at) * k};
+    };
+    std::vector<Box> boxes;
+    const int step = t->currentStep();
+    if (step == 14 || step == 22) {
+      const Vec2 axis = step == 14 ? Vec2(1, 0) : Vec2(0, 1);
+      for (float side : {-1.0f, 1.0f}) boxes.push_back(hand(t->AnchorB() + axis * (150 * side), 1));
+    } else {
+      boxes.push_back(hand(at, 1.15f));
+    }
+    for (const Box& b : boxes)
+      add(screenfit::Hidden(eng, "the pointing hand", b, &t->pointerFinger->gameObject()));
+  }
+  return out;
+}
 
 const Screen kScreens[] = {
     {"MenuOpening",
@@ -111,6 +226,13 @@ const Screen kScreens[] = {
        s.Seconds(0.8f);
      }},
     {"TutorialPlayTab", [](ScreenFit& s) { s.Open(0); }},
+    {"TutorialFilm", [](ScreenFit& s) { s.Film(); }},
+    {"TutorialPrompt1", [](ScreenFit& s) { s.Guide(3); }},
+    {"TutorialPrompt2", [](ScreenFit& s) { s.Guide(7); }},
+    {"TutorialPrompt2Boosting", [](ScreenFit& s) { s.Guide(7, /*holding=*/true); }},
+    {"TutorialPrompt3", [](ScreenFit& s) { s.Guide(14); }, TargetsInSight},
+    {"TutorialPrompt4", [](ScreenFit& s) { s.Guide(22); }, TargetsInSight},
+    {"TutorialPrompt5", [](ScreenFit& s) { s.Guide(29); }, TargetsInSight},
     {"LaunchPreparation",
      [](ScreenFit& s) {
        s.Open();
@@ -182,6 +304,9 @@ TEST_P(ScreenFit, EveryLabelFitsItsBoxAndTheScreen) {
   screen.reach(*this);
   if (HasFatalFailure()) return;
   for (const std::string& misfit : screenfit::Misfits(eng)) ADD_FAILURE() << misfit;
+  for (const std::string& hidden : TutorialCovers(eng)) ADD_FAILURE() << hidden;
+  if (screen.alsoCheck)
+    for (const std::string& fault : screen.alsoCheck(*this)) ADD_FAILURE() << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFit,

@@ -86,12 +86,15 @@ TEST_F(Tutorial, AFreshInstallPlaysTheFilmWithTheMusicMutedAndItsSkipButtonAfter
   EXPECT_GT(T().videoProgressSlider->value, 0.0f);
   Seconds(0.3f);
   ASSERT_TRUE(Shown(T().skipButton));
+  EXPECT_NE(eng.DumpState().find("\"skipShown\":true"), std::string::npos);
 
   // Skipped twice (a tap, and the film's own end in the same frame): ended once.
   TapControl(T().skipButton.get());
   T().SkipVideo();
   Frames(2);
   EXPECT_FALSE(T().isFilmPlaying());
+  EXPECT_NE(eng.DumpState().find("\"skipShown\":false"), std::string::npos)
+      << "the film's skip button is gone";
   EXPECT_FALSE(T().videoPlayer->isPlaying());
   EXPECT_FALSE(Shown(T().videoPanel));
   EXPECT_FALSE(MusicMuted());
@@ -214,15 +217,26 @@ TEST_F(Tutorial, TheFivePromptsMoveOnWithTheirGesturesAndTheTimeScaleFollowsThem
   eng.input().PointerUp(0, b + Vec2(0, 40));
   Frames(2);
   EXPECT_EQ(T().currentStep(), 14);
-  // One frame's movement of 2 pixels is 0.2 on the axis: done, and the next frame moves on.
+  // A tap whose finger jitters sideways, 3 pixels a frame (0.3 on the axis), is no drag either.
   eng.input().PointerDown(0, b);
   Frame();
-  eng.input().PointerMove(0, b + Vec2(2, 0));
+  for (float dx : {3.0f, -3.0f, 3.0f, 6.0f}) {
+    eng.input().PointerMove(0, eng.input().mousePosition() + Vec2(dx, 0));
+    Frame();
+  }
+  eng.input().PointerUp(0, eng.input().mousePosition());
+  Frames(2);
+  EXPECT_EQ(T().currentStep(), 14);
+  // A drag: 40 pixels, past 3 % of the screen's 1080, in one frame: done, and the next frame
+  // moves on.
+  eng.input().PointerDown(0, b);
+  Frame();
+  eng.input().PointerMove(0, b + Vec2(40, 0));
   Frame();
   EXPECT_EQ(T().currentStep(), 14);
   Frame();
   EXPECT_EQ(T().currentStep(), 15);
-  eng.input().PointerUp(0, b + Vec2(2, 0));
+  eng.input().PointerUp(0, b + Vec2(40, 0));
   ASSERT_TRUE(RunUntil([&] { return T().currentStep() == 17; }, 2));
   EXPECT_EQ(eng.time().timeScale, 1);
   EXPECT_FLOAT_EQ(eng.time().fixedDeltaTime, 0.02f);
@@ -236,10 +250,14 @@ TEST_F(Tutorial, TheFivePromptsMoveOnWithTheirGesturesAndTheTimeScaleFollowsThem
   eng.input().PointerMove(0, b + Vec2(40, 0));
   Frames(2);
   EXPECT_EQ(T().currentStep(), 22);
+  // A sideways drag's wobble of 20 pixels up is no climb; 40 more are.
   eng.input().PointerMove(0, b + Vec2(40, 20));
   Frames(2);
+  EXPECT_EQ(T().currentStep(), 22);
+  eng.input().PointerMove(0, b + Vec2(40, 60));
+  Frames(2);
   EXPECT_EQ(T().currentStep(), 23);
-  eng.input().PointerUp(0, b + Vec2(40, 20));
+  eng.input().PointerUp(0, b + Vec2(40, 60));
 
   // Prompt 5: the targets' red arrows, the slow motion, then the menu unlocked.
   ASSERT_TRUE(ReachStep(29, 8));
@@ -346,8 +364,61 @@ TEST_F(Tutorial, OnAnotherLevelTheTabsStayUnlockedAndOnlyARewindShowsTheLastProm
   EXPECT_EQ(eng.time().timeScale, 1);
 }
 
+// A rewind on the first level while the guided flow runs leaves the dialog and the time scale to
+// the flow. One before the flow has typed its last prompt is answered by that prompt; one after
+// it shows the last prompt again once the flow has ended.
+TEST_F(Tutorial,
+       ARewindDuringTheGuidedFlowLeavesItToTheFlowAndTheLastPromptFollowsOnlyWhenTheFlowHadShownIt) {
+  struct Case {
+    int rewindAt;
+    bool promptAfterTheEnd;
+  };
+  for (const Case c : {Case{14, false}, Case{29, true}}) {
+    SCOPED_TRACE(c.rewindAt);
+    Play(0, 0);
+    ASSERT_TRUE(GuideTutorialTo(c.rewindAt));
+    const float scale = eng.time().timeScale;
+    const int prompt = T().shownPrompt();
+    // An overshoot with nothing recorded: the rewind ends at once and calls the tutorial.
+    ctl->rewindDronePoses.Clear();
+    ctl->rewindCamPoses.Clear();
+    const float threshold = ctl->tutorialMissThreshold;
+    ctl->tutorialMissThreshold = -1e6f;
+    Frame();
+    ctl->tutorialMissThreshold = threshold;
+    ASSERT_TRUE(ctl->isRewinding);
+    ASSERT_TRUE(RunUntil([&] { return !ctl->isRewinding; }, 0.2f));
+    Frames(20);
+    EXPECT_EQ(T().currentStep(), c.rewindAt);
+    EXPECT_EQ(T().shownPrompt(), prompt);
+    EXPECT_FLOAT_EQ(eng.time().timeScale, scale);
+
+    // The flow to its end, alone: no last prompt before its own, no dialog once it has gone.
+    bool intruded = false;
+    ASSERT_TRUE(GuideTutorialTo(TutorialManager::kStepDone, [&] {
+      const int step = T().currentStep();
+      if ((step < TutorialManager::kFinalPromptStep && T().shownPrompt() == 5) ||
+          (step >= 31 && step < TutorialManager::kStepDone && Shown(T().dialogPanel)))
+        intruded = true;
+    }));
+    EXPECT_FALSE(intruded);
+    EXPECT_EQ(eng.time().timeScale, 1);
+
+    const bool shown = RunUntil([&] { return T().shownPrompt() == 5 && !T().isTyping(); }, 3);
+    EXPECT_EQ(shown, c.promptAfterTheEnd);
+    if (shown) {
+      EXPECT_EQ(T().dialogText->text(), Prompt(game::tutorial::kFinalTargetPrompt));
+      EXPECT_FLOAT_EQ(eng.time().timeScale, 0.15f);
+      ASSERT_TRUE(RunUntil([&] { return !Shown(T().dialogPanel); }, 3));
+      Seconds(1.1f);
+      EXPECT_EQ(eng.time().timeScale, 1);
+    }
+  }
+}
+
 TEST_F(Tutorial, TheMenuButtonReplaysTheFilmWithoutAFlowAndGoesOnceTheFirstDroneFlies) {
   Play(0, 1);
+  Seconds(0.8f);  // the play panel, with the button, slides in (at once when the menu's opening is over)
   T().videoPlayer->url = "video/test_pattern.mp4";
   ASSERT_TRUE(Shown(T().manualPlayButton));
   TapControl(T().manualPlayButton.get());
@@ -386,7 +457,9 @@ TEST_F(Tutorial, TheAutopilotFollowsTheTutorialFromAFreshInstallAndWinsTheLevel)
       << pilot.phase();
   EXPECT_EQ(ctl->currentState, GS::Won);
   EXPECT_EQ(T().flowStarts(), 1);
-  EXPECT_GE(T().currentStep(), 28);
+  // The whole flow, to its end, before the win: the menu is unlocked again.
+  EXPECT_EQ(T().currentStep(), TutorialManager::kStepDone);
+  EXPECT_FALSE(T().areButtonsLocked());
 }
 
 }  // namespace

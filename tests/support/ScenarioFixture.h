@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/Autopilot.h"
@@ -11,6 +12,7 @@
 #include "app/InstallSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "game/GameModule.h"
@@ -123,6 +125,47 @@ class ScenarioTest : public ::testing::Test {
     eng.input().PointerUp(0, kSky);
     Frame();
     ASSERT_EQ(ctl->currentState, GS::Flying);
+  }
+
+  // The first level's guided flow played on from where it stands until `step` is under way with
+  // its prompt typed, each prompt on the way answered with its gesture where its finger shows it
+  // (a tap, a second's hold, drags of 80 pixels along the prompt's axis). `everyFrame` runs after
+  // each frame. False when the step is not reached within a minute.
+  bool GuideTutorialTo(int step, const std::function<void()>& everyFrame = {}) {
+    game::TutorialManager* t = game::TutorialManager::Instance();
+    if (!t) return false;
+    engine::Input& in = eng.input();
+    int frames = 0;
+    const auto frame = [&] {
+      Frame();
+      ++frames;
+      if (everyFrame) everyFrame();
+    };
+    while (frames < 60 * 60) {
+      const int now = t->currentStep();
+      if (now == step && !t->isTyping()) return true;
+      if (t->isTyping() || !t->isFingerShown() || (now != 3 && now != 7 && now != 14 && now != 22)) {
+        frame();
+        continue;
+      }
+      const engine::Vec2 at = now == 3 || now == 7 ? t->AnchorA() : t->AnchorB();
+      in.PointerDown(0, at);
+      if (now == 3) {
+        frame();
+      } else if (now == 7) {
+        for (int f = 0; f < 60; ++f) frame();
+      } else {
+        const engine::Vec2 axis = now == 14 ? engine::Vec2(1, 0) : engine::Vec2(0, 1);
+        for (int f = 1; f <= 10; ++f) {
+          frame();
+          in.PointerMove(0, at + axis * (8.0f * static_cast<float>(f)));
+        }
+        frame();
+      }
+      in.PointerUp(0, in.mousePosition());
+      frame();
+    }
+    return t->currentStep() == step && !t->isTyping();
   }
 
   test::TempDir data;

@@ -51,13 +51,25 @@ inline Box CanvasBox(const engine::RectTransform& r) {
   return b;
 }
 
-// One line per label that does not fit; empty when all do. A label's text stays inside its box
-// and is narrower than the box by `margin` on each side (a text that fills its box edge to edge
-// reads as cut; one aligned to an edge may touch that edge). UI units.
-inline std::vector<std::string> Misfits(engine::Engine& eng, float margin = 2) {
-  constexpr float kSlack = 0.5f;
+// A label that draws something: its text's extent in its own rectangle's units (own), its
+// rectangle (box), what it draws in its canvas's units (drawn), and the screen or viewport it must
+// stay in, in the same units. Labels parked off the screen, hidden by their viewport or faded out
+// are left out.
+struct DrawnLabel {
+  const engine::GameObject* go;
+  const engine::Canvas* canvas;
+  Box own, box, drawn, screen;
+  bool masked;
+  // What it draws, in screen pixels.
+  Box Pixels() const {
+    const float s = canvas->scaleFactor();
+    return {drawn.min * s, drawn.max * s};
+  }
+};
+
+inline std::vector<DrawnLabel> DrawnLabels(engine::Engine& eng) {
   if (auto* ui = eng.GetSystem<engine::UiSystem>()) ui->Update();
-  std::vector<std::string> out;
+  std::vector<DrawnLabel> out;
   eng.ForEachObject([&](engine::GameObject& go) {
     if (!go.activeInHierarchy()) return;
     auto* text = go.GetComponent<engine::Text>();
@@ -80,7 +92,6 @@ inline std::vector<std::string> Misfits(engine::Engine& eng, float margin = 2) {
     }
     if (own.Empty()) return;
     const engine::Rect& r = rect->rect();
-    const Box box{r.min, r.max()};
     Box screen = CanvasBox(*canvas->GetComponent<engine::RectTransform>());
     // Parked off the screen (a bar slid away) or hidden by its viewport: nothing is drawn.
     if (!drawn.Meets(screen)) return;
@@ -89,18 +100,58 @@ inline std::vector<std::string> Misfits(engine::Engine& eng, float margin = 2) {
       if (!drawn.Meets(clip)) return;
       screen = clip;
     }
-    std::ostringstream why;
-    const engine::Vec2 extent = own.max - own.min;
-    if (!own.Inside(box, kSlack) || extent.x > r.size.x - 2 * margin || extent.y > r.size.y)
-      why << "text " << own.max.x - own.min.x << " x " << own.max.y - own.min.y << " leaves its box "
-          << r.size.x << " x " << r.size.y;
-    if (!drawn.Inside(screen, kSlack)) {
-      if (!why.str().empty()) why << "; ";
-      why << "leaves the " << (mask ? "viewport" : "screen") << " (drawn " << drawn.min.x << ".."
-          << drawn.max.x << ", " << drawn.min.y << ".." << drawn.max.y << ")";
-    }
-    if (!why.str().empty()) out.push_back(PathOf(go) + ": " + why.str());
+    out.push_back({&go, canvas, own, Box{r.min, r.max()}, drawn, screen, mask != nullptr});
   });
+  return out;
+}
+
+// One line per label that does not fit; empty when all do. A label's text stays inside its box
+// and is narrower than the box by `margin` on each side (a text that fills its box edge to edge
+// reads as cut; one aligned to an edge may touch that edge). UI units.
+inline std::vector<std::string> Misfits(engine::Engine& eng, float margin = 2) {
+  constexpr float kSlack = 0.5f;
+  std::vector<std::string> out;
+  for (const DrawnLabel& l : DrawnLabels(eng)) {
+    std::ostringstream why;
+    const engine::Vec2 extent = l.own.max - l.own.min;
+    const engine::Vec2 size = l.box.max - l.box.min;
+    if (!l.own.Inside(l.box, kSlack) || extent.x > size.x - 2 * margin || extent.y > size.y)
+      why << "text " << extent.x << " x " << extent.y << " leaves its box " << size.x << " x " << size.y;
+    if (!l.drawn.Inside(l.screen, kSlack)) {
+      if (!why.str().empty()) why << "; ";
+      why << "leaves the " << (l.masked ? "viewport" : "screen") << " (drawn " << l.drawn.min.x << ".."
+          << l.drawn.max.x << ", " << l.drawn.min.y << ".." << l.drawn.max.y << ")";
+    }
+    if (!why.str().empty()) out.push_back(PathOf(*l.go) + ": " + why.str());
+  }
+  return out;
+}
+
+// The box of a rectangle on a screen canvas, in screen pixels.
+inline Box ScreenBox(const engine::RectTransform& r) {
+  Box b = CanvasBox(r);
+  if (const engine::Canvas* c = r.canvas()) {
+    b.min *= c->scaleFactor();
+    b.max *= c->scaleFactor();
+  }
+  return b;
+}
+
+// One line per drawn label that `cover` (a box in screen pixels, named `name`) lies over; the
+// labels of `own` and its children, the cover's own text, are left out.
+inline std::vector<std::string> Hidden(engine::Engine& eng, const std::string& name, const Box& cover,
+                                       const engine::GameObject* own = nullptr) {
+  std::vector<std::string> out;
+  for (const DrawnLabel& l : DrawnLabels(eng)) {
+    if (own && l.go->transform().IsChildOf(own->transform())) continue;
+    const Box text = l.Pixels();
+    if (!text.Meets(cover)) continue;
+    std::ostringstream why;
+    why << name << " (" << cover.min.x << ".." << cover.max.x << ", " << cover.min.y << ".." << cover.max.y
+        << ") lies over " << PathOf(*l.go) << " (" << text.min.x << ".." << text.max.x << ", " << text.min.y
+        << ".." << text.max.y << ")";
+    out.push_back(why.str());
+  }
   return out;
 }
 

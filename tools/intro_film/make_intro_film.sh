@@ -41,7 +41,9 @@ strike=$(awk '/^strike/ {print $2}' "$tmp/cues.txt")
 case "$strike" in -*|"") strike=$((seconds - 4)) ;; esac
 cheer_ms=$(awk -v s="$strike" 'BEGIN { printf "%d", (s + 0.4) * 1000 }')
 
-# The sound: the music faded in and out under the briefing (from 1.2 s) and the cheer.
+# The sound: the music faded in and out under the briefing (from 1.2 s) and the cheer, through a
+# limiter that holds the mix 2.5 dB below full scale, so that it stays under -1 dBFS once encoded
+# (the encoder adds a little to the peaks). Its 5 ms look-ahead delays the sound by as much.
 ffmpeg -hide_banner -loglevel error -y \
   -i "$root/assets/audio/music/menu_loop.ogg" \
   -i "$tmp/intro_briefing.ogg" \
@@ -50,9 +52,12 @@ ffmpeg -hide_banner -loglevel error -y \
 [0:a]atrim=0:$seconds,volume=0.45,afade=t=in:d=1.5,afade=t=out:st=$((seconds - 2)):d=2[music];\
 [1:a]adelay=1200|1200,volume=1.6[brief];\
 [2:a]adelay=$cheer_ms|$cheer_ms,volume=1.6[cheer];\
-[music][brief][cheer]amix=inputs=3:duration=first:normalize=0,aresample=44100,pan=mono|c0=c0[a]" \
+[music][brief][cheer]amix=inputs=3:duration=first:normalize=0,aresample=44100,pan=mono|c0=c0,\
+alimiter=limit=0.75:level=false:attack=5:release=80[a]" \
   -map "[a]" -c:a aac -b:a 48k -ac 1 "$tmp/sound.m4a"
+peak=$(ffmpeg -hide_banner -i "$tmp/sound.m4a" -af astats=measure_perchannel=none:measure_overall=Peak_level \
+  -f null - 2>&1 | awk '/Peak level dB/ {print $NF}')
 
 ffmpeg -hide_banner -loglevel error -y -i "$tmp/picture.mp4" -i "$tmp/sound.m4a" \
   -map 0:v -map 1:a -c copy -shortest -map_metadata -1 -fflags +bitexact -movflags +faststart "$out"
-echo "wrote $out ($(du -k "$out" | cut -f1) kB, strike at ${strike} s)"
+echo "wrote $out ($(du -k "$out" | cut -f1) kB, strike at ${strike} s, sound peaks at ${peak} dBFS)"
