@@ -1,10 +1,12 @@
 // Every screen of the main scene, at the phone sizes the game is laid out for: each active
 // label's drawn text stays inside the screen and inside its own rectangle, and what the tutorial
-// lays over a screen (its dialog, its pointing hand over the whole of its mime) hides no label.
+// lays over a screen (its dialog, its pointing hand over the whole of its mime) hides no label, nor
+// do the flight's bars.
 // Screens are rows of the table below (a name, the way there from a fresh mission scene and any
 // checks of its own); a new screen is a new row.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Preferences.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/GarageManager.h"
@@ -160,6 +163,20 @@ std::vector<std::string> TargetsInSight(ScreenFit& s) {
   return out;
 }
 
+// The flight's bars (the booster's tank, the fuel) lie over none of the read-outs.
+std::vector<std::string> BarsHideNoLabel(ScreenFit& s) {
+  std::vector<std::string> out;
+  const DroneController* c = s.controller();
+  for (const auto& [name, slider] : {std::pair{"the booster's tank", c->boostSlider.get()},
+                                     std::pair{"the fuel bar", c->fuelSlider.get()}}) {
+    if (!slider || !slider->gameObject().activeInHierarchy()) continue;
+    const Box bar = screenfit::ScreenBox(*slider->GetComponent<engine::RectTransform>());
+    for (const std::string& h : screenfit::Hidden(s.engine(), name, bar, &slider->gameObject()))
+      out.push_back(h);
+  }
+  return out;
+}
+
 // What the tutorial lays over the screen: its dialog, and its pointing hand wherever its mime takes
 // it (pressed and sprung up to 1.15 of its size on its spot for the tap and the hold, swept 150
 // pixels either way along the drag's axis for the drags).
@@ -238,8 +255,9 @@ const Screen kScreens[] = {
        s.Open();
        s.Tap();
        s.Seconds(0.5f);
-     }},
-    {"Flight", [](ScreenFit& s) { s.Flight(); }},
+     },
+     BarsHideNoLabel},
+    {"Flight", [](ScreenFit& s) { s.Flight(); }, BarsHideNoLabel},
     {"FlightDodges",
      [](ScreenFit& s) {
        s.Flight();
@@ -253,7 +271,8 @@ const Screen kScreens[] = {
        s.Flight();
        s.controller()->currentFuel = 0.001f;
        s.Seconds(0.2f);
-     }},
+     },
+     BarsHideNoLabel},
     {"Pause",
      [](ScreenFit& s) {
        s.Flight();
