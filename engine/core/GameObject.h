@@ -71,6 +71,11 @@ class GameObject final : public Object {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  // The same, appended to out (which keeps its room: nothing is allocated once it is large enough).
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    CollectInChildren(out, includeInactive);
+  }
   // Itself first, then each ancestor.
   template <class T>
   T* GetComponentInParent() const {

@@ -609,6 +609,11 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Linear filtering of a depth comparison is the hardware's own 2x2 filter: even hard shadows
+    // get a one-texel edge instead of a staircase of texels (soft ones add a wider kernel in the
+    // shader).
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     shadowFbos_.assign(static_cast<size_t>(layers), 0);
     glGenFramebuffers(layers, shadowFbos_.data());
     for (int i = 0; i < layers; ++i) {
@@ -622,13 +627,6 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
     shadowLayers_ = layers;
   }
   shadowSoft_ = sun_->shadows == LightShadows::Soft && q.shadows == ShadowQuality::All;
-  glActiveTexture(GL_TEXTURE0 + kUnitShadow);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
-  // Linear filtering of a depth comparison is the hardware's own 2x2 filter: even hard shadows get
-  // a one-texel edge instead of a staircase of texels (soft ones add a wider kernel in the shader).
-  GLint filter = GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, filter);
   shadowStrength_ = Clamp01(sun_->shadowStrength);
   cascadeCount_ = layers;
 

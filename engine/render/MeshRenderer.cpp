@@ -17,6 +17,17 @@ MeshFilter* MeshRenderer::filter() const {
   return filter_;
 }
 
+bool MeshRenderer::WorldBoundsCorners(std::array<Vec3, 8>& out) const {
+  const MeshFilter* f = filter();
+  const Mesh* mesh = f ? f->GetMesh() : nullptr;
+  if (!mesh) return false;
+  const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+  for (int i = 0; i < 8; ++i)
+    out[static_cast<size_t>(i)] =
+        transform().TransformPoint(Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
+  return true;
+}
+
 void MeshRenderer::OnEnable() {
   if (auto* r = engine().GetSystem<RenderSystem>()) r->AddRenderer(this);
 }

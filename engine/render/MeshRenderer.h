@@ -1,5 +1,6 @@
 #pragma once
 // Draws its object's MeshFilter mesh with a material. Drawn while enabled and active.
+#include <array>
 #include <memory>
 
 #include "engine/assets/Assets.h"
@@ -25,6 +26,8 @@ class MeshRenderer : public Component {
   }
   // The sibling MeshFilter, looked up once.
   MeshFilter* filter() const;
+  // The eight corners of its mesh's bounding box, in world space; false without a mesh.
+  bool WorldBoundsCorners(std::array<Vec3, 8>& out) const;
 
   void OnEnable() override;
   void OnDisable() override;

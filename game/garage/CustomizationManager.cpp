@@ -265,7 +265,10 @@ void CustomizationManager::WriteState(engine::JsonWriter& w) const {
   w.Key("partIndex");
   chosen ? w.Int(currentPartIndex) : w.Null();
   w.Key("equipped");
-  chosen&& save ? w.Int(save->GetEquippedPart(activeDroneID, currentActiveCategory)) : w.Null();
+  if (chosen && save)
+    w.Int(save->GetEquippedPart(activeDroneID, currentActiveCategory));
+  else
+    w.Null();
   w.Key("categories").BeginArray();
   if (open)
     for (const PartCategoryButton& entry : categoryButtons)

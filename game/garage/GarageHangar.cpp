@@ -27,42 +27,45 @@ constexpr float kPitchStep = 5;
 // Points on each rim of the model's envelope.
 constexpr int kRimPoints = 24;
 
-// The shown meshes of the drone's body.
-std::vector<engine::MeshRenderer*> Meshes(const DroneController& drone) {
-  std::vector<engine::MeshRenderer*> out;
-  if (!drone.currentActiveBody) return out;
-  for (engine::MeshRenderer* r : drone.currentActiveBody->GetComponentsInChildren<engine::MeshRenderer>())
-    if (r->enabled() && r->filter() && r->filter()->GetMesh()) out.push_back(r);
-  return out;
+// The shown meshes of the drone's body, into out (emptied first; its room is kept).
+void CollectMeshes(const DroneController& drone, std::vector<engine::MeshRenderer*>& out) {
+  out.clear();
+  if (!drone.currentActiveBody) return;
+  drone.currentActiveBody->GetComponentsInChildren(out);
+  std::erase_if(out, [](const engine::MeshRenderer* r) {
+    return !r->enabled() || !r->filter() || !r->filter()->GetMesh();
+  });
 }
 
-// What the model fills as it turns about an upright axis: an upright cylinder round the corners
-// of its meshes' boxes.
-struct Envelope {
-  Vec3 axis{0};  // x and z of the axis
-  float radius = 0, bottom = 0, top = 0;
-};
-
-Envelope EnvelopeOf(const std::vector<engine::MeshRenderer*>& meshes) {
+GarageHangar::Envelope EnvelopeOf(const std::vector<engine::MeshRenderer*>& meshes) {
   std::vector<Vec3> corners;
+  std::array<Vec3, 8> box;
+  for (const engine::MeshRenderer* r : meshes)
+    if (r->WorldBoundsCorners(box)) corners.insert(corners.end(), box.begin(), box.end());
   Vec3 lo(1e30f), hi(-1e30f);
-  for (const engine::MeshRenderer* r : meshes) {
-    const engine::Mesh& m = *r->filter()->GetMesh();
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 c((i & 1 ? m.boundsMax() : m.boundsMin()).x, (i & 2 ? m.boundsMax() : m.boundsMin()).y,
-                   (i & 4 ? m.boundsMax() : m.boundsMin()).z);
-      corners.push_back(r->transform().TransformPoint(c));
-      lo = glm::min(lo, corners.back());
-      hi = glm::max(hi, corners.back());
-    }
+  for (const Vec3& c : corners) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
   }
-  Envelope e;
+  GarageHangar::Envelope e;
   e.axis = Vec3(0.5f * (lo.x + hi.x), 0, 0.5f * (lo.z + hi.z));
   e.bottom = lo.y;
   e.top = hi.y;
   for (const Vec3& c : corners)
     e.radius = std::max(e.radius, glm::length(Vec2(c.x - e.axis.x, c.z - e.axis.z)));
   return e;
+}
+
+// The envelope's two rims, as polygons round its circles (reaching out to them).
+std::vector<Vec3> RimsOf(const GarageHangar::Envelope& envelope) {
+  std::vector<Vec3> rims;
+  const float reach = envelope.radius / std::cos(engine::kPi / kRimPoints);
+  for (int i = 0; i < kRimPoints; ++i) {
+    const float a = 2 * engine::kPi * static_cast<float>(i) / kRimPoints;
+    for (const float y : {envelope.bottom, envelope.top})
+      rims.push_back(envelope.axis + Vec3(reach * std::cos(a), y, reach * std::sin(a)));
+  }
+  return rims;
 }
 
 }  // namespace
@@ -108,19 +111,25 @@ void GarageHangar::FollowModel() {
   const float lowest = orbitCamera->minVerticalAngle;
   const float span = std::max(0.0f, orbitCamera->maxVerticalAngle - lowest);
   const int steps = std::max(1, static_cast<int>(std::ceil(span / kPitchStep)));
-  std::vector<uint64_t> now;
-  for (const engine::MeshRenderer* r : Meshes(*drone)) now.push_back(r->InstanceId());
-  now.push_back(static_cast<uint64_t>(input().screenWidth()));
-  now.push_back(static_cast<uint64_t>(input().screenHeight()));
-  if (now != fittedFor_) {
+  // Runs every frame the model is parked: the lists keep their room, so this allocates nothing
+  // once they have grown to the model's size; a fit (only when they differ) may.
+  CollectMeshes(*drone, meshes_);
+  shownFor_.clear();
+  for (const engine::MeshRenderer* r : meshes_) shownFor_.push_back(r->InstanceId());
+  shownFor_.push_back(static_cast<uint64_t>(input().screenWidth()));
+  shownFor_.push_back(static_cast<uint64_t>(input().screenHeight()));
+  if (shownFor_ != fittedFor_) {
+    if (meshes_.empty()) return;
+    const Envelope envelope = EnvelopeOf(meshes_);
+    const std::vector<Vec3> rims = RimsOf(envelope);
     std::vector<Orbit> fits(static_cast<size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i)
-      if (!FitOrbit(lowest + span * static_cast<float>(i) / static_cast<float>(steps),
+      if (!FitOrbit(lowest + span * static_cast<float>(i) / static_cast<float>(steps), envelope, rims,
                     fits[static_cast<size_t>(i)]))
         return;
     fitted_ = std::move(fits);
-    fittedFor_ = std::move(now);
-    axis_ = EnvelopeOf(Meshes(*drone)).axis;
+    fittedFor_ = shownFor_;
+    axis_ = envelope.axis;
   }
   // Between two pitch steps the orbit runs straight from one to the other.
   const float at = span > 0 ? engine::Clamp01((orbitCamera->currentOrbitY - lowest) / span) * steps : 0;
@@ -133,14 +142,14 @@ void GarageHangar::FollowModel() {
       {axis_.x, a.pivotHeight + (b.pivotHeight - a.pivotHeight) * t, axis_.z});
 }
 
-bool GarageHangar::FitOrbit(float pitch, Orbit& out) const {
-  if (!drone || !orbitCamera || !modelFrame || !modelFrame->laidOut()) return false;
+bool GarageHangar::FitOrbit(float pitch, const Envelope& envelope, const std::vector<Vec3>& rims,
+                            Orbit& out) const {
+  if (!orbitCamera || !modelFrame || !modelFrame->laidOut()) return false;
   const engine::Camera* camera = orbitCamera->GetComponent<engine::Camera>();
   const engine::Canvas* canvas = modelFrame->canvas();
   const engine::Transform* parent = modelFrame->transform().parent();
   const auto* panel = parent ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-  const std::vector<engine::MeshRenderer*> meshes = Meshes(*drone);
-  if (!camera || !canvas || !panel || meshes.empty()) return false;
+  if (!camera || !canvas || !panel) return false;
 
   // The frame on the screen, with the panel in place.
   Vec2 frame[4], page[4];
@@ -148,15 +157,6 @@ bool GarageHangar::FitOrbit(float pitch, Orbit& out) const {
   panel->GetCanvasCorners(page);
   const Vec2 lo = (frame[0] - page[0]) * canvas->scaleFactor();
   const Vec2 hi = (frame[2] - page[0]) * canvas->scaleFactor();
-  // The envelope's two rims, as polygons round the circles.
-  const Envelope envelope = EnvelopeOf(meshes);
-  std::vector<Vec3> rims;
-  const float reach = envelope.radius / std::cos(engine::kPi / kRimPoints);
-  for (int i = 0; i < kRimPoints; ++i) {
-    const float a = 2 * engine::kPi * static_cast<float>(i) / kRimPoints;
-    for (const float y : {envelope.bottom, envelope.top})
-      rims.push_back(envelope.axis + Vec3(reach * std::cos(a), y, reach * std::sin(a)));
-  }
   // Pixels per unit of height at unit depth, for the centring steps.
   const float focal = 0.5f * static_cast<float>(camera->pixelHeight()) /
                       std::tan(0.5f * camera->fieldOfView * engine::kDeg2Rad);
@@ -181,7 +181,8 @@ bool GarageHangar::FitOrbit(float pitch, Orbit& out) const {
   };
   // The pivot's height that puts the model's middle on the frame's middle, from that distance.
   auto centred = [&](float distance) {
-    float height = 0.5f * (envelope.bottom + envelope.top) - 0.5f;
+    // From the pivot whose look point is at the model's middle.
+    float height = 0.5f * (envelope.bottom + envelope.top) - CameraFollow::OrbitLookPoint(Vec3(0)).y;
     for (int i = 0; i < 4; ++i) {
       Seen seen;
       if (!look(distance, height, seen)) break;

@@ -12,8 +12,9 @@
 #include "engine/core/SingleInstance.h"
 
 namespace engine {
+class MeshRenderer;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -55,18 +56,27 @@ class GarageHangar : public engine::Component, public engine::SingleInstance<Gar
   struct Orbit {
     float distance = 0, pivotHeight = 0;
   };
-  // False without a model, camera or laid-out frame.
-  bool FitOrbit(float pitch, Orbit& out) const;
+  // What the model fills as it turns about an upright axis: an upright cylinder round the corners
+  // of its meshes' boxes.
+  struct Envelope {
+    engine::Vec3 axis{0};  // x and z of the axis
+    float radius = 0, bottom = 0, top = 0;
+  };
 
  private:
   // Fits the orbit again when the model's meshes or the screen changed since the last fit; then
   // sets the camera's distance and the pivot for the camera's pitch.
   void FollowModel();
+  // The orbit at one pitch for the envelope and its rims; false without a camera or laid-out frame.
+  bool FitOrbit(float pitch, const Envelope& envelope, const std::vector<engine::Vec3>& rims,
+                Orbit& out) const;
 
   bool parked_ = false;
-  std::vector<uint64_t> fittedFor_;  // the meshes and the screen size of the last fit
-  std::vector<Orbit> fitted_;        // at each pitch step, from the lowest pitch up
-  engine::Vec3 axis_{0};             // the upright axis the model turns about (x and z)
+  std::vector<engine::MeshRenderer*> meshes_;  // the shown meshes, gathered each frame
+  std::vector<uint64_t> shownFor_;             // those meshes and the screen size, this frame
+  std::vector<uint64_t> fittedFor_;            // the same at the last fit
+  std::vector<Orbit> fitted_;                  // at each pitch step, from the lowest pitch up
+  engine::Vec3 axis_{0};                       // the upright axis the model turns about (x and z)
 };
 
 }  // namespace game

@@ -121,8 +121,7 @@ void DroneController::IntermediateTargetHit() {
   PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
   MissionBridge::PlayExplosionHaptic();
 
-  if (DronePart* part = FirstDronePart(currentActiveBody.get());
-      part && part->instantExplosionVFX && part->instantExplosionVFX.get())
+  if (DronePart* part = FirstDronePart(currentActiveBody.get()); part && part->instantExplosionVFX)
     // The next drone's deployment clears it away.
     lastExplosionVFX = EffectPool::Spawn(engine(), part->instantExplosionVFX, transform().position(),
                                          engine::Quat(1, 0, 0, 0));

@@ -303,9 +303,8 @@ void TutorialManager::ReplayFinalTutorial() {
 engine::Routine TutorialManager::ReplayFinalTutorialRoutine() {
   // The guided flow owns the dialog and the time scale until it ends. A rewind before it has
   // typed the last prompt is answered by that prompt itself; a later one waits for its end.
-  const bool flowStillToPrompt = step_ >= 1 && step_ < kFinalPromptStep;
+  if (step_ >= 1 && step_ < kFinalPromptStep) co_return;
   while (step_ >= 1 && step_ < kStepDone) co_await engine::NextFrame();
-  if (flowStillToPrompt) co_return;
   PlaceDialog(5);
   co_await JuicyPopIn(dialogPanel);
   ShowFinger(false);

@@ -128,7 +128,7 @@ void FinalTarget::SwapToDestroyedModel(bool throwDebris) {
   SetActive(normalModel, false);
   SetActive(destroyedModel, true);
   SetActive(redArrowIndicator, false);
-  if (!persistentSmokePrefab.path.empty() && persistentSmokePrefab.get()) {
+  if (persistentSmokePrefab) {
     // A second swap without a reset (the replay) replaces the smoke instead of stacking it.
     EffectPool::Despawn(engine(), activeSmokeInstance.get());
     activeSmokeInstance =

@@ -4,6 +4,7 @@
 // what the garage's choices do to the next flight.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -492,14 +493,11 @@ ScreenBox OnScreen(const engine::RectTransform& r, float dx = 0) {
 ScreenBox ModelOnScreen(engine::Engine& eng, const DroneController& drone) {
   const engine::Camera* camera = engine::Camera::Main(eng);
   ScreenBox b;
+  std::array<engine::Vec3, 8> corners;
   for (const auto* r : drone.currentActiveBody->GetComponentsInChildren<engine::MeshRenderer>()) {
-    const engine::Mesh* m = r->filter() ? r->filter()->GetMesh() : nullptr;
-    if (!m || !r->enabled()) continue;
-    for (int i = 0; i < 8; ++i) {
-      const engine::Vec3 local((i & 1 ? m->boundsMax() : m->boundsMin()).x,
-                               (i & 2 ? m->boundsMax() : m->boundsMin()).y,
-                               (i & 4 ? m->boundsMax() : m->boundsMin()).z);
-      const engine::Vec3 s = camera->WorldToScreenPoint(r->transform().TransformPoint(local));
+    if (!r->enabled() || !r->WorldBoundsCorners(corners)) continue;
+    for (const engine::Vec3& corner : corners) {
+      const engine::Vec3 s = camera->WorldToScreenPoint(corner);
       EXPECT_GT(s.z, 0) << r->gameObject().name() << " is behind the camera";
       b.Add({s.x, s.y});
     }

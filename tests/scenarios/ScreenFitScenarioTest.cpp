@@ -4,6 +4,7 @@
 // do the flight's bars.
 // Screens are rows of the table below (a name, the way there from a fresh mission scene and any
 // checks of its own); a new screen is a new row.
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -122,13 +123,11 @@ class ScreenFit : public scenario::ScenarioTest,
 // The screen-pixel box of what the meshes under `root` draw, seen by `cam`.
 void AddProjected(const engine::Camera& cam, const engine::Transform& t, Box& box) {
   if (!t.gameObject().activeInHierarchy()) return;
-  auto* filter = t.gameObject().GetComponent<engine::MeshFilter>();
-  if (t.gameObject().GetComponent<engine::MeshRenderer>() && filter && filter->GetMesh()) {
-    const engine::Mesh& m = *filter->GetMesh();
-    const engine::Vec3 lo = m.boundsMin(), hi = m.boundsMax();
-    for (int c = 0; c < 8; ++c) {
-      const engine::Vec3 local(c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z);
-      const engine::Vec3 p = cam.WorldToScreenPoint(t.TransformPoint(local));
+  std::array<engine::Vec3, 8> corners;
+  if (const auto* r = t.gameObject().GetComponent<engine::MeshRenderer>();
+      r && r->WorldBoundsCorners(corners)) {
+    for (const engine::Vec3& corner : corners) {
+      const engine::Vec3 p = cam.WorldToScreenPoint(corner);
       if (p.z > 0) box.Add(Vec2(p));
     }
   }

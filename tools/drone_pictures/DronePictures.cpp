@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,17 +80,10 @@ void Hide(engine::GameObject* obj) {
 // Every corner of the bounding box of every mesh the model draws, in world space.
 std::vector<engine::Vec3> DrawnCorners(const engine::GameObject& model) {
   std::vector<engine::Vec3> corners;
-  for (const auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>()) {
-    if (!renderer->enabled()) continue;
-    const auto* filter = renderer->gameObject().GetComponent<engine::MeshFilter>();
-    const engine::Mesh* mesh = filter ? filter->GetMesh() : nullptr;
-    if (!mesh) continue;
-    const engine::Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-    const engine::Transform& t = renderer->gameObject().transform();
-    for (int i = 0; i < 8; ++i)
-      corners.push_back(
-          t.TransformPoint(engine::Vec3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
-  }
+  std::array<engine::Vec3, 8> box;
+  for (const auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>())
+    if (renderer->enabled() && renderer->WorldBoundsCorners(box))
+      corners.insert(corners.end(), box.begin(), box.end());
   return corners;
 }
 
@@ -234,6 +228,8 @@ int main(int argc, char** argv) {
       if (x1 < 0) {
         std::fprintf(stderr, "drone_pictures: Drones/%s drew nothing\n", m.prefab);
         status = 1;
+        e.Destroy(model);  // not left in view of the next model's picture
+        e.Step(1.0f / 60.0f);
         continue;
       }
       constexpr int kMargin = 12;

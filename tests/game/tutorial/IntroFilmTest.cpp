@@ -43,12 +43,13 @@ Track ReadSound(const fs::path& file) {
       av->avcodec_open2(codec, decoder, nullptr) >= 0) {
     track.peak = 0;
     long frames = 0;
+    bool unreadable = false;  // samples in a format other than float: no peak can be read
     const auto take = [&] {
       while (av->avcodec_receive_frame(codec, frame) >= 0) {
         const int channels = frame->ch_layout.nb_channels;
         const bool planar = frame->format == AV_SAMPLE_FMT_FLTP;
-        if (!planar && frame->format != AV_SAMPLE_FMT_FLT) track.peak = -1;
-        for (int c = 0; c < (planar ? channels : 1); ++c) {
+        if (!planar && frame->format != AV_SAMPLE_FMT_FLT) unreadable = true;
+        for (int c = 0; !unreadable && c < (planar ? channels : 1); ++c) {
           const auto* s = reinterpret_cast<const float*>(frame->extended_data[c]);
           for (int i = 0; i < frame->nb_samples * (planar ? 1 : channels); ++i)
             track.peak = std::max(track.peak, std::fabs(s[i]));
@@ -63,6 +64,7 @@ Track ReadSound(const fs::path& file) {
     }
     av->avcodec_send_packet(codec, nullptr);
     take();
+    if (unreadable) track.peak = -1;
     track.seconds = static_cast<double>(frames) / codec->sample_rate;
   }
   av->av_frame_free(&frame);
