@@ -29,6 +29,7 @@
 #include "game/progression/ProfileManager.h"
 #include "game/progression/PromotionUI.h"
 #include "game/progression/RankCarousel.h"
+#include "support/PictureEdges.h"
 #include "support/ScenarioFixture.h"
 #include "support/SdlKeyboard.h"
 
@@ -154,19 +155,6 @@ TEST_F(Ranks, TheRankBoxAndTheNameChipCloseTheSettingsPanelAsATabDoes) {
   }
 }
 
-// Opaque pixels of a picture within band pixels of its edges.
-int OpaquePixelsNearTheEdges(const engine::Texture& texture, int band) {
-  const uint8_t* px = texture.pixels();
-  const int w = texture.width(), h = texture.height();
-  int opaque = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const bool nearEdge = x < band || y < band || x >= w - band || y >= h - band;
-      if (nearEdge && px[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0) ++opaque;
-    }
-  return opaque;
-}
-
 TEST_F(Ranks, EveryBadgeSitsInsideItsPictureWithAMargin) {
   ASSERT_NE(game::EnergyManager::Instance(), nullptr);
   ASSERT_NE(PromotionUI::Instance(), nullptr);
@@ -182,8 +170,9 @@ TEST_F(Ranks, EveryBadgeSitsInsideItsPictureWithAMargin) {
       const engine::Texture& picture = *badge->texture;
       // A thirty-second of the picture on every side stays clear: 3 pixels of 96, 16 of 512.
       const int band = std::max(1, std::min(picture.width(), picture.height()) / 32);
-      EXPECT_EQ(OpaquePixelsNearTheEdges(picture, band), 0)
-          << where << ": " << badge.path << " (" << picture.width() << " x " << picture.height() << ")";
+      const test::EdgeCover cover = test::CoveredNearTheEdges(picture, band);
+      EXPECT_EQ(cover.covered, 0) << where << ": " << badge.path << " (" << picture.width() << " x "
+                                  << picture.height() << "), the first at " << cover.first;
     }
   }
 }

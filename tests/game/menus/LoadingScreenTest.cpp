@@ -23,6 +23,7 @@
 #include "game/menus/LoadingScreenManager.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/drones/DroneBody.h"
+#include "support/PictureEdges.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -275,23 +276,9 @@ TEST(DronePictures, EveryPictureKeepsATransparentBorderSoNoPartIsCutOff) {
     SCOPED_TRACE(file.string());
     auto picture = engine::Texture::Load(file, false);
     ASSERT_NE(nullptr, picture);
-    const int w = picture->width(), h = picture->height();
-    int covered = 0;
-    std::string first;
-    auto look = [&](int x, int y) {
-      if (picture->GetPixel(x, y).a <= 0) return;
-      if (covered++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    };
-    for (int x = 0; x < w; ++x) {
-      look(x, 0);
-      look(x, h - 1);
-    }
-    for (int y = 1; y + 1 < h; ++y) {
-      look(0, y);
-      look(w - 1, y);
-    }
-    EXPECT_EQ(0, covered) << "border pixels the model covers, the first at " << first << " of " << w << "x"
-                          << h;
+    const test::EdgeCover cover = test::CoveredNearTheEdges(*picture, 1);
+    EXPECT_EQ(0, cover.covered) << "border pixels the model covers, the first at " << cover.first << " of "
+                                << picture->width() << "x" << picture->height();
   }
 }
 
