@@ -104,26 +104,11 @@ class SceneLoader::Builder {
     }
   }
 
-  // YAML keeps every entry of a map that names a key twice, and a lookup finds only the first:
-  // the other would be lost without a word.
-  void RefuseRepeatedKeys(const YAML::Node& map) {
-    std::vector<std::pair<std::string, int>> seen;
-    for (auto it = map.begin(); it != map.end(); ++it) {
-      const std::string key = it->first.Scalar();
-      for (const auto& [name, line] : seen)
-        if (name == key)
-          ctx_.Fail(it->first, "'" + key + "' is given twice in one component (first on line " +
-                                   std::to_string(line) + ")");
-      seen.emplace_back(key, LineOf(it->first));
-    }
-  }
-
   void ReadComponents(GameObject& go, const YAML::Node& list, bool instance) {
     if (!list.IsSequence()) ctx_.Fail(list, "expected a list of components, each with a type");
     for (const YAML::Node& entry : list) {
       if (!entry.IsMap() || !entry["type"] || !entry["type"].IsScalar())
         ctx_.Fail(entry, "expected a component: a map with 'type' and its fields");
-      RefuseRepeatedKeys(entry);
       const std::string typeName = entry["type"].Scalar();
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
       if (!type) ctx_.Fail(entry["type"], "unknown component type '" + typeName + "'");
