@@ -92,13 +92,16 @@ YAML::Node ParseYamlFile(const std::filesystem::path& file, const std::string& f
   text << in.rdbuf();
   if (in.bad()) throw DataError(fileLabel, 0, "cannot read the file");
   try {
+    // The checker's pass, then the build, both read the one copy of the text from its start.
+    text.clear();
     {
-      std::istringstream events(text.str());
-      YAML::Parser parser(events);
+      YAML::Parser parser(text);
       DataFileChecker checker(fileLabel);
       parser.HandleNextDocument(checker);
     }
-    return YAML::Load(text.str());
+    text.clear();
+    text.seekg(0);
+    return YAML::Load(text);
   } catch (const YAML::Exception& e) {
     throw DataError(fileLabel, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg);
   }
