@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 
@@ -20,27 +22,60 @@ DataError::DataError(std::string file, int line, const std::string& message)
 namespace {
 
 // Reads the events without building anything, so that neither a cycle nor a bomb can grow here.
-class AliasFinder : public YAML::EventHandler {
+// Refuses aliases, and a key given twice in one map: YAML keeps both entries, a lookup finds only
+// the first, and the other would be lost without a word.
+class DataFileChecker : public YAML::EventHandler {
  public:
-  explicit AliasFinder(const std::string& fileLabel) : fileLabel_(fileLabel) {}
+  explicit DataFileChecker(const std::string& fileLabel) : fileLabel_(fileLabel) {}
   void OnDocumentStart(const YAML::Mark&) override {}
   void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+  void OnNull(const YAML::Mark&, YAML::anchor_t) override { Advance(); }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override {
     throw DataError(fileLabel_, mark.line + 1,
                     "YAML aliases (*name) are not allowed in the game's data; write the value out "
                     "(an object used again belongs in a template)");
   }
-  void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
-  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
-                       YAML::EmitterStyle::value) override {}
-  void OnSequenceEnd() override {}
-  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+  void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                const std::string& value) override {
+    if (!frames_.empty() && frames_.back().map && frames_.back().atKey) {
+      for (const auto& [key, line] : frames_.back().keys)
+        if (key == value)
+          throw DataError(
+              fileLabel_, mark.line + 1,
+              "'" + value + "' is given twice in one map (first on line " + std::to_string(line) + ")");
+      frames_.back().keys.emplace_back(value, mark.line + 1);
+    }
+    Advance();
   }
-  void OnMapEnd() override {}
+  void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                       YAML::EmitterStyle::value) override {
+    Push(false);
+  }
+  void OnSequenceEnd() override { frames_.pop_back(); }
+  void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+    Push(true);
+  }
+  void OnMapEnd() override { frames_.pop_back(); }
 
  private:
+  struct Frame {
+    bool map = false;
+    bool atKey = true;  // in a map: the next node is a key, not a value
+    std::vector<std::pair<std::string, int>> keys;
+  };
+
+  // A node has been read in the innermost collection: in a map, a key is followed by its value.
+  void Advance() {
+    if (!frames_.empty() && frames_.back().map) frames_.back().atKey = !frames_.back().atKey;
+  }
+  // A collection starts: it is one node of its parent (a map or a list used as a key is not recorded).
+  void Push(bool map) {
+    Advance();
+    frames_.push_back({map, true, {}});
+  }
+
   const std::string& fileLabel_;
+  std::vector<Frame> frames_;
 };
 
 }  // namespace
@@ -57,13 +92,16 @@ YAML::Node ParseYamlFile(const std::filesystem::path& file, const std::string& f
   text << in.rdbuf();
   if (in.bad()) throw DataError(fileLabel, 0, "cannot read the file");
   try {
+    // The checker's pass, then the build, both read the one copy of the text from its start.
+    text.clear();
     {
-      std::istringstream events(text.str());
-      YAML::Parser parser(events);
-      AliasFinder finder(fileLabel);
-      parser.HandleNextDocument(finder);
+      YAML::Parser parser(text);
+      DataFileChecker checker(fileLabel);
+      parser.HandleNextDocument(checker);
     }
-    return YAML::Load(text.str());
+    text.clear();
+    text.seekg(0);
+    return YAML::Load(text);
   } catch (const YAML::Exception& e) {
     throw DataError(fileLabel, e.mark.is_null() ? 0 : e.mark.line + 1, e.msg);
   }

@@ -20,6 +20,7 @@
 // type> (a path in the file), TemplateRef (a resource path) and AssetRef<T> (an asset path).
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -471,11 +473,16 @@ struct Codec<AssetRef<T>> {
 
 // ---- component types ------------------------------------------------------------------------
 // A component entry in scene data names its type under "type" and may set "enabled": a field of
-// either name would never be read from the file. Throws std::logic_error for such a key.
+// either name would never be read from the file.
+inline constexpr std::string_view kComponentTypeKey = "type";
+inline constexpr std::string_view kComponentEnabledKey = "enabled";
+inline constexpr std::array<std::string_view, 2> kComponentEntryKeys{kComponentTypeKey, kComponentEnabledKey};
+
+// Throws std::logic_error for a field named like one of the entry's own keys.
 inline void RefuseEntryKey(const std::string& componentName, const char* key) {
-  const std::string k = key;
-  if (k == "type" || k == "enabled")
-    throw std::logic_error(componentName + " declares a field named '" + k +
+  const std::string_view k = key;
+  if (std::find(kComponentEntryKeys.begin(), kComponentEntryKeys.end(), k) != kComponentEntryKeys.end())
+    throw std::logic_error(componentName + " declares a field named '" + std::string(k) +
                            "', the component entry's own key in scene data: give the field another name");
 }
 

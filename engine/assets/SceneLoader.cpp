@@ -104,29 +104,15 @@ class SceneLoader::Builder {
     }
   }
 
-  // YAML keeps every entry of a map that names a key twice, and a lookup finds only the first:
-  // the other would be lost without a word.
-  void RefuseRepeatedKeys(const YAML::Node& map) {
-    std::vector<std::pair<std::string, int>> seen;
-    for (auto it = map.begin(); it != map.end(); ++it) {
-      const std::string key = it->first.Scalar();
-      for (const auto& [name, line] : seen)
-        if (name == key)
-          ctx_.Fail(it->first, "'" + key + "' is given twice in one component (first on line " +
-                                   std::to_string(line) + ")");
-      seen.emplace_back(key, LineOf(it->first));
-    }
-  }
-
   void ReadComponents(GameObject& go, const YAML::Node& list, bool instance) {
     if (!list.IsSequence()) ctx_.Fail(list, "expected a list of components, each with a type");
     for (const YAML::Node& entry : list) {
-      if (!entry.IsMap() || !entry["type"] || !entry["type"].IsScalar())
+      const YAML::Node typeNode = entry.IsMap() ? entry[std::string(kComponentTypeKey)] : YAML::Node();
+      if (!typeNode || !typeNode.IsScalar())
         ctx_.Fail(entry, "expected a component: a map with 'type' and its fields");
-      RefuseRepeatedKeys(entry);
-      const std::string typeName = entry["type"].Scalar();
+      const std::string typeName = typeNode.Scalar();
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
-      if (!type) ctx_.Fail(entry["type"], "unknown component type '" + typeName + "'");
+      if (!type) ctx_.Fail(typeNode, "unknown component type '" + typeName + "'");
       Component* c = nullptr;
       if (instance) {
         for (auto& existing : go.components())
@@ -136,11 +122,11 @@ class SceneLoader::Builder {
           }
       }
       if (!c) c = go.AddComponent(*type);
-      if (!c) ctx_.Fail(entry["type"], "component type '" + typeName + "' cannot be created from data");
+      if (!c) ctx_.Fail(typeNode, "component type '" + typeName + "' cannot be created from data");
       for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string key = it->first.Scalar();
-        if (key == "type") continue;
-        if (key == "enabled") {
+        if (key == kComponentTypeKey) continue;
+        if (key == kComponentEnabledKey) {
           bool enabled = true;
           Codec<bool>::Read(it->second, enabled, ctx_);
           c->SetEnabled(enabled);
@@ -148,7 +134,7 @@ class SceneLoader::Builder {
         }
         const FieldInfo* field = type->FindField(key);
         if (!field) {
-          std::vector<std::string> keys{"enabled"};
+          std::vector<std::string> keys{std::string(kComponentEnabledKey)};
           for (auto& f : type->fields) keys.push_back(f.key);
           ctx_.Fail(it->first, "unknown field '" + key + "' of " + typeName + " (" + KnownKeys(keys) + ")");
         }

@@ -261,11 +261,16 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
       {"type given twice",
        "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 2\n        type: "
        "Sliced\n",
-       6, "'type' is given twice in one component (first on line 4)"},
+       6, "'type' is given twice in one map (first on line 4)"},
       {"field given twice",
        "objects:\n  - name: A\n    components:\n      - type: Probe\n        count: 2\n        speed: 1\n"
        "        count: 5\n",
-       7, "'count' is given twice in one component (first on line 5)"},
+       7, "'count' is given twice in one map (first on line 5)"},
+      // An object's map is read by lookup: the second list would be dropped without a word.
+      {"children given twice",
+       "objects:\n  - name: A\n    children:\n      - name: B\n    position: [0, 0, 0]\n    children:\n"
+       "      - name: C\n",
+       6, "'children' is given twice in one map (first on line 3)"},
       {"missing template", "objects:\n  - template: Drones/Ghost\n", 2,
        "no template at Resources/Drones/Ghost.yaml"},
       {"objects not a list", "objects: 5\n", 1, "expected a list of objects"},
@@ -288,10 +293,11 @@ TEST_F(SceneDataTest, BrokenFilesNameFileLineAndWhatWasExpected) {
   }
 }
 
-// Every YAML file the game reads refuses aliases by file and line; then each kind of file has its
-// own safe outcome: a scene, a template or the scene list stops the load, a material is not made
-// (its objects stay undrawn), a sprite shows its whole picture unsliced.
-TEST_F(SceneDataTest, YamlAliasesAreRefusedInEveryDataFileByLine) {
+// Every YAML file the game reads refuses aliases, and a key given twice in one map, by file and
+// line; then each kind of file has its own safe outcome: a scene, a template or the scene list stops
+// the load, a material is not made (its objects stay undrawn), a sprite shows its whole picture
+// unsliced.
+TEST_F(SceneDataTest, YamlAliasesAndRepeatedKeysAreRefusedInEveryDataFileByLine) {
   Assets& assets = e->assets();
   Texture::RegisterLoader(assets);
   Material::RegisterLoader(assets);
@@ -303,6 +309,7 @@ TEST_F(SceneDataTest, YamlAliasesAreRefusedInEveryDataFileByLine) {
     const char* file;  // under the assets folder
     const char* text;
     int line;
+    const char* message = "YAML aliases (*name) are not allowed";
   };
   const AliasCase cases[] = {
       // An object that lists itself among its children: a cycle.
@@ -322,11 +329,24 @@ TEST_F(SceneDataTest, YamlAliasesAreRefusedInEveryDataFileByLine) {
        "shader: Unlit\ncolor: &c [1, 0, 0]\ncolors: {_Tint: *c}\n", 3},
       {"a sprite's border copied from its rect", Kind::Sprite, "ui/Button.png.sprite.yaml",
        "rect: &r [0, 0, 48, 48]\nborder: *r\n", 2},
+      // Each file below has its own name: a loaded asset (or its failure) is kept.
+      {"a material's colour given twice", Kind::Material, "materials/Recoloured.mat",
+       "shader: Unlit\ncolor: [1, 0, 0]\ntexture: ''\ncolor: [0, 1, 0]\n", 4,
+       "'color' is given twice in one map (first on line 2)"},
+      {"a material parameter given twice", Kind::Material, "materials/Glowing.mat",
+       "shader: Unlit\nfloats:\n  _Glow: 1\n  _Glow: 2\n", 4,
+       "'_Glow' is given twice in one map (first on line 3)"},
+      {"a sprite's rect given twice", Kind::Sprite, "ui/Panel.png.sprite.yaml",
+       "rect: [0, 0, 48, 48]\nborder: [4, 4, 4, 4]\nrect: [0, 0, 24, 24]\n", 3,
+       "'rect' is given twice in one map (first on line 1)"},
+      {"the scene list given twice", Kind::SceneList, "scenes/scenes.yaml",
+       "scenes: [Test]\nscenes: [Other]\n", 2, "'scenes' is given twice in one map (first on line 1)"},
   };
-  // A 96 x 96 picture.
+  // Two 96 x 96 pictures.
   std::filesystem::create_directories(e.assets().path() / "ui");
-  std::filesystem::copy_file(PAHPAD_SOURCE_DIR "/assets/sprites/settings/button_normal.png",
-                             e.assets().path() / "ui/Button.png");
+  for (const char* picture : {"ui/Button.png", "ui/Panel.png"})
+    std::filesystem::copy_file(PAHPAD_SOURCE_DIR "/assets/sprites/settings/button_normal.png",
+                               e.assets().path() / picture);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto file = e.assets().Write(c.file, c.text);
@@ -347,10 +367,11 @@ TEST_F(SceneDataTest, YamlAliasesAreRefusedInEveryDataFileByLine) {
           ADD_FAILURE() << "loaded";
           break;
         case Kind::Material:
-          EXPECT_FALSE(assets.Load<Material>("materials/Tinted.mat"));
+          EXPECT_FALSE(assets.Load<Material>(c.file));
           break;
         case Kind::Sprite: {
-          const auto sprite = assets.Load<Sprite>("ui/Button.png");
+          const std::string picture(c.file);
+          const auto sprite = assets.Load<Sprite>(picture.substr(0, picture.find(".sprite.yaml")));
           ASSERT_TRUE(sprite);
           EXPECT_EQ(Vec4(0, 0, 96, 96), sprite->rect);
           EXPECT_EQ(Vec4(0), sprite->border);
@@ -361,8 +382,8 @@ TEST_F(SceneDataTest, YamlAliasesAreRefusedInEveryDataFileByLine) {
     } catch (const DataError& err) {
       report = err.what();
     }
-    EXPECT_NE(std::string::npos, report.find(std::string(c.file) + ":" + std::to_string(c.line) +
-                                             ": YAML aliases (*name) are not allowed"))
+    EXPECT_NE(std::string::npos,
+              report.find(std::string(c.file) + ":" + std::to_string(c.line) + ": " + c.message))
         << report;
     EXPECT_EQ(0u, e->activeScene().roots().size());  // nothing half-built is left behind
   }
