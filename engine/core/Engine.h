@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/EventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
@@ -57,6 +58,8 @@ class Engine {
   Input& input() { return input_; }
   Random& random() { return random_; }
   RoutineScheduler& routines() { return routines_; }
+  // Typed announcements between the game's layers (see EventChannel.h).
+  EventChannel& events() { return events_; }
   Assets& assets() { return *assets_; }
   SceneManager& scenes() { return *sceneManager_; }
 
@@ -166,6 +169,7 @@ class Engine {
   Time time_;
   Input input_;
   Random random_;
+  EventChannel events_;
   RoutineScheduler routines_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneManager> sceneManager_;
