@@ -87,7 +87,15 @@ class SceneManager {
     std::shared_ptr<std::atomic<bool>> cancel;
     std::shared_ptr<AssetPrefetch> prefetch;
     uint64_t startFrame = 0;
+#ifdef __EMSCRIPTEN__
+    // No threads on the web: the main thread reads, one step per frame (ReadStep).
+    std::filesystem::path file;
+    int framesEnded = 0;
+#endif
   };
+#ifdef __EMSCRIPTEN__
+  void ReadStep(Pending& pending);
+#endif
   // document and prefetch: what a background load read ahead (null otherwise).
   void Activate(const std::string& name, const YAML::Node* document, AssetPrefetch* prefetch = nullptr);
   void Notify(bool loaded, const std::string& name);

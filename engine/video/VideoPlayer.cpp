@@ -30,7 +30,12 @@ bool VideoPlayer::Open() {
   decoder_.reset();
   openedUrl_.clear();
   const std::filesystem::path file = engine().assets().Resolve(url);
+#ifdef __EMSCRIPTEN__
+  // The web page serves its films beside it, not in the packed asset folder: the decoder knows them.
+  if (file.empty()) {
+#else
   if (file.empty() || !std::filesystem::is_regular_file(file)) {
+#endif
     Log::Warn("video '", url, "': no such file in the asset folder");
     return false;
   }
