@@ -150,21 +150,43 @@ const caches = (p) => p.evaluate(`(async () => {
   return out;
 })()`);
 
+// Looks at the game's state in every animation frame until its first frame has run: the game
+// runs one frame per animation frame, so this sees the state that frame left behind.
+const FIRST_FRAME_PROBE = `(() => {
+  const probe = () => {
+    if (window.Module && Module._pahpad_state && Module.pahpadStarted) {
+      const s = JSON.parse(Module.UTF8ToString(Module._pahpad_state()));
+      if (s.frame >= 1) {
+        window.pahpadFirstFrame = {ms: performance.now(), frame: s.frame, scene: s.scene,
+                                   loadProgress: s.loading ? s.loading.loadProgress : null};
+        return;
+      }
+    }
+    requestAnimationFrame(probe);
+  };
+  requestAnimationFrame(probe);
+})()`;
+
 try {
   page = await browser.newPage(WIDTH, HEIGHT);
-  const opened = Date.now();
+  await page.send('Page.addScriptToEvaluateOnNewDocument', {source: FIRST_FRAME_PROBE});
   await page.navigate(url);
 
-  // The first frame: the game has stepped and drawn once, the loading screen with its bar.
-  let state = await waitFor('the first frame', async () => (await page.state())?.frame >= 1 ? page.state() : null, 60000, 20);
-  figures.firstFrameMs = Date.now() - opened;
-  if (state.scene !== 'Loading' || !state.loading) fail(`the first frame is not the loading screen: ${state.scene}`);
+  // The first frame is the loading screen, shown before the main scene is read (the read has not
+  // begun: its progress is still 0.9 short of the read's end).
+  const firstFrame = await waitFor('the first frame', () => page.evaluate('window.pahpadFirstFrame'), 60000, 20);
+  figures.firstFrameMs = Math.round(firstFrame.ms);
+  if (firstFrame.frame !== 1 || firstFrame.scene !== 'Loading' || !(firstFrame.loadProgress < 0.9))
+    fail('the first frame did not show the loading screen before the main scene was read: ' + JSON.stringify(firstFrame));
+  let state = await page.state();
+  const opened = await page.evaluate('performance.timeOrigin');  // the navigation's start
   const first = await shot(page, 'first-frame');
   if (colourCount(first) < 8) fail('the first frame is blank');
 
   state = await menu(page);
-  figures.menuMs = Date.now() - opened;
-  if (colourCount(await shot(page, 'menu')) < 20) fail('the menu is not drawn');
+  figures.menuMs = Math.round(Date.now() - opened);
+  // A first run opens on the intro film, fetched as it starts: its first picture may take a moment.
+  await waitFor('the menu drawn', async () => colourCount(await shot(page, 'menu')) >= 20, 20000, 250);
 
   // Installable: Chromium's own verdict on the manifest, its icons and the service worker.
   const {installabilityErrors} = await page.send('Page.getInstallabilityErrors');
@@ -325,6 +347,8 @@ try {
   state = await page.state();
   figures.phone.flightFrameMs = +((Date.now() - from.at) / Math.max(1, state.frame - from.frame)).toFixed(2);
   figures.phone.flightFrameCostMs = +(await page.evaluate('Module._pahpad_frame_cost()')).toFixed(2);
+  figures.phone.flightFrames = state.frame - from.frame;
+  figures.phone.stateAfter = state.mission.gameState;
   await page.touch('touchEnd', bx, by);
   await shot(page, 'phone-flight');
   // Chromium may send a navigation to the network while it starts the worker (and then takes
