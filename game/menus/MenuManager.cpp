@@ -83,7 +83,7 @@ engine::Routine MenuManager::StartRoutineBody() {
     fades_.push_back(group);
   }
 
-  if (hasSeenIntro) {
+  if (engine().run().Get<MenuRunState>().hasSeenIntro) {
     isCinematicIntroActive = false;
     if (topBarPanel) topBarPanel->anchoredPosition = Vec2(topBarPanel->anchoredPosition.x, 0);
     if (bottomTabsRoot) bottomTabsRoot->anchoredPosition = bottomTabsVisiblePos;
@@ -116,7 +116,7 @@ engine::Routine MenuManager::StartRoutineBody() {
     co_await engine::NextFrame();
   }
   SetFades(1);
-  hasSeenIntro = true;
+  engine().run().Get<MenuRunState>().hasSeenIntro = true;
 }
 
 void MenuManager::ShowSelectedLook(engine::Button& button) {
@@ -139,7 +139,7 @@ void MenuManager::OpenPanel(int panelIndex) {
   if (MobileDepthOfField* dof = MobileDepthOfField::Instance()) {
     if (panelIndex != kPlayPanel)
       dof->FadeBlur(0, 0.5f);
-    else if (hasSeenIntro)
+    else if (engine().run().Get<MenuRunState>().hasSeenIntro)
       dof->TransitionSettings(15, 10, 3, 1, 0.5f);
   }
 

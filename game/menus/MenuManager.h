@@ -24,6 +24,12 @@ namespace game {
 class DroneController;
 class RankCarousel;
 
+// What the menu keeps for the run of the app (in the engine's RunState).
+struct MenuRunState {
+  // The opening has completed in this run.
+  bool hasSeenIntro = false;
+};
+
 class MenuManager : public engine::Component, public engine::SingleInstance<MenuManager> {
  public:
   static constexpr int kShopPanel = 0;
@@ -40,8 +46,6 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   engine::Ref<engine::RectTransform> bottomTabsRoot;
   engine::Vec2 bottomTabsHiddenPos{0, -300};
   engine::Vec2 bottomTabsVisiblePos{0, 0};
-  // The opening has completed in this run of the app.
-  static inline bool hasSeenIntro = false;
   // Found at start when unset.
   engine::Ref<DroneController> playerDrone;
   engine::Ref<engine::RectTransform> topBarPanel;

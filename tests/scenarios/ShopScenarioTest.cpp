@@ -40,11 +40,8 @@ DateTime At(int h, int m, int s) { return *DateTime::FromParts(2026, 3, 20, h, m
 
 class Shop : public scenario::ScenarioTest {
  protected:
-  void SetUp() override {
-    SpecialOfferManager::hasShownOfferThisSession = false;
-    ScenarioTest::SetUp();
-  }
-  void TearDown() override { SpecialOfferManager::hasShownOfferThisSession = false; }
+  // An offer check has run in this run of the app.
+  bool OfferChecked() { return eng.run().Get<game::OfferRunState>().hasShownOfferThisSession; }
   game::SaveManager& Save() { return *game::SaveManager::Instance(); }
   ShopManager& Shopkeeper() { return *ShopManager::Instance(); }
   int Inventory(const char* key) { return Save().GetInt("Inventory", key, 0); }
@@ -238,7 +235,7 @@ TEST_F(Shop, NoOfferBeforeLevelTwoAndTheFlagStaysClearForALaterVisit) {
   OpenShopTab();
   Seconds(6);
   EXPECT_FALSE(Offers().isOfferActive);
-  EXPECT_FALSE(SpecialOfferManager::hasShownOfferThisSession);
+  EXPECT_FALSE(OfferChecked());
 }
 
 TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater) {
@@ -247,15 +244,15 @@ TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater)
   Play(0, 1);
   // Not over the launch site: only once the mission waits in the menu.
   Seconds(4);
-  EXPECT_FALSE(SpecialOfferManager::hasShownOfferThisSession);
+  EXPECT_FALSE(OfferChecked());
   OpenShopTab();
   ASSERT_EQ(ctl->currentState, GS::InMenu);
   int frames = 0;
-  while (!SpecialOfferManager::hasShownOfferThisSession && frames < 300) {
+  while (!OfferChecked() && frames < 300) {
     Frame();
     ++frames;
   }
-  ASSERT_TRUE(SpecialOfferManager::hasShownOfferThisSession);
+  ASSERT_TRUE(OfferChecked());
   SpecialOfferManager& offer = Offers();
   ASSERT_TRUE(offer.currentOffer);
   EXPECT_EQ(offer.currentOffer->droneIndex, 2);  // the one drone still locked
@@ -287,7 +284,7 @@ TEST_F(Shop, EveryOfferedDroneOwnedShowsNothingForTheRestOfTheRun) {
   Play(0, 1);
   OpenShopTab();
   Seconds(6);
-  EXPECT_TRUE(SpecialOfferManager::hasShownOfferThisSession);
+  EXPECT_TRUE(OfferChecked());
   EXPECT_FALSE(Offers().isOfferActive);
   EXPECT_FALSE(Offers().offerPanel->activeInHierarchy());
 }

@@ -36,9 +36,8 @@ class MenuTest : public ::testing::Test {
     engine::GameObject* cam = e->CreateObject("Camera");
     dof = cam->AddComponent<game::MobileDepthOfField>();
     dof->dofMaterial.asset = engine::Material::Create(nullptr, "DepthOfField");
-    MenuManager::hasSeenIntro = true;
+    e->run().Get<game::MenuRunState>().hasSeenIntro = true;
   }
-  void TearDown() override { MenuManager::hasSeenIntro = false; }
 
   // A menu of five panels and five tabs, a tab bar laid out at (0, 40) and a top bar.
   MenuManager* MakeMenu() {
@@ -209,7 +208,7 @@ TEST_F(MenuTest, HidingForALaunchAndRestoringTheTabs) {
 }
 
 TEST_F(MenuTest, TheOpeningHoldsTheBarsOffScreenPullsFocusAndRunsOncePerRun) {
-  MenuManager::hasSeenIntro = false;
+  e->run().Get<game::MenuRunState>().hasSeenIntro = false;  // a first start of the app
   MakeMenu();
   e.Frames(1);
   EXPECT_TRUE(menu->isCinematicIntroActive);
@@ -232,7 +231,7 @@ TEST_F(MenuTest, TheOpeningHoldsTheBarsOffScreenPullsFocusAndRunsOncePerRun) {
   e.Frames(80);
   EXPECT_EQ(top->anchoredPosition, Vec2(20, 0));
   EXPECT_EQ(menu->bottomTabsRoot->anchoredPosition, Vec2(0, 40));
-  EXPECT_TRUE(MenuManager::hasSeenIntro);
+  EXPECT_TRUE(e->run().Get<game::MenuRunState>().hasSeenIntro);
 
   // The next menu start of the run places the bars at once and leaves the focus alone.
   e->Destroy(&menu->gameObject());
