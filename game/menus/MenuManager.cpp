@@ -9,11 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
-#include "game/garage/GarageManager.h"
+#include "game/menus/MenuEvents.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
-#include "game/progression/EnergyManager.h"
-#include "game/progression/RankCarousel.h"
 #include "game/world/LevelInfoUI.h"
 
 namespace game {
@@ -30,8 +28,7 @@ void MenuManager::Reflect(engine::TypeBuilder<MenuManager>& t) {
       .Field("topBarPanel", &MenuManager::topBarPanel)
       .Field("manualPlayButton", &MenuManager::manualPlayButton)
       .Field("slideDuration", &MenuManager::slideDuration)
-      .Field("horizontalSlideDistance", &MenuManager::horizontalSlideDistance)
-      .Field("rankCarouselPanel", &MenuManager::rankCarouselPanel);
+      .Field("horizontalSlideDistance", &MenuManager::horizontalSlideDistance);
 }
 
 float MenuManager::SlideEase(float t, float duration) {
@@ -126,9 +123,8 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
-  if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
-  if (GarageManager* garage = GarageManager::Instance()) garage->CloseCustomizationPanel();
-  if (rankCarouselPanel && rankCarouselPanel->IsOpen()) rankCarouselPanel->ClosePanel();
+  // The overlays over the menu (energy details, part customisation, the rank browser) close.
+  engine().events().Publish(MenuTabChosen{panelIndex});
   if (panelIndex == currentOpenPanelIndex) {
     // A tap on the open tab closes the settings panel when it is showing.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())
@@ -174,7 +170,7 @@ void MenuManager::OpenPanel(int panelIndex) {
   }
 
   RestoreBottomTabsUI();
-  if (GarageManager* garage = GarageManager::Instance()) garage->RefreshToEquippedDrone();
+  engine().events().Publish(MenuPanelOpened{panelIndex});
   if (playerDrone) playerDrone->SetPlayTabActive(panelIndex == kPlayPanel);
 }
 

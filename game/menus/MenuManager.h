@@ -22,7 +22,6 @@ class RectTransform;
 namespace game {
 
 class DroneController;
-class RankCarousel;
 
 // What the menu keeps for the run of the app (in the engine's RunState).
 struct MenuRunState {
@@ -55,8 +54,6 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   float horizontalSlideDistance = 1500;
   int32_t currentOpenPanelIndex = -1;
   std::vector<engine::RoutineHandle> slideHandles;
-  // The rank browser, closed whenever a tab is used; optional.
-  engine::Ref<RankCarousel> rankCarouselPanel;
 
   static void Reflect(engine::TypeBuilder<MenuManager>& t);
 

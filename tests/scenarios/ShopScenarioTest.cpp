@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/AdService.h"
 #include "engine/platform/Clock.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/TopBarCounters.h"
 #include "game/progression/EnergyManager.h"
+#include "game/save/SaveEvents.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
 #include "game/shop/ShopItemUI.h"
@@ -131,6 +134,34 @@ TEST_F(Shop, EveryCardOfTheListBuysWhatItSaysThroughItsOwnButton) {
   coins->buyButton->Press();
   EXPECT_EQ(Save().diamonds, 10 - coins->price);
   EXPECT_EQ(Save().coins, 5000 - nitro->price + 500);
+}
+
+// The purchase reaches the top bar only through the save's announcements: the counters show the
+// new balances at once, and the coin announcement carries them.
+TEST_F(Shop, ACoinPurchaseIsAnnouncedAndTheTopBarShowsTheNewBalances) {
+  Play(0, 1);
+  OpenShopTab();
+  Save().coins = 40;
+  Save().diamonds = 10;
+  Save().SaveAllData();
+  std::vector<game::CoinsChanged> heard;
+  engine::Subscription listening =
+      eng.events().Subscribe<game::CoinsChanged>([&](const game::CoinsChanged& e) { heard.push_back(e); });
+  game::ShopItemUI* coins = Item("coins_500");
+  ASSERT_NE(coins, nullptr);
+  ASSERT_EQ(coins->price, 5);  // diamonds, as the shop's data prices it
+  coins->buyButton->Press();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().coins, 540);
+  EXPECT_EQ(heard.back().shown, 540);
+  game::TopBarCounters* bar = eng.FindObjectOfType<game::TopBarCounters>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->coinText && bar->diamondText);
+  EXPECT_EQ(bar->coinText->gameObject().name(), "CoinText");
+  EXPECT_EQ(bar->diamondText->gameObject().name(), "DiamondText");
+  // Persian digits, U+06F0 + d: 40 + 500 coins, 10 - 5 diamonds.
+  EXPECT_EQ(bar->coinText->text(), "\u06F5\u06F4\u06F0");
+  EXPECT_EQ(bar->diamondText->text(), "\u06F5");
 }
 
 TEST_F(Shop, AOneTimeBundleAddsToTheStockAndStaysDisabledAtOnceAndAfterARestart) {
