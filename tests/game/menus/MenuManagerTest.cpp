@@ -111,10 +111,12 @@ TEST_F(MenuTest, ChoosingATabIsAnnouncedBeforeThePanelsMoveAndANewPanelAfter) {
   std::vector<std::string> heard;
   auto chosen = e->events().Subscribe<game::MenuTabChosen>([&](const game::MenuTabChosen& m) {
     // Heard before anything moves: the panel open until now is still the current one.
-    heard.push_back("chosen " + std::to_string(m.panelIndex) + " from " + std::to_string(menu->currentOpenPanelIndex));
+    heard.push_back("chosen " + std::to_string(m.panelIndex) + " from " +
+                    std::to_string(menu->currentOpenPanelIndex));
   });
   auto opened = e->events().Subscribe<game::MenuPanelOpened>([&](const game::MenuPanelOpened& m) {
-    heard.push_back("opened " + std::to_string(m.panelIndex) + " active " + (Active(m.panelIndex) ? "yes" : "no"));
+    heard.push_back("opened " + std::to_string(m.panelIndex) + " active " +
+                    (Active(m.panelIndex) ? "yes" : "no"));
   });
   menu->OpenPanel(3);
   menu->OpenPanel(3);
