@@ -28,8 +28,9 @@ function(pahpad_web_page target)
   add_dependencies(${target} ${target}_page_files)
 
   set(page_sources ${web}/shell.html ${web}/sw.js ${web}/manifest.webmanifest ${web}/make_offline.py)
-  # The packed copy is read at link time: a changed asset links the page again.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_sources} ${packed_stamp})
+  # The packed copy is read at link time, and every file the worker keeps goes into the build id
+  # written after the link: a change to any of them links the page again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page_sources} ${packed_stamp} ${icons})
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${web}/shell.html"
     "SHELL:--preload-file ${out}/packed@/assets")

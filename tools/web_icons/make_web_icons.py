@@ -14,6 +14,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "loading"))
+sys.dont_write_bytecode = True  # the build leaves nothing in the source tree
 from make_loading_art import logo_svg  # noqa: E402
 
 SIZES = (192, 512)
