@@ -103,6 +103,10 @@ void VideoPlayer::Finish() {
   playing_ = false;
   time_ = length_ > 0 ? length_ : std::max(time_, lastFrame_ + frameSeconds_);
   StopSound();
+  // The last picture stays in the texture; the decoder, its pictures and (with the last film)
+  // the libraries are let go. Playing again opens the file anew.
+  decoder_.reset();
+  openedUrl_.clear();
 }
 
 void VideoPlayer::Update() {

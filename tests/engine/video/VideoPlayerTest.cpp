@@ -1,6 +1,9 @@
 // The video player, headless, on the test film made by tools/video/make-test-video.sh: 2 s at
 // 30 fps, red then blue with a white band along the top, and a 440 Hz tone.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <libavformat/version.h>
+#include <libavutil/macros.h>
 
 #include <cmath>
 
@@ -111,6 +114,30 @@ TEST_F(VideoPlayerTest, StopRewindsAndPlayStartsAgain) {
   e.Frames(150, kFrame);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_NEAR(player->time(), 0.5, 0.02);
+}
+
+// Whether the process has FFmpeg's container library loaded right now (RTLD_NOLOAD loads nothing).
+bool FfmpegLoaded() {
+  void* handle = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+TEST_F(VideoPlayerTest, TheDecoderAndItsLibrariesGoWhenTheFilmEnds) {
+  ASSERT_FALSE(FfmpegLoaded());
+  player->Play();
+  EXPECT_TRUE(FfmpegLoaded());
+  PlayToEnd();
+  ASSERT_FALSE(player->isPlaying());
+  EXPECT_FALSE(FfmpegLoaded());
+  // The last picture stays on show (blue, at the bottom of the frame), and the film plays again.
+  const Color last = player->texture()->GetPixel(36, 20);
+  EXPECT_GT(last.b, 0.8f);
+  EXPECT_LT(last.r, 0.2f);
+  player->Play();
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_NEAR(PlayToEnd(), 120, 1);
+  EXPECT_FALSE(FfmpegLoaded());
 }
 
 TEST_F(VideoPlayerTest, AMissingOrBrokenFileLogsAndDoesNotPlay) {
