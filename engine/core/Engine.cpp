@@ -406,15 +406,20 @@ Scene& Engine::ReplaceActiveScene(std::string name) {
 
 // ---- lookup ----------------------------------------------------------------------------------
 
+namespace {
+// Indexes, not iterators and not a copy of the list: a lookup runs every frame, and an object
+// created by the visitor only lengthens the list it walks.
+void WalkTree(GameObject& g, const std::function<void(GameObject&)>& visit) {
+  visit(g);
+  const auto& children = g.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) WalkTree(children[i]->gameObject(), visit);
+}
+}  // namespace
+
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) {
-  std::function<void(GameObject&)> walk = [&](GameObject& g) {
-    visit(g);
-    for (size_t i = 0; i < g.transform_.children().size(); ++i)
-      walk(g.transform_.children()[i]->gameObject());
-  };
   for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-    std::vector<GameObject*> roots = s->roots();
-    for (GameObject* r : roots) walk(*r);
+    const std::vector<GameObject*>& roots = s->roots();
+    for (size_t i = 0; i < roots.size(); ++i) WalkTree(*roots[i], visit);
   }
 }
 
