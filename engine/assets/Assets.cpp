@@ -42,7 +42,12 @@ GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
     ~Loading() { list.pop_back(); }
   } loading{loadingTemplates_};
   loadingTemplates_.push_back(key);
-  GameObject& proto = SceneLoader::LoadTemplate(engine_, file);
+  GameObject* built = nullptr;
+  if (auto parsed = parsedTemplates_.extract(key))
+    built = &SceneLoader::BuildTemplate(engine_, parsed.mapped(), file.string());
+  else
+    built = &SceneLoader::LoadTemplate(engine_, file);
+  GameObject& proto = *built;
   templates_[key] = &proto;
   return &proto;
 }
@@ -77,9 +82,13 @@ std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {
 void Assets::Adopt(AssetPrefetch& prefetch) {
   for (auto& [key, asset] : prefetch.assets) cache_.emplace(key, std::move(asset));
   prefetch.assets.clear();
+  for (auto& [path, document] : prefetch.templates)
+    if (!templates_.count(path)) parsedTemplates_.emplace(path, std::move(document));
+  prefetch.templates.clear();
 }
 
 size_t Assets::UnloadUnused() {
+  parsedTemplates_.clear();
   size_t dropped = 0;
   // One pass frees a sprite; the next, the picture only that sprite held.
   for (size_t before = SIZE_MAX; before != dropped;) {

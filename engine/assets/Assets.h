@@ -74,12 +74,14 @@ class Assets {
   // Main thread: a read-ahead of what a scene names, knowing what is loaded already; run it on a
   // worker, then hand it to Adopt.
   std::unique_ptr<AssetPrefetch> MakePrefetch() const;
-  // Main thread: takes the read-ahead's assets (what is cached meanwhile wins).
+  // Main thread: takes the read-ahead's assets and parsed templates (what is cached or built
+  // meanwhile wins).
   void Adopt(AssetPrefetch& prefetch);
 
   // Forgets the assets that nothing but this cache holds any more (a picture of a scene that has
   // gone, and what only it used); returns how many. Done at each scene load, once the old scene
-  // has gone and before the new one is built.
+  // has gone and before the new one is built. Parsed templates that were read ahead and never
+  // built go too.
   size_t UnloadUnused();
 
  private:
@@ -88,6 +90,7 @@ class Assets {
   Engine& engine_;
   std::filesystem::path root_;
   std::unordered_map<std::string, GameObject*> templates_;
+  std::unordered_map<std::string, YAML::Node> parsedTemplates_;  // read ahead, not yet built
   std::vector<std::string> loadingTemplates_;
   std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
       loaders_;

@@ -213,7 +213,10 @@ void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const s
 
 GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::filesystem::path& file) {
   const std::string label = file.string();
-  YAML::Node document = ParseYamlFile(file, label);
+  return BuildTemplate(engine, ParseYamlFile(file, label), label);
+}
+
+GameObject& SceneLoader::BuildTemplate(Engine& engine, const YAML::Node& document, const std::string& label) {
   ReadContext ctx(label, &engine.assets());
   GameObject* root = nullptr;
   Scene& prototypes = engine.prototypes();

@@ -40,6 +40,8 @@ class SceneLoader {
                          Scene& scene);
   // Builds the template file's object as a prototype (inactive storage, never run). Throws DataError.
   static GameObject& LoadTemplate(Engine& engine, const std::filesystem::path& file);
+  // The same from the file's parsed document (read ahead in the background).
+  static GameObject& BuildTemplate(Engine& engine, const YAML::Node& document, const std::string& fileLabel);
 
  private:
   class Builder;

@@ -102,3 +102,49 @@ TEST_F(SceneManagerTest, MissingOrEmptyListIsADataError) {
   e.assets().Write("scenes/scenes.yaml", "nothing: here\n");
   EXPECT_THROW(e->scenes().LoadSceneList(), DataError);
 }
+
+namespace {
+
+// A held-back background load of Main, waited for until it has read everything ahead.
+std::shared_ptr<AsyncSceneLoad> ReadAhead(test::TestEngine& e) {
+  auto op = e->scenes().LoadSceneAsync("Main");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+    e.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return op;
+}
+
+}  // namespace
+
+TEST_F(SceneManagerTest, TemplatesReadAheadAreBuiltFromWhatTheBackgroundRead) {
+  e.assets().Write("Resources/Props/Crate.yaml", "name: Crate\nchildren:\n  - name: Lid\n");
+  e.assets().Write("scenes/Main.yaml", "objects:\n  - template: Props/Crate\n    name: Box\n");
+  e->scenes().LoadSceneNow("Loading");
+  auto op = ReadAhead(e);
+  ASSERT_FLOAT_EQ(0.9f, op->progress());
+  // Written after the read: the build takes the parse already made, it does not read again.
+  e.assets().Write("Resources/Props/Crate.yaml", "name: Crate\nchildren:\n  - name: Hinge\n");
+  op->allowSceneActivation = true;
+  e.Frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_NE(nullptr, e->Find("Box/Lid"));
+  EXPECT_EQ(nullptr, e->Find("Box/Hinge"));
+}
+
+TEST_F(SceneManagerTest, ABrokenTemplateReadAheadIsReportedWithItsLineAsWithoutTheRead) {
+  e.assets().Write("Resources/Props/Crate.yaml", "name: Crate\nchildren:\n  - name: Lid\n    name: Again\n");
+  e.assets().Write("scenes/Main.yaml", "objects:\n  - template: Props/Crate\n");
+  e->scenes().LoadSceneNow("Loading");
+  auto op = ReadAhead(e);
+  op->allowSceneActivation = true;
+  try {
+    e.Frames(1);
+    FAIL() << "the broken template was built";
+  } catch (const DataError& error) {
+    EXPECT_EQ(4, error.line());
+    EXPECT_NE(std::string(error.what()).find("Props/Crate.yaml:4: 'name' is given twice"), std::string::npos)
+        << error.what();
+  }
+}
