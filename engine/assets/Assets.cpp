@@ -82,13 +82,14 @@ std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {
 void Assets::Adopt(AssetPrefetch& prefetch) {
   for (auto& [key, asset] : prefetch.assets) cache_.emplace(key, std::move(asset));
   prefetch.assets.clear();
+  // What an earlier read-ahead parsed and nothing built has had its scene: only the new one counts.
+  parsedTemplates_.clear();
   for (auto& [path, document] : prefetch.templates)
     if (!templates_.count(path)) parsedTemplates_.emplace(path, std::move(document));
   prefetch.templates.clear();
 }
 
 size_t Assets::UnloadUnused() {
-  parsedTemplates_.clear();
   size_t dropped = 0;
   // One pass frees a sprite; the next, the picture only that sprite held.
   for (size_t before = SIZE_MAX; before != dropped;) {

@@ -75,13 +75,12 @@ class Assets {
   // worker, then hand it to Adopt.
   std::unique_ptr<AssetPrefetch> MakePrefetch() const;
   // Main thread: takes the read-ahead's assets and parsed templates (what is cached or built
-  // meanwhile wins).
+  // meanwhile wins); templates parsed by an earlier read-ahead and never built are let go.
   void Adopt(AssetPrefetch& prefetch);
 
   // Forgets the assets that nothing but this cache holds any more (a picture of a scene that has
   // gone, and what only it used); returns how many. Done at each scene load, once the old scene
-  // has gone and before the new one is built. Parsed templates that were read ahead and never
-  // built go too.
+  // has gone and before the new one is built.
   size_t UnloadUnused();
 
  private:

@@ -22,6 +22,7 @@ Engine::Engine(EngineOptions options)
       activeScene_(std::make_unique<Scene>(*this, "Untitled", Scene::Kind::Loaded)) {}
 
 Engine::~Engine() {
+  sceneManager_->CancelBackgroundLoad();
   Unload(*activeScene_);
   Unload(*persistentScene_);
   Unload(*prototypes_);
@@ -402,6 +403,21 @@ Scene& Engine::ReplaceActiveScene(std::string name) {
   Unload(*activeScene_);
   activeScene_ = std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Loaded);
   return *activeScene_;
+}
+
+std::unique_ptr<Scene> Engine::NewStagedScene(std::string name) {
+  return std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Staged);
+}
+
+Scene& Engine::ReplaceActiveScene(std::unique_ptr<Scene> staged) {
+  Unload(*activeScene_);
+  activeScene_ = std::move(staged);
+  activeScene_->kind_ = Scene::Kind::Loaded;
+  return *activeScene_;
+}
+
+void Engine::DiscardStagedScene(std::unique_ptr<Scene> staged) {
+  if (staged) Unload(*staged);
 }
 
 // ---- lookup ----------------------------------------------------------------------------------

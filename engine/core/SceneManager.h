@@ -15,6 +15,8 @@ namespace engine {
 
 class AssetPrefetch;
 class Engine;
+class Scene;
+class SceneBuild;
 
 // An asynchronous load: progress climbs to 0.9 while activation is held back, and reaches 1
 // (isDone) once allowSceneActivation lets the new scene replace the old one.
@@ -67,6 +69,12 @@ class SceneManager {
 
   // Called by the engine at the end of each frame.
   void EndOfFrame();
+  // Gives up a background load: its worker is joined and what it built is destroyed.
+  void CancelBackgroundLoad();
+
+  // Objects a background load builds per frame once its files are read, behind the running
+  // scene: enough to keep pace with a loading screen, few enough that no frame stalls.
+  static constexpr size_t kObjectsPerFrame = 120;
 
   // Listeners told the name of the scene being loaded: just before it replaces the active scene,
   // and just after its objects are active. The ids are for RemoveSceneListener.
@@ -77,8 +85,12 @@ class SceneManager {
 
  private:
   // A background load: the worker parses the scene file, then reads ahead the templates and the
-  // assets it names (AssetPrefetch), while the frames go on.
+  // assets it names (AssetPrefetch), while the frames go on; then the main thread builds the
+  // scene's objects a slice per frame into a staged scene, which replaces the active one when
+  // activation is allowed.
   struct Pending {
+    Pending();
+    ~Pending();
     std::shared_ptr<AsyncSceneLoad> op;
     std::thread worker;
     std::shared_ptr<YAML::Node> document;
@@ -87,9 +99,16 @@ class SceneManager {
     std::shared_ptr<std::atomic<bool>> cancel;
     std::shared_ptr<AssetPrefetch> prefetch;
     uint64_t startFrame = 0;
+    std::unique_ptr<Scene> staged;
+    std::unique_ptr<SceneBuild> build;
+    // The read-ahead's assets, held until the staged scene has replaced the old one: what the
+    // new scene has not taken yet must not be let go as unused with the old scene.
+    std::vector<std::shared_ptr<void>> held;
   };
-  // document and prefetch: what a background load read ahead (null otherwise).
-  void Activate(const std::string& name, const YAML::Node* document, AssetPrefetch* prefetch = nullptr);
+  void Activate(const std::string& name);
+  // Builds the next slice of a background load whose files are read; true once it is built.
+  bool BuildSlice(Pending& load);
+  void ActivateStaged(Pending& load);
   void Notify(bool loaded, const std::string& name);
 
   struct ListenerEntry {
