@@ -1,8 +1,6 @@
 #pragma once
 // The app's scene list and scene loading. Loads happen between frames (after the frame that
 // asked), so no component is destroyed under a running update.
-#include <yaml-cpp/yaml.h>
-
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -10,6 +8,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace YAML {
+class Node;
+}
 
 namespace engine {
 
