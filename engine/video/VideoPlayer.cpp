@@ -23,11 +23,30 @@ void VideoPlayer::RegisterComponent() { engine::RegisterComponent<VideoPlayer>("
 
 VideoPlayer::VideoPlayer() = default;
 
-VideoPlayer::~VideoPlayer() { StopSound(); }
+VideoPlayer::~VideoPlayer() {
+  StopSound();
+  JoinRelease();
+}
+
+void VideoPlayer::Release() {
+  openedUrl_.clear();
+  if (!decoder_) return;
+  JoinRelease();
+#ifdef __EMSCRIPTEN__
+  decoder_.reset();
+#else
+  release_ = std::thread([decoder = std::move(decoder_)]() mutable { decoder.reset(); });
+#endif
+}
+
+void VideoPlayer::JoinRelease() {
+  if (release_.joinable()) release_.join();
+}
 
 bool VideoPlayer::Open() {
   if (decoder_ && openedUrl_ == url) return true;
   decoder_.reset();
+  JoinRelease();
   openedUrl_.clear();
   const std::filesystem::path file = engine().assets().Resolve(url);
   if (file.empty() || !std::filesystem::is_regular_file(file)) {
@@ -105,8 +124,7 @@ void VideoPlayer::Finish() {
   StopSound();
   // The last picture stays in the texture; the decoder, its pictures and (with the last film)
   // the libraries are let go. Playing again opens the file anew.
-  decoder_.reset();
-  openedUrl_.clear();
+  Release();
 }
 
 void VideoPlayer::Update() {

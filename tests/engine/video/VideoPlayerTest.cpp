@@ -5,7 +5,9 @@
 #include <libavformat/version.h>
 #include <libavutil/macros.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -123,13 +125,19 @@ bool FfmpegLoaded() {
   return handle != nullptr;
 }
 
+// The decoder is let go on a thread of its own: the libraries go a moment after the film ends.
+bool FfmpegClosedSoon() {
+  for (int i = 0; i < 500 && FfmpegLoaded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !FfmpegLoaded();
+}
+
 TEST_F(VideoPlayerTest, TheDecoderAndItsLibrariesGoWhenTheFilmEnds) {
   ASSERT_FALSE(FfmpegLoaded());
   player->Play();
   EXPECT_TRUE(FfmpegLoaded());
   PlayToEnd();
   ASSERT_FALSE(player->isPlaying());
-  EXPECT_FALSE(FfmpegLoaded());
+  EXPECT_TRUE(FfmpegClosedSoon());
   // The last picture stays on show (blue, at the bottom of the frame), and the film plays again.
   const Color last = player->texture()->GetPixel(36, 20);
   EXPECT_GT(last.b, 0.8f);
@@ -137,7 +145,7 @@ TEST_F(VideoPlayerTest, TheDecoderAndItsLibrariesGoWhenTheFilmEnds) {
   player->Play();
   EXPECT_TRUE(player->isPlaying());
   EXPECT_NEAR(PlayToEnd(), 120, 1);
-  EXPECT_FALSE(FfmpegLoaded());
+  EXPECT_TRUE(FfmpegClosedSoon());
 }
 
 TEST_F(VideoPlayerTest, AMissingOrBrokenFileLogsAndDoesNotPlay) {
