@@ -1,6 +1,9 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/SceneLoader.h"
@@ -87,6 +90,13 @@ void Assets::Adopt(AssetPrefetch& prefetch) {
   for (auto& [path, document] : prefetch.templates)
     if (!templates_.count(path)) parsedTemplates_.emplace(path, std::move(document));
   prefetch.templates.clear();
+}
+
+void Assets::DropParsedTemplates() {
+  parsedTemplates_.clear();
+#ifdef __GLIBC__
+  malloc_trim(0);  // the nodes were many small blocks: hand the pages back
+#endif
 }
 
 size_t Assets::UnloadUnused() {

@@ -78,6 +78,11 @@ class Assets {
   // meanwhile wins); templates parsed by an earlier read-ahead and never built are let go.
   void Adopt(AssetPrefetch& prefetch);
 
+  // Lets go of the templates a read-ahead parsed that nothing has built: a parsed file takes far
+  // more memory than its text, and a scene names many templates it builds late or never (every
+  // level, every missile). Those are read again when first used.
+  void DropParsedTemplates();
+
   // Forgets the assets that nothing but this cache holds any more (a picture of a scene that has
   // gone, and what only it used); returns how many. Done at each scene load, once the old scene
   // has gone and before the new one is built.

@@ -485,6 +485,7 @@ void Engine::Step(float realDeltaSeconds) {
   time_.time += dt;
 
   RunPendingStarts();
+  sceneManager_->StartsRan();
 
   if (time_.fixedDeltaTime > 0 && scale > 0) {
     fixedAccumulator_ += dt;

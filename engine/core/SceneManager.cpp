@@ -91,6 +91,7 @@ void SceneManager::ActivateStaged(Pending& load) {
   for (GameObject* root : roots) engine_.Activate(*root);
   Log::Info("scene '", name, "' loaded: ", scene.objectCount(), " objects");
   Notify(true, name);
+  swappedFrame_ = engine_.time().frameCount;
 }
 
 int SceneManager::AddSceneUnloadingListener(SceneListener listener) {
@@ -177,6 +178,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   async_->worker = std::thread(parse);
 #endif
   return op;
+}
+
+void SceneManager::StartsRan() {
+  if (swappedFrame_ && engine_.time().frameCount > swappedFrame_) {
+    swappedFrame_ = 0;
+    engine_.assets().DropParsedTemplates();
+  }
 }
 
 void SceneManager::EndOfFrame() {

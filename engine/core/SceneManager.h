@@ -71,6 +71,8 @@ class SceneManager {
 
   // Called by the engine at the end of each frame.
   void EndOfFrame();
+  // Called by the engine once the frame's new components have started.
+  void StartsRan();
   // Gives up a background load: its worker is joined and what it built is destroyed.
   void CancelBackgroundLoad();
 
@@ -125,6 +127,9 @@ class SceneManager {
   std::vector<std::string> sceneList_;
   std::string requested_;
   std::unique_ptr<Pending> async_;
+  // The frame a background load's scene replaced the old one: its templates parsed ahead and
+  // not built once its objects have started (the next frame) are let go then.
+  uint64_t swappedFrame_ = 0;
   bool waitForLoads_ = false;
 };
 

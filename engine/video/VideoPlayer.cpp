@@ -1,5 +1,9 @@
 #include "engine/video/VideoPlayer.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
@@ -35,7 +39,12 @@ void VideoPlayer::Release() {
 #ifdef __EMSCRIPTEN__
   decoder_.reset();
 #else
-  release_ = std::thread([decoder = std::move(decoder_)]() mutable { decoder.reset(); });
+  release_ = std::thread([decoder = std::move(decoder_)]() mutable {
+    decoder.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the decoder's frames were freed into its thread's heap: hand the pages back
+#endif
+  });
 #endif
 }
 
@@ -110,8 +119,7 @@ void VideoPlayer::StopSound() {
 }
 
 void VideoPlayer::Stop() {
-  decoder_.reset();  // joins the decoding thread
-  openedUrl_.clear();
+  Release();
   StopSound();
   playing_ = false;
   time_ = 0;
