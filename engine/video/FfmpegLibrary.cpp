@@ -29,6 +29,15 @@ constexpr const char* kSonames[] = {
 #undef PAHPAD_SONAME
 enum Library { avutil, swresample, swscale, avcodec, avformat, kLibraries };
 
+// Under the leak checker the libraries stay mapped when closed: the few blocks FFmpeg allocates
+// once per load and never frees would be reported as leaks of an unknown module, and the
+// checker could not see what the libraries still point at.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepMapped = true;
+#else
+constexpr bool kKeepMapped = false;
+#endif
+
 // The library's functions with the handles they came from, closed in reverse order when the
 // last user lets go.
 struct Loaded {
@@ -44,7 +53,7 @@ std::shared_ptr<Loaded> Load(std::string& error) {
   auto out = std::make_shared<Loaded>();
   for (int i = 0; i < kLibraries; ++i) {
     // In dependency order.
-    out->handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
+    out->handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL | (kKeepMapped ? RTLD_NODELETE : 0));
     if (!out->handles[i]) {
       const char* why = dlerror();
       error = std::string("FFmpeg is not installed (") + (why ? why : kSonames[i]) + ")";

@@ -125,14 +125,21 @@ bool FfmpegLoaded() {
   return handle != nullptr;
 }
 
-// The decoder is let go on a thread of its own: the libraries go a moment after the film ends.
+// The decoder is let go on a thread of its own: the libraries go a moment after the film ends
+// (the address sanitizer's build keeps them mapped, see FfmpegLibrary.cpp).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLibrariesUnload = false;
+#else
+constexpr bool kLibrariesUnload = true;
+#endif
 bool FfmpegClosedSoon() {
+  if (!kLibrariesUnload) return true;
   for (int i = 0; i < 500 && FfmpegLoaded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return !FfmpegLoaded();
 }
 
 TEST_F(VideoPlayerTest, TheDecoderAndItsLibrariesGoWhenTheFilmEnds) {
-  ASSERT_FALSE(FfmpegLoaded());
+  if (kLibrariesUnload) ASSERT_FALSE(FfmpegLoaded());
   player->Play();
   EXPECT_TRUE(FfmpegLoaded());
   PlayToEnd();
