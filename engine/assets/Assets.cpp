@@ -13,7 +13,9 @@ namespace engine {
 
 Assets::Assets(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {}
 
-Assets::~Assets() = default;
+Assets::~Assets() {
+  if (dropping_.joinable()) dropping_.join();
+}
 
 std::filesystem::path Assets::Resolve(std::string_view relative) const {
   std::filesystem::path rel(relative);
@@ -93,9 +95,18 @@ void Assets::Adopt(AssetPrefetch& prefetch) {
 }
 
 void Assets::DropParsedTemplates() {
-  parsedTemplates_.clear();
+  if (dropping_.joinable()) dropping_.join();
+#ifdef __EMSCRIPTEN__
+  parsedTemplates_.clear();  // no threads on the web
+#else
+  // Nothing else holds these files: they are freed where no frame waits for it.
+  dropping_ = std::thread([files = std::move(parsedTemplates_)]() mutable {
+    files.clear();
 #ifdef __GLIBC__
-  malloc_trim(0);  // the nodes were many small blocks: hand the pages back
+    malloc_trim(0);  // the nodes were many small blocks: hand the pages back
+#endif
+  });
+  parsedTemplates_.clear();
 #endif
 }
 

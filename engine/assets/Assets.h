@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -80,7 +81,8 @@ class Assets {
 
   // Lets go of the templates a read-ahead parsed that nothing has built: a parsed file takes far
   // more memory than its text, and a scene names many templates it builds late or never (every
-  // level, every missile). Those are read again when first used.
+  // level, every missile). Those are read again when first used. The files are freed on a
+  // thread of its own (thousands of small blocks, and their pages handed back): no frame waits.
   void DropParsedTemplates();
 
   // Forgets the assets that nothing but this cache holds any more (a picture of a scene that has
@@ -95,6 +97,7 @@ class Assets {
   std::filesystem::path root_;
   std::unordered_map<std::string, GameObject*> templates_;
   std::unordered_map<std::string, YAML::Node> parsedTemplates_;  // read ahead, not yet built
+  std::thread dropping_;                                         // frees what DropParsedTemplates let go
   std::vector<std::string> loadingTemplates_;
   std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
       loaders_;

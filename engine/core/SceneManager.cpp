@@ -181,7 +181,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 void SceneManager::StartsRan() {
-  if (swappedFrame_ && engine_.time().frameCount > swappedFrame_) {
+  if (swappedFrame_ && engine_.time().frameCount > swappedFrame_ + 1) {
     swappedFrame_ = 0;
     engine_.assets().DropParsedTemplates();
   }

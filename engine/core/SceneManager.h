@@ -128,7 +128,8 @@ class SceneManager {
   std::string requested_;
   std::unique_ptr<Pending> async_;
   // The frame a background load's scene replaced the old one: its templates parsed ahead and
-  // not built once its objects have started (the next frame) are let go then.
+  // not built once its objects have started (the next frame) are let go in the frame after,
+  // which has less to do.
   uint64_t swappedFrame_ = 0;
   bool waitForLoads_ = false;
 };
