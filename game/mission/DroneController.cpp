@@ -39,25 +39,10 @@ const char* const DroneController::kFallReason =
     "\uFEDE\uFBFF\uFEDF\uFEA9 \uFEEA\uFE91\n!\uFEA9\uFEAD\uFEEE\uFEA7 \uFE96\uFEB4\uFB91\uFEB7 "
     "\uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
 
-const std::vector<std::pair<GS, const char*>>& EnumNamesOf(GS) {
-  static const std::vector<std::pair<GS, const char*>> names = {{GS::InMenu, "InMenu"},
-                                                                {GS::PlayTabSelected, "PlayTabSelected"},
-                                                                {GS::LaunchPrep, "LaunchPrep"},
-                                                                {GS::Boosting, "Boosting"},
-                                                                {GS::Flying, "Flying"},
-                                                                {GS::Orbiting, "Orbiting"},
-                                                                {GS::Exploded, "Exploded"},
-                                                                {GS::OutOfFuel, "OutOfFuel"},
-                                                                {GS::Won, "Won"},
-                                                                {GS::Paused, "Paused"}};
-  return names;
-}
-
-const char* DroneController::StateName(GameState s) { return engine::EnumName(s); }
+const char* DroneController::StateName(GameState s) { return MissionFlow::Name(s); }
 
 void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
-  t.Field("currentState", &DroneController::currentState)
-      .Field("menuOnlyObject", &DroneController::menuOnlyObject)
+  t.Field("menuOnlyObject", &DroneController::menuOnlyObject)
       .Field("commanderSuccessVoices", &DroneController::commanderSuccessVoices)
       .Field("commanderFailVoices", &DroneController::commanderFailVoices)
       .Field("commanderDamageVoices", &DroneController::commanderDamageVoices)
@@ -189,6 +174,11 @@ engine::AudioSource* DroneController::AddAudioSource(bool loop) {
 
 void DroneController::Awake() {
   instance_ = this;
+  flow_.SetSteps([this](GameState left) { OnExitState(left); },
+                 [this](GameState entered) { OnEnterState(entered); },
+                 [this](GameState from, GameState to) {
+                   engine().events().Publish(MissionStateChanged{from, to});
+                 });
   configuredDropForce_ = dropForce;
   // Engine loop, booster loop, commander voice, warning loop, in that order.
   engineAudioSource = AddAudioSource(true);
@@ -288,10 +278,10 @@ void DroneController::Start() {
 }
 
 void DroneController::Update() {
-  const bool menuStates = currentState == GS::InMenu || currentState == GS::PlayTabSelected;
+  const bool menuStates = state() == GS::InMenu || state() == GS::PlayTabSelected;
   if (menuOnlyObject && menuOnlyObject->activeSelf() != menuStates) menuOnlyObject->SetActive(menuStates);
 
-  switch (currentState) {
+  switch (state()) {
     case GS::PlayTabSelected:
       PlayTabSelectedState();
       break;
@@ -323,6 +313,12 @@ void DroneController::Update() {
   AntiTunnelingCheck();
 }
 
+// ---- the flow's steps -------------------------------------------------------------------------
+
+void DroneController::OnExitState(GameState) {}
+
+void DroneController::OnEnterState(GameState) {}
+
 // ---- play tab, pause, reloads -----------------------------------------------------------------
 
 void DroneController::ShowHoldToFlyText() {
@@ -333,17 +329,16 @@ void DroneController::ShowHoldToFlyText() {
 }
 
 void DroneController::SetPlayTabActive(bool isActive) {
-  if (currentState == GS::Flying || currentState == GS::Orbiting || currentState == GS::Exploded ||
-      currentState == GS::Won)
+  if (state() == GS::Flying || state() == GS::Orbiting || state() == GS::Exploded || state() == GS::Won)
     return;
-  if (currentState == GS::Paused) {
+  if (state() == GS::Paused) {
     // A paused flight stays paused under the menu's other panels; back on the play tab it waits
     // on the pause panel again, so the player resumes it (or leaves) from where it stopped.
     SetActive(pausePanel, isActive);
     return;
   }
   if (!isActive) {
-    currentState = GS::InMenu;
+    flow_.ChangeTo(GS::InMenu);
     SetActive(clickToStartText, false);
     SetActive(holdToFlyText, false);
     MissionBridge::FadeBlur(0, 0.5f);
@@ -352,7 +347,7 @@ void DroneController::SetPlayTabActive(bool isActive) {
   if (!IsFleetComplete()) {
     // A reserve drone: straight to the launch, already paid for; the level strip stays with the
     // menu.
-    currentState = GS::LaunchPrep;
+    flow_.ChangeTo(GS::LaunchPrep);
     MissionBridge::LevelInfoHideJuicy();
     SetActive(clickToStartText, false);
     SetActive(userProfilePanel, false);
@@ -364,7 +359,7 @@ void DroneController::SetPlayTabActive(bool isActive) {
     MissionBridge::PlaySound(launchPrepSound);
     return;
   }
-  currentState = GS::PlayTabSelected;
+  flow_.ChangeTo(GS::PlayTabSelected);
   if (clickToStartText) {
     SetActive(clickToStartText, true);
     SetLabel(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
@@ -375,9 +370,8 @@ void DroneController::SetPlayTabActive(bool isActive) {
 }
 
 void DroneController::PauseGame() {
-  if (currentState != GS::Flying && currentState != GS::Orbiting) return;
-  stateBeforePause = currentState;
-  currentState = GS::Paused;
+  if (state() != GS::Flying && state() != GS::Orbiting) return;
+  flow_.Pause();
   engine().time().timeScale = 0;
   SetActive(pausePanel, true);
   SetActive(pauseButton, false);
@@ -385,9 +379,9 @@ void DroneController::PauseGame() {
 }
 
 void DroneController::ResumeGame() {
-  const bool wasPaused = currentState == GS::Paused;
+  const bool wasPaused = state() == GS::Paused;
   engine().time().timeScale = 1;
-  currentState = stateBeforePause;
+  flow_.Resume();
   SetActive(pausePanel, false);
   SetActive(pauseButton, true);
   engineAudioSource->UnPause();
@@ -422,7 +416,7 @@ void DroneController::RestartLevel() {
 // ---- per-frame buttons ------------------------------------------------------------------------
 
 void DroneController::ManageUIButtons() {
-  const bool showPowerups = currentState == GS::Flying && !isRewinding && !isCurrentDroneUCAV;
+  const bool showPowerups = state() == GS::Flying && !isRewinding && !isCurrentDroneUCAV;
   if (powerupsRootPanel) {
     SetActive(powerupsRootPanel, showPowerups);
   } else {
@@ -438,7 +432,7 @@ void DroneController::ManageUIButtons() {
   SetLabel(normalMissileAmmoText,
            MissionBridge::ToPersianNumber(std::to_string(freeNormalMissiles + purchasedNormalMissiles)));
   SetLabel(premiumMissileAmmoText, MissionBridge::ToPersianNumber(std::to_string(purchasedPremiumMissiles)));
-  SetActive(pauseButton, currentState == GS::Flying || currentState == GS::Orbiting);
+  SetActive(pauseButton, state() == GS::Flying || state() == GS::Orbiting);
 
   // The launch site's HUD gives way to the menu's own panels and its opening: the rank box and
   // the settings button belong to the play tab.
@@ -449,13 +443,13 @@ void DroneController::ManageUIButtons() {
   if (offLaunchSite) {
     SetActive(userProfilePanel, false);
     SetActive(settingsButton, false);
-  } else if (currentState == GS::PlayTabSelected) {
+  } else if (state() == GS::PlayTabSelected) {
     SetActive(userProfilePanel, true);
     SetActive(settingsButton, true);
   }
   // The read-outs are the mission's: on the play tab the menu's top bar and level panel hold
   // that place.
-  const bool inMission = currentState != GS::InMenu && currentState != GS::PlayTabSelected;
+  const bool inMission = state() != GS::InMenu && state() != GS::PlayTabSelected;
   const bool panelShown =
       (endGamePanel && endGamePanel->activeSelf()) || (pausePanel && pausePanel->activeSelf());
   for (const ObjRef& readout : missionReadouts)
@@ -503,7 +497,7 @@ void DroneController::GlitchCamera(float intensity) {
 
 void DroneController::WriteState(engine::JsonWriter& w) {
   w.BeginObject();
-  w.Field("gameState", StateName(currentState));
+  w.Field("gameState", StateName(state()));
   w.Field("droneKind", isCurrentDroneUCAV ? "UCAV" : isCurrentDroneQuadcopter ? "Quadcopter" : "Kamikaze");
   w.Field("currentForwardSpeed", currentForwardSpeed);
   w.Field("currentFuel", currentFuel);

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/mission/MissionFlow.h"
 #include "game/mission/RewindBuffer.h"
 #include "game/mission/drones/DroneData.h"
 
@@ -57,18 +58,7 @@ class DroneController : public engine::Component {
   using SourceRef = engine::Ref<engine::AudioSource>;
   using Clip = engine::AssetRef<engine::AudioClip>;
 
-  enum class GameState : int32_t {
-    InMenu = 0,
-    PlayTabSelected = 1,
-    LaunchPrep = 2,
-    Boosting = 3,
-    Flying = 4,
-    Orbiting = 5,
-    Exploded = 6,
-    OutOfFuel = 7,
-    Won = 8,
-    Paused = 9,
-  };
+  using GameState = game::GameState;
 
   // ---- texts shown by the mission ------------------------------------------------------------
   // Logical order, shaped when shown.
@@ -86,8 +76,10 @@ class DroneController : public engine::Component {
   static const char* const kDestroyedTargetReason;  // flying into a wreck
 
   // ---- state ----------------------------------------------------------------------------------
-  GameState currentState = GameState::InMenu;
-  GameState stateBeforePause = GameState::InMenu;
+  // The mission's state; changed only through the flow.
+  GameState state() const { return flow_.state(); }
+  const MissionFlow& flow() const { return flow_; }
+  MissionFlow& flow() { return flow_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -426,6 +418,9 @@ class DroneController : public engine::Component {
   engine::Ref<engine::Camera> mainCamera_;
 
   static inline engine::Ref<DroneController> instance_;
+  MissionFlow flow_;
+  void OnEnterState(GameState entered);
+  void OnExitState(GameState left);
   float configuredDropForce_ = 1;
   bool stateWriterAdded_ = false;
   std::string sirenShown_;  // the sprite the siren lamp shows now
@@ -443,8 +438,5 @@ class DroneController : public engine::Component {
   std::string missionResult_;
   std::string endReason_;  // the reason line of the end screen as shown
 };
-
-const std::vector<std::pair<DroneController::GameState, const char*>>& EnumNamesOf(
-    DroneController::GameState);
 
 }  // namespace game

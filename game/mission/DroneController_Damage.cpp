@@ -87,10 +87,10 @@ void DroneController::OnTriggerEnter(const engine::Contact& contact) {
 }
 
 void DroneController::ExplodeDrone(const std::string& reasonMessage) {
-  if (currentState == GS::Exploded || currentState == GS::Won) return;
+  if (state() == GS::Exploded || state() == GS::Won) return;
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
   engine().time().timeScale = 1;
-  currentState = GS::Exploded;
+  flow_.ChangeTo(GS::Exploded);
   lastLossReason = reasonMessage;
 
   EndCurrentDrone();
@@ -228,7 +228,7 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
   SetActive(userProfilePanel, true);
 
   // With the fleet no longer complete the play tab goes straight on to the launch preparation.
-  currentState = GS::InMenu;
+  flow_.ChangeTo(GS::InMenu);
   SetPlayTabActive(true);
 }
 

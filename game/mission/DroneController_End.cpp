@@ -108,14 +108,14 @@ void DroneController::RegisterTargetDestroyed(FinalTarget& targetBuilding) {
 }
 
 void DroneController::IntermediateTargetHit() {
-  if (currentState != GS::Boosting && currentState != GS::Flying && currentState != GS::Orbiting) return;
+  if (state() != GS::Boosting && state() != GS::Flying && state() != GS::Orbiting) return;
 
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
   EarnReward(kIntermediateCoins, kIntermediateRank);
   MissionBridge::AddChallengeProgress(kChallengeEarnedCoins, kIntermediateCoins);
   PlayCommanderVoice(commanderSuccessVoices);
 
-  currentState = GS::Exploded;
+  flow_.ChangeTo(GS::Exploded);
   // The drone is used up by its strike.
   EndCurrentDrone();
   PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
@@ -131,11 +131,11 @@ void DroneController::IntermediateTargetHit() {
 }
 
 void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
-  if (currentState == GS::Exploded || currentState == GS::Won) return;
+  if (state() == GS::Exploded || state() == GS::Won) return;
 
   engine().time().timeScale = 1;
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
-  currentState = GS::Won;
+  flow_.ChangeTo(GS::Won);
   missionResult_ = "won";
 
   EarnReward(kVictoryCoins, kVictoryRank);
@@ -304,7 +304,7 @@ void DroneController::ResetDoubleRewardButtonState() {
 void DroneController::RegisterDodge(Vec3 missilePos) {
   // Only a drone still under the player's hand dodges: nothing is paid in the fall of an empty
   // tank or after the drone is lost.
-  if (currentState != GS::Boosting && currentState != GS::Flying && currentState != GS::Orbiting) return;
+  if (state() != GS::Boosting && state() != GS::Flying && state() != GS::Orbiting) return;
   EarnReward(kDodgeCoins, kDodgeRank);
   const bool left = transform().InverseTransformPoint(missilePos).x < 0;
   engine::Text* text = left ? leftDodgeText.get() : rightDodgeText.get();

@@ -153,7 +153,7 @@ void DroneController::ConsumeFuel() {
     ExplodeDrone(kUcavOutOfFuelReason);
     return;
   }
-  currentState = GS::OutOfFuel;
+  flow_.ChangeTo(GS::OutOfFuel);
   outOfFuelTimer = 0;
   GlitchCamera(0.6f);
   if (gameOverText) {
@@ -174,7 +174,7 @@ void DroneController::OutOfFuelState() {
     if (engine::GameObject* hit =
             FirstObstacleAlong(tr.position(), kFallProbeRadius, step / length, length + kFallProbeRadius)) {
       HandleObstacleCollision(*hit);
-      if (currentState != GS::OutOfFuel) return;
+      if (state() != GS::OutOfFuel) return;
     }
   tr.SetPosition(tr.position() + step);
   const float yaw = tr.eulerAngles().y;

@@ -48,7 +48,7 @@ void DroneController::PlayTabSelectedState() {
     currentForwardSpeed = 0;
   }
 
-  currentState = GS::LaunchPrep;
+  flow_.ChangeTo(GS::LaunchPrep);
   MissionBridge::FadeBlur(0, 0.3f);
   MissionBridge::FadeToRadioEffect();
   MissionBridge::PlaySound(launchPrepSound);
@@ -63,7 +63,7 @@ void DroneController::LaunchPrepState() {
   BlinkText(holdToFlyText);
   if (!input().GetMouseButtonDown(0) || IsPointerOverUI()) return;
 
-  currentState = GS::Boosting;
+  flow_.ChangeTo(GS::Boosting);
   MissionBridge::FadeBlur(0, 0.1f);
   SetActive(holdToFlyText, false);
 
@@ -109,7 +109,7 @@ void DroneController::BoostingState() {
     const float yaw = tr.eulerAngles().y;
     tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(pitch, yaw, 0), 2.5f * dt));
     tr.SetPosition(tr.position() + engine::axis::kUp * (climb * dt));
-    if (tr.position().y >= startPosition.y + 15) currentState = GS::Flying;
+    if (tr.position().y >= startPosition.y + 15) flow_.ChangeTo(GS::Flying);
     return;
   }
 
@@ -124,7 +124,7 @@ void DroneController::BoostingState() {
     tr.SetPosition(tr.position() + engine::axis::kForward * (currentForwardSpeed * dt));
     // Judged on the height before this frame's climb.
     if (h >= startPosition.y + 8 - 0.2f) {
-      currentState = GS::Flying;
+      flow_.ChangeTo(GS::Flying);
       SetActive(instructionText, false);
       SetActive(boostSlider, false);
       SetActive(fuelSlider, !IsTutorialLevel());
@@ -154,7 +154,7 @@ void DroneController::BoostingState() {
   }
 
   if (input().GetMouseButtonUp(0)) DetachBooster();
-  if (currentState == GS::Boosting && currentBoostTimer <= 0) {
+  if (state() == GS::Boosting && currentBoostTimer <= 0) {
     if (IsTutorialLevel())
       RestartLevel();
     else
@@ -163,7 +163,7 @@ void DroneController::BoostingState() {
 }
 
 void DroneController::DetachBooster() {
-  currentState = GS::Flying;
+  flow_.ChangeTo(GS::Flying);
   SetActive(instructionText, false);
   SetActive(boostSlider, false);
   SetActive(fuelSlider, !IsTutorialLevel());
@@ -196,7 +196,7 @@ void DroneController::DetachBooster() {
 }
 
 void DroneController::CancelLaunchPrep() {
-  currentState = GS::PlayTabSelected;
+  flow_.ChangeTo(GS::PlayTabSelected);
   MissionBridge::FadeToNormalMusic();
   if (clickToStartText) {
     SetActive(clickToStartText, true);

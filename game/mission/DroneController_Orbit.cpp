@@ -41,7 +41,7 @@ Vec3 Flat(Vec3 v) {
 }  // namespace
 
 void DroneController::EnterOrbitState(Vec3 targetCenter) {
-  currentState = GS::Orbiting;
+  flow_.ChangeTo(GS::Orbiting);
   SetActive(ucavCombatUI, true);
   for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>())
     if (!t->isTargetHit) t->ShowHealthBar();
@@ -83,7 +83,7 @@ void DroneController::OrbitingState() {
     ct.SetRotation(engine::Slerp(ct.rotation(), engine::LookRotation(look), kCameraTurnRate * dt));
 
   ConsumeFuel();
-  if (currentState != GS::Orbiting) return;
+  if (state() != GS::Orbiting) return;
 
   if (freeNormalMissiles + purchasedNormalMissiles + purchasedPremiumMissiles > 0) return;
   if (engine().FindObjectOfType<PlayerMissile>()) return;

@@ -58,7 +58,7 @@ engine::Routine DroneController::PerformRewindRoutine() {
   const int32_t step = std::max(rewindSpeedMultiplier, 1);
   for (int32_t i = rewindDronePoses.size() - 1; i >= 0; i -= step) {
     // A drone lost or a mission won meanwhile ends the playback where it is.
-    if (currentState == GS::Exploded || currentState == GS::Won) break;
+    if (state() == GS::Exploded || state() == GS::Won) break;
     const RewindBuffer::Pose& pose = rewindDronePoses[i];
     transform().SetPositionAndRotation(pose.position, pose.rotation);
     if (engine::Camera* cam = MainCamera(); cam && i < rewindCamPoses.size()) {
@@ -110,13 +110,13 @@ void DroneController::ReviveWithDiamonds() {
   missionResult_.clear();
 
   if (isCurrentDroneUCAV && transform().position().y >= ucavOrbitHeight - kReviveOrbitMargin) {
-    currentState = GS::Orbiting;
+    flow_.ChangeTo(GS::Orbiting);
     if (cameraFollow) cameraFollow->SetEnabled(false);
     SetActive(ucavCombatUI, true);
     RaiseShield();
     return;
   }
-  currentState = GS::Flying;
+  flow_.ChangeTo(GS::Flying);
   if (cameraFollow) {
     cameraFollow->SetEnabled(true);
     cameraFollow->DisableGlitch();

@@ -26,7 +26,7 @@ bool IsOneOf(GS s, std::initializer_list<GS> set) {
 
 void DroneController::AnimatePropeller() {
   const float dt = time().deltaTime;
-  const GS s = currentState;
+  const GS s = state();
   const float speedRatio = maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0;
   float spin = 0;
   if (IsOneOf(s, {GS::Boosting, GS::Flying, GS::Orbiting}))
@@ -70,12 +70,12 @@ void DroneController::AnimatePropeller() {
 void DroneController::ModulateEngineSound() {
   engine::AudioSource* source = engineAudioSource;
   if (!source) return;
-  if (IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel})) {
+  if (IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel})) {
     const float r = engine::Clamp01(maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0);
     if (!source->isPlaying() && source->clip) source->Play();
     source->volume = 0.5f + 0.5f * r;
     source->pitch = 0.9f + 0.5f * r;
-  } else if (source->isPlaying() && currentState != GS::Paused) {
+  } else if (source->isPlaying() && state() != GS::Paused) {
     // While paused the engine sound is held (paused), not stopped, so it resumes where it was.
     source->Stop();
   }
@@ -91,7 +91,7 @@ void DroneController::HandleWarnings() {
       float limit2;
       bool danger;
     } scan{transform().position(), warningDistance * warningDistance, false};
-    if (IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting})) {
+    if (IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting})) {
       engine().ForEachObject([s = &scan](GameObject& go) {
         if (s->danger || !go.activeInHierarchy() || !go.CompareTag("Missile")) return;
         const Vec3 d = go.transform().position() - s->from;
@@ -99,9 +99,8 @@ void DroneController::HandleWarnings() {
       });
     }
     const bool danger = scan.danger;
-    alarm =
-        currentState == GS::OutOfFuel || ((danger || hitCount == 1 || hitCount == 2) &&
-                                          IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting}));
+    alarm = state() == GS::OutOfFuel || ((danger || hitCount == 1 || hitCount == 2) &&
+                                         IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting}));
   }
 
   engine::AudioSource* beep = warningAudioSource;
@@ -119,7 +118,7 @@ void DroneController::HandleWarnings() {
 }
 
 void DroneController::ManageWingTrails() {
-  const bool on = IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
+  const bool on = IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
   for (engine::ParticleSystem* trail : {leftWingTrail.get(), rightWingTrail.get()}) {
     if (!trail) continue;
     const bool playing = trail->isEmitting();
@@ -131,7 +130,7 @@ void DroneController::ManageWingTrails() {
 }
 
 void DroneController::AntiTunnelingCheck() {
-  if (!IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::OutOfFuel})) return;
+  if (!IsOneOf(state(), {GS::Boosting, GS::Flying, GS::OutOfFuel})) return;
   const engine::Transform& tr = transform();
   const Vec3 forward = tr.forward();
   if (GameObject* hit = FirstObstacleAlong(tr.position() + forward * 1.5f, 1.5f, forward,
@@ -150,7 +149,7 @@ GameObject* DroneController::FirstObstacleAlong(Vec3 origin, float radius, Vec3 
     if (!hit || hit->transform().IsChildOf(tr) || IgnoredByContacts(*hit)) continue;
     // Flying, the ground is the hit zones' to report, and it must not hide an obstacle behind it
     // (low flight into a wall); in the fall it is what ends the fall.
-    if (hit->CompareTag("Ground") && currentState != GS::OutOfFuel) continue;
+    if (hit->CompareTag("Ground") && state() != GS::OutOfFuel) continue;
     return hit;
   }
   return nullptr;

@@ -82,7 +82,7 @@ void FinalTarget::Update() {
   if (animationStarted || isTargetHit) return;
   const DroneController* c = DroneController::Instance();
   if (!c) return;
-  const auto s = c->currentState;
+  const auto s = c->state();
   if (s != DroneController::GameState::Flying && s != DroneController::GameState::Orbiting) return;
   if (PathAnimator* anim = targetAnimator.get()) anim->SetEnabled(true);
   animationStarted = true;

@@ -64,10 +64,10 @@ class Combat : public scenario::ScenarioTest {
   // From the play tab through the runway take-off to the orbit; false when it never got there.
   bool FlyUcavToOrbit() {
     Tap();
-    if (ctl->currentState != GS::LaunchPrep) return false;
+    if (ctl->state() != GS::LaunchPrep) return false;
     Tap();
-    for (int i = 0; i < 60 * 30 && ctl->currentState != GS::Orbiting; ++i) Frame();
-    return ctl->currentState == GS::Orbiting;
+    for (int i = 0; i < 60 * 30 && ctl->state() != GS::Orbiting; ++i) Frame();
+    return ctl->state() == GS::Orbiting;
   }
   engine::GameObject* Trigger() { return eng.FindWithTag("UCAVTrigger"); }
   std::vector<game::FinalTarget*> Standing() {
@@ -188,7 +188,7 @@ TEST_F(Combat, APauseDuringNitroDoesNotStretchIt) {
   ctl->UseNitroTactical();
   Seconds(1);
   ctl->PauseGame();
-  ASSERT_EQ(ctl->currentState, GS::Paused);
+  ASSERT_EQ(ctl->state(), GS::Paused);
   Seconds(2.1f);  // frozen game time, real time runs on
   EXPECT_FALSE(ctl->isNitroActive);
   ctl->ResumeGame();
@@ -239,7 +239,7 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   ASSERT_TRUE(ctl->isRewinding);
   EXPECT_EQ(ctl->rewindDronePoses.size(), 1000);
   ctl->tutorialMissThreshold = 1e6f;
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_NE(eng.DumpState().find("\"isRewinding\":true"), std::string::npos);
 
   // Frame 999 was set when the rewind started; each frame after it plays the pose 6 frames older.
@@ -265,7 +265,7 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   const Vec3 before = ctl->transform().position();
   EXPECT_LT(engine::Distance(before, resumed), ctl->currentForwardSpeed / 60 * 1.5f);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_GT(ctl->transform().position().z, before.z);
   EXPECT_EQ(ctl->rewindDronePoses.size(), 1);
 }
@@ -306,12 +306,12 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
     if (drone == 0) {
       LaunchKamikaze();
     } else {
-      ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+      ASSERT_EQ(ctl->state(), GS::LaunchPrep);
       eng.input().PointerDown(0, kSky);
       Frames(60);
       eng.input().PointerUp(0, kSky);
       Frame();
-      ASSERT_EQ(ctl->currentState, GS::Flying);
+      ASSERT_EQ(ctl->state(), GS::Flying);
     }
     NoDefence();
     ctl->ExplodeDrone(DroneController::kObstacleReason);
@@ -322,7 +322,7 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
 
   // No diamonds: nothing happens.
   TapControl(ctl->reviveButtonObj, 0);
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
   EXPECT_TRUE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentLevelReviveCost, 1);
 
@@ -334,7 +334,7 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   EXPECT_FALSE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentReserves, 3);
   EXPECT_EQ(Shown(ctl->reservesText), fullFleet);
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_TRUE(ctl->isShieldActive);
   EXPECT_TRUE(Visible(ctl->shieldSphere));
   EXPECT_EQ(ctl->hitCount, 0);
@@ -451,12 +451,12 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   eng.input().PointerUp(0, at);
   Frame();
   // A press that begins on a fire button does not drag the aim.
-  ASSERT_EQ(ctl->currentState, GS::Orbiting);
+  ASSERT_EQ(ctl->state(), GS::Orbiting);
   const Vec3 aim = ctl->ucavLookPoint;
   ctl->freeNormalMissiles = ctl->purchasedNormalMissiles = 0;
   ctl->purchasedPremiumMissiles = 1;  // something left, so the mission goes on
   TapControl(ctl->normalFireButton, 0);
-  EXPECT_EQ(ctl->currentState, GS::Orbiting);
+  EXPECT_EQ(ctl->state(), GS::Orbiting);
   EXPECT_EQ(ctl->ucavLookPoint, aim);
 }
 
@@ -474,7 +474,7 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   TapControl(ctl->normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   // The last target fell: the victory (which stands it up again for the replay of the hit).
-  EXPECT_EQ(ctl->currentState, GS::Won);
+  EXPECT_EQ(ctl->state(), GS::Won);
   EXPECT_EQ(ctl->missionResult(), "won");
   EXPECT_EQ(ctl->freeNormalMissiles, 4);
 }
@@ -512,13 +512,13 @@ TEST_F(Ucav, OutOfMissilesWithATargetStandingLosesOnlyAfterTheLastMissileHasBurs
   ctl->FireUCAVMissile(false);
   int inFlight = 0;
   while (eng.FindObjectOfType<game::PlayerMissile>() && inFlight < 600) {
-    ASSERT_EQ(ctl->currentState, GS::Orbiting) << inFlight;
+    ASSERT_EQ(ctl->state(), GS::Orbiting) << inFlight;
     Frame();
     ++inFlight;
   }
   EXPECT_GT(inFlight, 10);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
   ASSERT_TRUE(Visible(ctl->endGamePanel));
   EXPECT_EQ(Shown(ctl->reasonText),
             std::string(DroneController::kDefeatReasonPrefix) +
@@ -543,7 +543,7 @@ TEST_F(Ucav, AMissileFiredIntoTheSkyBurstsAtTheEndOfItsLifetime) {
   Seconds(0.4f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
 }
 
 TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
@@ -558,7 +558,7 @@ TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
   ctl->FireUCAVMissile(true);
   for (int i = 0; i < 40 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) eng.Step(0.25f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
-  EXPECT_EQ(ctl->currentState, GS::Won);  // a premium missile destroys outright
+  EXPECT_EQ(ctl->state(), GS::Won);  // a premium missile destroys outright
 }
 
 }  // namespace
@@ -604,13 +604,13 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
   Save().diamonds = 5;
   app::Autopilot pilot(eng, 4);
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
+      pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 10));
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   ASSERT_TRUE(Visible(ctl->reviveButtonObj));
   engine::Ref<DroneController> first = ctl;
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 30));
+      pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 30));
   EXPECT_TRUE(first) << pilot.phase();
   // Paid (its diamonds may meanwhile be topped up by a free one from a video).
   EXPECT_EQ(ctl->currentLevelReviveCost, 2);
@@ -624,7 +624,7 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
   ASSERT_TRUE(AutopilotUntil(
       pilot,
       [&] {
-        revivedAgain = revivedAgain || (lost && lost->currentState == GS::Flying);
+        revivedAgain = revivedAgain || (lost && lost->state() == GS::Flying);
         return !lost;
       },
       60 * 30));

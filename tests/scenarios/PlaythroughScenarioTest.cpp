@@ -87,7 +87,7 @@ class PauseRoutes : public Playthrough, public ::testing::WithParamInterface<Tap
 TEST_P(PauseRoutes, BackOnThePlayTabThePausePanelShowsAndResumeFlies) {
   Fly();
   TapControl(ctl->pauseButton);
-  ASSERT_EQ(ctl->currentState, GS::Paused);
+  ASSERT_EQ(ctl->state(), GS::Paused);
   TapControl(ctl->pauseSettingsButton);
   Seconds(0.6f);  // the tab bar slides in on real time
   ExpectNeverFrozenWithoutPausePanel("settings");
@@ -97,13 +97,13 @@ TEST_P(PauseRoutes, BackOnThePlayTabThePausePanelShowsAndResumeFlies) {
     ExpectNeverFrozenWithoutPausePanel("tab " + std::to_string(tab));
   }
   EXPECT_EQ(Menu().currentOpenPanelIndex, MenuManager::kPlayPanel);
-  EXPECT_EQ(ctl->currentState, GS::Paused);
+  EXPECT_EQ(ctl->state(), GS::Paused);
   EXPECT_TRUE(Visible(ctl->pausePanel.get()));
   EXPECT_FALSE(Visible(ctl->clickToStartText));
 
   const engine::Vec3 before = ctl->transform().position();
   TapControl(ctl->resumeButton);
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_EQ(eng.time().timeScale, 1);
   Frames(10);
   EXPECT_GT(engine::Distance(before, ctl->transform().position()), 1);
@@ -130,18 +130,18 @@ TEST_F(Playthrough, TheOutOfFuelFallEndsOnTheGroundAndPaysNothingAfter) {
   Fly();
   ctl->currentFuel = 0.001f;
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::OutOfFuel);
+  ASSERT_EQ(ctl->state(), GS::OutOfFuel);
   const int coins = game::SaveManager::Instance()->coins;
   ctl->RegisterDodge(ctl->transform().TransformPoint({-5, 0, -3}));
   EXPECT_EQ(game::SaveManager::Instance()->coins, coins) << "a dodge paid while the drone falls";
 
   int frames = 0;
-  for (; frames < 60 * 5 && ctl->currentState == GS::OutOfFuel; ++frames) {
+  for (; frames < 60 * 5 && ctl->state() == GS::OutOfFuel; ++frames) {
     const engine::Vec3 p = ctl->transform().position();
     ASSERT_GT(p.y, GroundHeight(p.x, p.z) - 0.5f) << "under the ground after " << frames << " frames";
     Frame();
   }
-  ASSERT_EQ(ctl->currentState, GS::Exploded);
+  ASSERT_EQ(ctl->state(), GS::Exploded);
   EXPECT_LT(frames, 60 * 4) << "the fall ran its whole time instead of ending on the ground";
   EXPECT_EQ(ctl->lastLossReason, DroneController::kFallReason);
   ctl->RegisterDodge(ctl->transform().TransformPoint({-5, 0, -3}));
@@ -161,11 +161,11 @@ TEST_F(Playthrough, FlyingLowIntoAWallCrashesAsItDoesHigher) {
     engine::GameObject* wall = eng.CreateObject("Wall");
     wall->transform().SetPosition({p.x, ground + 4, p.z + 6});
     wall->AddComponent<engine::BoxCollider>()->size = {8, 8, 0.5f};
-    for (int i = 0; i < 30 && ctl->currentState == GS::Flying; ++i) {
+    for (int i = 0; i < 30 && ctl->state() == GS::Flying; ++i) {
       d.SetPosition({d.position().x, ground + height, d.position().z});
       Frame();
     }
-    EXPECT_EQ(ctl->currentState, GS::Exploded) << "at height " << height;
+    EXPECT_EQ(ctl->state(), GS::Exploded) << "at height " << height;
     EXPECT_EQ(ctl->lastLossReason, DroneController::kObstacleReason) << "at height " << height;
   }
 }
@@ -188,7 +188,7 @@ TEST_F(Playthrough, APressOnAHudButtonNeverSteers) {
     eng.input().PointerUp(0, at + engine::Vec2(-240, -400));
     Frame();
     // Released off the button: no click, the flight goes on.
-    ASSERT_EQ(ctl->currentState, GS::Flying);
+    ASSERT_EQ(ctl->state(), GS::Flying);
   }
   // A press off the UI still steers.
   eng.input().PointerDown(0, kSky);
@@ -209,11 +209,11 @@ TEST_F(Playthrough, AReserveDronesLaunchShowsNoLevelStrip) {
   ASSERT_NE(info, nullptr);
   EXPECT_FALSE(Visible(info->uiContainer.get()));
   ctl->ExplodeDrone(DroneController::kObstacleReason);
-  for (int i = 0; i < 60 * 4 && ctl->currentState != GS::LaunchPrep; ++i) {
+  for (int i = 0; i < 60 * 4 && ctl->state() != GS::LaunchPrep; ++i) {
     Frame();
     ASSERT_FALSE(Visible(info->uiContainer.get())) << "the level strip shows after a loss";
   }
-  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  ASSERT_EQ(ctl->state(), GS::LaunchPrep);
   Seconds(0.5f);
   EXPECT_FALSE(Visible(info->uiContainer.get()))
       << "the level strip shows in the reserve's launch preparation";
@@ -294,9 +294,9 @@ TEST_F(Playthrough, WithoutAReplayTheStruckTargetStaysAWreckWhereItWasStruck) {
   const engine::Vec3 struckAt = target->transform().position();
   for (auto* t : eng.FindObjectsOfType<game::FinalTarget>())
     if (t != target) t->TakeDamage(t->maxHealth);
-  ctl->currentState = GS::Flying;
+  ctl->flow().ChangeTo(GS::Flying);
   target->TakeDamage(target->maxHealth);
-  ASSERT_EQ(ctl->currentState, GS::Won) << "level " << level;
+  ASSERT_EQ(ctl->state(), GS::Won) << "level " << level;
   for (int i = 0; i < 60 * 3 && !Visible(ctl->endGamePanel.get()); ++i) {
     ASSERT_TRUE(target->isTargetHit) << "the struck target stands intact again, frame " << i;
     Frame();
@@ -441,7 +441,7 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "after the opening: " << o->name();
   // The launch preparation shows the read-outs.
   Tap();
-  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  ASSERT_EQ(ctl->state(), GS::LaunchPrep);
   Frame();
   for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "launch preparation: " << o->name();
   // Pause panel and end screen.

@@ -98,7 +98,7 @@ class ScreenFit : public scenario::ScenarioTest,
     if (!holding) return;
     eng.input().PointerDown(0, TutorialManager::Instance()->AnchorA());
     Seconds(0.5f);
-    ASSERT_EQ(ctl->currentState, GS::Boosting);
+    ASSERT_EQ(ctl->state(), GS::Boosting);
   }
   // The intro film of a first run, with its skip button showing.
   void Film() {

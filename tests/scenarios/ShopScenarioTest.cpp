@@ -249,7 +249,7 @@ TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater)
   Seconds(4);
   EXPECT_FALSE(SpecialOfferManager::hasShownOfferThisSession);
   OpenShopTab();
-  ASSERT_EQ(ctl->currentState, GS::InMenu);
+  ASSERT_EQ(ctl->state(), GS::InMenu);
   int frames = 0;
   while (!SpecialOfferManager::hasShownOfferThisSession && frames < 300) {
     Frame();

@@ -46,7 +46,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   }
 
   // Flying with the finger held and dragged half right.
-  ctl->currentState = DroneController::GameState::Flying;
+  ctl->flow().ChangeTo(DroneController::GameState::Flying);
   ctl->currentForwardSpeed = ctl->baseForwardSpeed;
   ctl->isTouching = true;
   eng.input().PointerDown(0, {300, 700});
@@ -73,7 +73,7 @@ void BM_FlyingFrame(benchmark::State& state) {
       bench::RestartFlight(state, *ctl, start);
     }
   }
-  if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");
+  if (ctl->state() != DroneController::GameState::Flying) state.SkipWithError("left Flying");
   if (ctl->isRewinding) state.SkipWithError("a rewind started");
   state.counters["allocs/frame"] =
       frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;

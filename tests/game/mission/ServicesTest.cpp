@@ -40,7 +40,7 @@ TEST_F(ServicesTest, PropellerSpinFollowsStateAndSpeed) {
   };
   for (const Case& c : cases) {
     prop->transform().SetLocalRotation(engine::Identity());
-    controller->currentState = c.state;
+    controller->flow().ChangeTo(c.state);
     controller->currentForwardSpeed = c.speed;
     eng->time().deltaTime = dt;
     controller->AnimatePropeller();
@@ -55,10 +55,10 @@ TEST_F(ServicesTest, QuadcopterBlurDiscsShowOnlyWhileTheRotorsTurn) {
   ASSERT_EQ(controller->quadPropellerBlurQuads.size(), 2u);
   engine::GameObject* disc = controller->quadPropellerBlurQuads[0].get();
   EXPECT_FALSE(disc->activeSelf());  // hidden when spawned
-  controller->currentState = GS::Boosting;
+  controller->flow().ChangeTo(GS::Boosting);
   controller->AnimatePropeller();
   EXPECT_TRUE(disc->activeSelf());
-  controller->currentState = GS::Exploded;
+  controller->flow().ChangeTo(GS::Exploded);
   controller->AnimatePropeller();
   EXPECT_FALSE(disc->activeSelf());
 }
@@ -72,7 +72,7 @@ TEST_F(ServicesTest, ExhaustAndTrailsPlayInFlightAndStopOutsideIt) {
   controller->mainEngineVFX = exhaust;
   controller->leftWingTrail = left;
   controller->rightWingTrail = right;
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   controller->currentForwardSpeed = 80;  // full speed: r = 1
   controller->AnimatePropeller();
   controller->ManageWingTrails();
@@ -81,7 +81,7 @@ TEST_F(ServicesTest, ExhaustAndTrailsPlayInFlightAndStopOutsideIt) {
   EXPECT_FLOAT_EQ(exhaust->startSpeed, 30);
   EXPECT_TRUE(left->isEmitting());
   EXPECT_TRUE(right->isEmitting());
-  controller->currentState = GS::Won;
+  controller->flow().ChangeTo(GS::Won);
   controller->AnimatePropeller();
   controller->ManageWingTrails();
   EXPECT_FALSE(exhaust->isEmitting());
@@ -97,7 +97,7 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   controller->sirenOnSprite = "sprites/on.png";
   controller->sirenOffSprite = "sprites/off.png";
   Frame();
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   controller->transform().SetPosition({0, 20, 0});
   engine::GameObject* missile = eng->CreateObject("Missile");
   missile->SetTag("Missile");
@@ -109,7 +109,7 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   bool sawOn = false, sawOff = false;
   for (int i = 0; i < 30; ++i) {
     Frame();
-    controller->currentState = GS::Flying;
+    controller->flow().ChangeTo(GS::Flying);
     controller->HandleWarnings();
     const std::string& shown = siren->GetComponent<engine::Image>()->sprite.path;
     sawOn = sawOn || shown == "sprites/on.png";
@@ -161,7 +161,7 @@ TEST_F(ServicesTest, PromptsCarryTheirExactTextsAndBlinkOnRealTime) {
   EXPECT_GT(hi, 0.9f);
   eng->time().timeScale = 1;
   Tap();
-  ASSERT_EQ(controller->currentState, GS::LaunchPrep);
+  ASSERT_EQ(controller->state(), GS::LaunchPrep);
   EXPECT_FALSE(tap->gameObject().activeSelf());
   EXPECT_TRUE(hold->gameObject().activeSelf());
   EXPECT_EQ(hold->text(), game::PersianTextEngine::Fix(DroneController::kTouchToFlyText));
