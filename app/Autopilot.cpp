@@ -581,12 +581,12 @@ void Autopilot::Steer() {
   // A missile close in: a nitro lets it pass, else a shield takes its hit.
   if (nearest < kPowerUpDistance && !ctl->isNitroActive && !ctl->isShieldActive) {
     const game::SaveManager* save = game::SaveManager::Instance();
-    if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->nitroButton &&
-        ctl->nitroButton->interactable)
-      ThumbTap(ctl->nitroButton);
-    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 && ctl->shieldButton &&
-             ctl->shieldButton->interactable)
-      ThumbTap(ctl->shieldButton);
+    if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->Hud().powerUps.nitroButton &&
+        ctl->Hud().powerUps.nitroButton->interactable)
+      ThumbTap(ctl->Hud().powerUps.nitroButton);
+    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 && ctl->Hud().powerUps.shieldButton &&
+             ctl->Hud().powerUps.shieldButton->interactable)
+      ThumbTap(ctl->Hud().powerUps.shieldButton);
   }
 
   stick = glm::clamp(stick, Vec2(-1), Vec2(1));
@@ -669,7 +669,7 @@ void Autopilot::Orbit() {
     return;
   }
   SetPhase("fire");
-  ThumbTap(premium ? ctl->premiumFireButton : ctl->normalFireButton);
+  ThumbTap(premium ? ctl->Hud().ucav.premiumFireButton : ctl->Hud().ucav.normalFireButton);
 }
 
 }  // namespace app

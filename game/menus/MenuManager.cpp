@@ -75,7 +75,7 @@ engine::Routine MenuManager::StartRoutineBody() {
 
   fades_.clear();
   engine::GameObject* tapToStart =
-      playerDrone && playerDrone->clickToStartText ? &playerDrone->clickToStartText->gameObject() : nullptr;
+      playerDrone && playerDrone->Hud().launchSite.clickToStartText ? &playerDrone->Hud().launchSite.clickToStartText->gameObject() : nullptr;
   for (engine::GameObject* obj : {manualPlayButton.get(), tapToStart}) {
     if (!obj) continue;
     auto* group = obj->GetComponent<engine::CanvasGroup>();

@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/mission/MissionFlow.h"
+#include "game/mission/MissionHud.h"
 #include "game/mission/RewindBuffer.h"
 #include "game/mission/drones/DroneData.h"
 
@@ -62,9 +63,9 @@ class DroneController : public engine::Component {
 
   // ---- texts shown by the mission ------------------------------------------------------------
   // Logical order, shaped when shown.
-  static constexpr const char* kTapToStartText = "برای شروع ضربه بزنید";
-  static constexpr const char* kTouchToFlyText = "برای شروع پرواز لمس کنید";
-  static constexpr const char* kHoldToFlyText = "برای پرواز انگشت خود را نگه دارید";
+  static constexpr const char* kTapToStartText = MissionHud::kTapToStartText;
+  static constexpr const char* kTouchToFlyText = MissionHud::kTouchToFlyText;
+  static constexpr const char* kHoldToFlyText = MissionHud::kHoldToFlyText;
   // Stored shaped, in visual order: shown as stored.
   static const char* const kBoosterBurnOutReason;
   static const char* const kUcavOutOfFuelReason;
@@ -80,6 +81,9 @@ class DroneController : public engine::Component {
   GameState state() const { return flow_.state(); }
   const MissionFlow& flow() const { return flow_; }
   MissionFlow& flow() { return flow_; }
+  // The HUD over the launch site and the flight (a component of this object).
+  MissionHud& Hud() { return *hud_; }
+  const MissionHud& Hud() const { return *hud_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -88,29 +92,12 @@ class DroneController : public engine::Component {
   Clip warningBeepClip;
   Clip launchPrepSound;
   ObjRef pausePanel;
-  ButtonRef pauseButton;
-  ButtonRef settingsButton, returnToMenuButton;
-  engine::Vec2 returnBtnHiddenPos{0, -300};
-  engine::Vec2 returnBtnVisiblePos{0, 150};
-  ObjRef userProfilePanel;
-  // Read-outs of the mission (the fleet, the objective counter), from the launch preparation on:
-  // never over the menu, its opening, the pause panel or the end screen.
-  std::vector<ObjRef> missionReadouts;
-  TextRef clickToStartText, holdToFlyText, instructionText, speedText, gameOverText, endTitleText, reasonText,
-      achievementText, reservesText;
-  SliderRef boostSlider, fuelSlider;
-  ObjRef powerupsRootPanel;
-  ButtonRef nitroButton, shieldButton;
-  TextRef nitroAmountText, shieldAmountText;
-  TextRef normalMissileAmmoText, premiumMissileAmmoText;
-  ObjRef ucavCombatUI;
-  ImageRef warningSirenImage;
-  std::string sirenOffSprite, sirenOnSprite;
+  TextRef endTitleText, reasonText, achievementText;
   ObjRef endGamePanel;
   // Confetti drawn inside the end panel; shown on a victory only.
   ObjRef victoryParticles;
   ButtonRef restartButton, nextLevelButton, reviveButtonObj, doubleRewardButton;
-  TextRef reviveCostText, leftDodgeText, rightDodgeText;
+  TextRef reviveCostText;
   // Pause panel buttons, bound at start.
   ButtonRef resumeButton, pauseRestartButton, pauseSettingsButton, pauseMenuButton;
 
@@ -279,11 +266,6 @@ class DroneController : public engine::Component {
   // defeat screen shows defeatReason.
   void LoseDroneFromFleet(const std::string& defeatReason);
 
-  // ---- UI routines (DroneController_UI.cpp) --------------------------------------------------
-  void BlinkText(engine::Text* text);
-  engine::RoutineHandle JuicyScaleUI(engine::GameObject* obj, engine::Vec3 targetScale, float duration,
-                                     bool isPopIn);
-  engine::RoutineHandle JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos, float duration);
 
   // ---- launch (DroneController_Launch.cpp) ---------------------------------------------------
   void PlayTabSelectedState();
@@ -337,7 +319,6 @@ class DroneController : public engine::Component {
   void ResetDoubleRewardButtonState();
   engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
                                          engine::TemplateRef droneVFX);
-  engine::Routine JuicyDodgeText(engine::Ref<engine::Text> dodgeText);
   // The rewarded video's bonus on the coins of a mission: 20 %, halves to even.
   static int32_t VideoBonus(int32_t earnedCoins);
   // "won", "lost", or empty while the mission has not ended.
@@ -364,7 +345,6 @@ class DroneController : public engine::Component {
   // ---- UCAV orbit and missiles (DroneController_Orbit.cpp) ------------------------------------
   float ucavOrbitRadius = 60;
   engine::TemplateRef normalMissilePrefab, premiumMissilePrefab;
-  ButtonRef normalFireButton, premiumFireButton;
   float orbitAngle = 0;
   engine::Vec3 orbitCenterPoint{0};
   engine::Vec3 ucavLookPoint{0};
@@ -382,15 +362,10 @@ class DroneController : public engine::Component {
   void WriteState(engine::JsonWriter& w);
   // Every active label of the scene: its object's name and what it shows.
   void WriteTexts(engine::JsonWriter& w);
-  void ShowHoldToFlyText();
   static void SetActive(engine::GameObject* obj, bool active);
   static void SetActive(engine::Component* c, bool active);
   static engine::GameObject* ObjectOf(engine::Component* c) { return c ? &c->gameObject() : nullptr; }
-  static engine::RectTransform* RectOf(engine::Component* c);
   static void SetLabel(engine::Text* label, std::string_view text);
-  static void SetSlider(engine::Slider* slider, float maxValue, float value);
-  static void SetSliderValue(engine::Slider* slider, float value);
-  void ShowSirenSprite(const std::string& spritePath);
   engine::AudioSource* AddAudioSource(bool loop);
   // One drone's end, whatever ended it (a loss, a strike that uses it up, the victory): its sounds
   // and effects stop, the power-ups end, the defence stops firing and its missiles go.
@@ -399,10 +374,6 @@ class DroneController : public engine::Component {
   // battery upgrade; fills the tank and the fuel bar.
   void FillFuelTank();
   void HideCurrentBody();
-  engine::Routine JuicyScaleRoutine(engine::Ref<engine::GameObject> obj, engine::Vec3 target, float duration,
-                                    bool popIn);
-  engine::Routine JuicySlideRoutine(engine::Ref<engine::RectTransform> rect, engine::Vec2 target,
-                                    float duration);
   void GlitchCamera(float intensity);
   // Fields and buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
   static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
@@ -419,12 +390,13 @@ class DroneController : public engine::Component {
 
   static inline engine::Ref<DroneController> instance_;
   MissionFlow flow_;
+  engine::Ref<MissionHud> hud_;
+  // Applies the HUD's table; entered on a state's enter step.
+  void RefreshHud(bool entered);
   void OnEnterState(GameState entered);
   void OnExitState(GameState left);
   float configuredDropForce_ = 1;
   bool stateWriterAdded_ = false;
-  std::string sirenShown_;  // the sprite the siren lamp shows now
-  std::vector<std::pair<engine::Ref<engine::RectTransform>, engine::RoutineHandle>> slides_;
   std::vector<engine::RaycastHit> sweepHits_;  // reused by the anti-tunnelling sweep
   // Mission end (DroneController_End.cpp).
   void EarnReward(int32_t coins, int32_t rankPoints);

@@ -307,33 +307,7 @@ void DroneController::RegisterDodge(Vec3 missilePos) {
   if (state() != GS::Boosting && state() != GS::Flying && state() != GS::Orbiting) return;
   EarnReward(kDodgeCoins, kDodgeRank);
   const bool left = transform().InverseTransformPoint(missilePos).x < 0;
-  engine::Text* text = left ? leftDodgeText.get() : rightDodgeText.get();
-  if (text) StartRoutine(JuicyDodgeText(text));
-}
-
-engine::Routine DroneController::JuicyDodgeText(engine::Ref<engine::Text> dodgeText) {
-  if (!dodgeText) co_return;
-  dodgeText->gameObject().SetActive(true);
-  SetLabel(dodgeText, kDodgeText);
-  constexpr float kGrow = 0.3f, kHold = 1.0f, kShrink = 0.2f, kPeak = 1.2f;
-  float t = 0;
-  while (t < kGrow) {
-    t += time().deltaTime;
-    const float s = kPeak * std::min(t / kGrow, 1.0f);
-    if (!dodgeText) co_return;
-    dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
-    co_await engine::NextFrame();
-  }
-  co_await engine::Seconds(kHold);
-  t = 0;
-  while (t < kShrink) {
-    t += time().deltaTime;
-    const float s = kPeak * (1 - std::min(t / kShrink, 1.0f));
-    if (!dodgeText) co_return;
-    dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
-    co_await engine::NextFrame();
-  }
-  if (dodgeText) dodgeText->gameObject().SetActive(false);
+  hud_->FlashDodge(left, kDodgeText);
 }
 
 // ---- state dump ---------------------------------------------------------------------------------

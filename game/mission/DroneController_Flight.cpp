@@ -138,15 +138,13 @@ void DroneController::AnimateFlaps() {
 }
 
 void DroneController::UpdateSpeedometer() {
-  if (!speedText) return;
-  const int kmh = engine::RoundToInt(currentForwardSpeed * 3.6f);
-  SetLabel(speedText, MissionBridge::ToPersianNumber(std::to_string(kmh)));
+  hud_->SetSpeed(engine::RoundToInt(currentForwardSpeed * 3.6f));
 }
 
 void DroneController::ConsumeFuel() {
   if (IsTutorialLevel()) return;
   currentFuel -= time().deltaTime;
-  SetSliderValue(fuelSlider, currentFuel);
+  hud_->SetFuelValue(currentFuel);
   if (currentFuel > 0) return;
   currentFuel = 0;
   if (isCurrentDroneUCAV) {
@@ -156,11 +154,7 @@ void DroneController::ConsumeFuel() {
   flow_.ChangeTo(GS::OutOfFuel);
   outOfFuelTimer = 0;
   GlitchCamera(0.6f);
-  if (gameOverText) {
-    SetLabel(gameOverText, kOutOfFuelText);
-    SetActive(gameOverText, true);
-  }
-  SetActive(ucavCombatUI, false);
+  hud_->ShowOutOfFuelText(kOutOfFuelText);
 }
 
 void DroneController::OutOfFuelState() {

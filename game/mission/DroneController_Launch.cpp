@@ -22,7 +22,7 @@ using engine::Vec3;
 using GS = DroneController::GameState;
 
 void DroneController::PlayTabSelectedState() {
-  BlinkText(clickToStartText);
+  hud_->BlinkTapToStart();
   if (!input().GetMouseButtonDown(0) || MissionBridge::IsCinematicIntroActive() || IsPointerOverUI()) return;
 
   if (!hasConsumedEnergy) {
@@ -32,13 +32,8 @@ void DroneController::PlayTabSelectedState() {
   }
   MissionBridge::AddChallengeProgress(0, 1);
 
-  SetActive(clickToStartText, false);
-  JuicyScaleUI(ObjectOf(settingsButton), Vec3(0), 0.2f, false);
-
-  if (warningSirenImage) {
-    SetActive(warningSirenImage, true);
-    ShowSirenSprite(sirenOffSprite);
-  }
+  hud_->RaiseSiren();
+  hud_->SetSirenLit(false);
   MissionBridge::LevelInfoHideJuicy();
 
   if (isCurrentDroneUCAV && ucavRunwayStartPoint) {
@@ -48,33 +43,22 @@ void DroneController::PlayTabSelectedState() {
     currentForwardSpeed = 0;
   }
 
+  hud_->ShowHoldToFly(isCurrentDroneUCAV || isCurrentDroneQuadcopter);
   flow_.ChangeTo(GS::LaunchPrep);
   MissionBridge::FadeBlur(0, 0.3f);
   MissionBridge::FadeToRadioEffect();
   MissionBridge::PlaySound(launchPrepSound);
   MissionBridge::MenuShowLaunchPrepUI();
-  ShowHoldToFlyText();
-
-  if (!IsTutorialLevel() && IsFleetComplete())
-    JuicySlideUI(RectOf(returnToMenuButton), returnBtnVisiblePos, 0.3f);
 }
 
 void DroneController::LaunchPrepState() {
-  BlinkText(holdToFlyText);
+  hud_->BlinkHoldToFly();
   if (!input().GetMouseButtonDown(0) || IsPointerOverUI()) return;
 
   flow_.ChangeTo(GS::Boosting);
   MissionBridge::FadeBlur(0, 0.1f);
-  SetActive(holdToFlyText, false);
 
   const bool kamikaze = !isCurrentDroneUCAV && !isCurrentDroneQuadcopter;
-  SetActive(instructionText, kamikaze);
-  SetActive(boostSlider, kamikaze);
-  SetActive(speedText, true);
-
-  JuicySlideUI(RectOf(returnToMenuButton), returnBtnHiddenPos, 0.2f);
-  SetActive(userProfilePanel, false);
-  SetActive(fuelSlider, !IsTutorialLevel());
 
   if (isCurrentDroneUCAV) {
     MissionBridge::FadeToNormalMusic();
@@ -114,7 +98,7 @@ void DroneController::BoostingState() {
   }
 
   if (isCurrentDroneQuadcopter) {
-    BlinkText(instructionText);
+    hud_->BlinkInstruction();
     const float h = tr.position().y;
     const float t = engine::Clamp((h - startPosition.y) * 0.125f, 0.0f, 1.0f);
     tr.SetPosition(tr.position() + engine::axis::kUp * (Lerp(12.0f, 2.0f, t) * dt));
@@ -125,9 +109,6 @@ void DroneController::BoostingState() {
     // Judged on the height before this frame's climb.
     if (h >= startPosition.y + 8 - 0.2f) {
       flow_.ChangeTo(GS::Flying);
-      SetActive(instructionText, false);
-      SetActive(boostSlider, false);
-      SetActive(fuelSlider, !IsTutorialLevel());
       // The finger that launched it (off the UI) steers on while it is held.
       startTouchPosition = currentTouchPosition = input().mousePosition();
       isTouching = input().GetMouseButton(0);
@@ -136,9 +117,9 @@ void DroneController::BoostingState() {
   }
 
   // Kamikaze: the booster pushes the drone along the rail while the finger is held.
-  BlinkText(instructionText);
+  hud_->BlinkInstruction();
   currentBoostTimer -= dt;
-  SetSliderValue(boostSlider, currentBoostTimer);
+  hud_->SetBoostValue(currentBoostTimer);
   currentForwardSpeed = Lerp(baseForwardSpeed, maxBoostSpeed, 1 - currentBoostTimer / maxBoostTime);
   tr.Translate(engine::axis::kForward * (currentForwardSpeed * dt), engine::Space::Self);
   UpdateSpeedometer();
@@ -164,9 +145,6 @@ void DroneController::BoostingState() {
 
 void DroneController::DetachBooster() {
   flow_.ChangeTo(GS::Flying);
-  SetActive(instructionText, false);
-  SetActive(boostSlider, false);
-  SetActive(fuelSlider, !IsTutorialLevel());
 
   if (jetBoosterVFX) jetBoosterVFX->Stop(false);
   boosterAudioSource->Stop();
@@ -196,18 +174,10 @@ void DroneController::DetachBooster() {
 }
 
 void DroneController::CancelLaunchPrep() {
+  hud_->ShowTapToStart();
   flow_.ChangeTo(GS::PlayTabSelected);
   MissionBridge::FadeToNormalMusic();
-  if (clickToStartText) {
-    SetActive(clickToStartText, true);
-    SetLabel(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
-  }
-  SetActive(holdToFlyText, false);
   MissionBridge::MenuRestoreBottomTabsUI();
-  JuicyScaleUI(ObjectOf(settingsButton), Vec3(1), 0.4f, true);
-  JuicySlideUI(RectOf(returnToMenuButton), returnBtnHiddenPos, 0.2f);
-  SetActive(warningSirenImage, false);
-  SetActive(userProfilePanel, true);
   MissionBridge::LevelInfoShowJuicy();
   MissionBridge::TransitionBlur(15, 10, 3, 1, 0.5f);
 }

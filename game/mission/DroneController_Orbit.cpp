@@ -42,7 +42,6 @@ Vec3 Flat(Vec3 v) {
 
 void DroneController::EnterOrbitState(Vec3 targetCenter) {
   flow_.ChangeTo(GS::Orbiting);
-  SetActive(ucavCombatUI, true);
   for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>())
     if (!t->isTargetHit) t->ShowHealthBar();
   MissionBridge::SetDefenseCanShoot(false);

@@ -91,7 +91,7 @@ void DroneController::ReviveWithDiamonds() {
   hitCount = 0;
   isLeftWingDamaged = isRightWingDamaged = isBodyDamaged = false;
   currentFuel = std::min(maxFuelTime, currentFuel + 0.5f * maxFuelTime);
-  SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  hud_->SetFuel(maxFuelTime, currentFuel);
 
   currentReserves = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
   UpdateReservesUI();
@@ -106,13 +106,11 @@ void DroneController::ReviveWithDiamonds() {
   if (damageSmokeVFX) damageSmokeVFX->Stop(false);
   // Back in the air without a launch run: no booster on the fresh model, the gauges on screen.
   SetActive(jetBooster, false);
-  SetActive(fuelSlider, !IsTutorialLevel());
   missionResult_.clear();
 
   if (isCurrentDroneUCAV && transform().position().y >= ucavOrbitHeight - kReviveOrbitMargin) {
     flow_.ChangeTo(GS::Orbiting);
     if (cameraFollow) cameraFollow->SetEnabled(false);
-    SetActive(ucavCombatUI, true);
     RaiseShield();
     return;
   }

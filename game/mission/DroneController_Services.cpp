@@ -106,14 +106,11 @@ void DroneController::HandleWarnings() {
   engine::AudioSource* beep = warningAudioSource;
   if (alarm) {
     if (beep && !beep->isPlaying() && beep->clip) beep->Play();
-    if (warningSirenImage) {
-      SetActive(warningSirenImage, true);
-      const bool lit = engine::PingPong(static_cast<float>(time().unscaledTime) * 8.0f, 1.0f) > 0.5f;
-      ShowSirenSprite(lit ? sirenOnSprite : sirenOffSprite);
-    }
+    hud_->RaiseSiren();
+    hud_->SetSirenLit(engine::PingPong(static_cast<float>(time().unscaledTime) * 8.0f, 1.0f) > 0.5f);
   } else {
     if (beep && beep->isPlaying()) beep->Stop();
-    if (warningSirenImage && warningSirenImage->gameObject().activeSelf()) ShowSirenSprite(sirenOffSprite);
+    hud_->SetSirenLit(false);
   }
 }
 

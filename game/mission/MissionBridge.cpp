@@ -15,6 +15,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/LevelInfoUI.h"
+#include "game/world/ReplaySystem.h"
 
 namespace game {
 
@@ -129,6 +130,21 @@ bool MissionBridge::MenuOpenPanel(int index) {
   if (!m) return false;
   m->OpenPanel(index);
   return true;
+}
+
+bool MissionBridge::IsSettingsOpen() {
+  const SettingsManager* s = SettingsManager::Instance();
+  return s && s->IsPanelOpen();
+}
+
+bool MissionBridge::IsReplaying() {
+  const ReplaySystem* r = ReplaySystem::Instance();
+  return r && r->isReplaying;
+}
+
+bool MissionBridge::IsTutorialFilmPlaying() {
+  const TutorialManager* t = TutorialManager::Instance();
+  return t && t->isFilmPlaying();
 }
 
 bool MissionBridge::OpenSettings() {

@@ -107,8 +107,10 @@ void TutorialManager::Update() {
   const DroneController* ctl = DroneController::Instance();
   if (!ctl || !manualPlayButton) return;
   if (ctl->state() == GS::Boosting || ctl->state() == GS::Flying) hasFirstDroneLaunched = true;
-  if (hasFirstDroneLaunched && manualPlayButton->gameObject().activeSelf())
-    manualPlayButton->gameObject().SetActive(false);
+  // The film's button belongs to the launch site before the first launch: never over a launch
+  // in preparation, and gone once a drone has flown.
+  const bool show = !hasFirstDroneLaunched && ctl->flow().InMenuStates();
+  if (manualPlayButton->gameObject().activeSelf() != show) manualPlayButton->gameObject().SetActive(show);
 }
 
 // ---- locks ------------------------------------------------------------------------------------

@@ -88,22 +88,22 @@ TEST_F(Combat, TenNitroSecondsGiveBoostsOfThreeThreeThreeAndOneSecondAtDoubleCru
   const float cruise = ctl->baseForwardSpeed;
   const std::vector<std::pair<int, int>> uses = {{3, 7}, {3, 4}, {3, 1}, {1, 0}};
   for (auto [seconds, left] : uses) {
-    ASSERT_TRUE(Visible(ctl->nitroButton));
-    TapControl(ctl->nitroButton);
+    ASSERT_TRUE(Visible(ctl->Hud().powerUps.nitroButton));
+    TapControl(ctl->Hud().powerUps.nitroButton);
     ASSERT_TRUE(ctl->isNitroActive) << seconds;
     EXPECT_EQ(Owned("TotalNitroSeconds"), left);
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, 2 * cruise);
-    EXPECT_FALSE(ctl->nitroButton->interactable);
+    EXPECT_FALSE(ctl->Hud().powerUps.nitroButton->interactable);
     // The tap itself took a frame; the boost ends within one frame of its length.
     Seconds(static_cast<float>(seconds) - 0.1f);
     EXPECT_TRUE(ctl->isNitroActive) << seconds;
     Seconds(0.15f);
     EXPECT_FALSE(ctl->isNitroActive) << seconds;
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, cruise);
-    EXPECT_TRUE(ctl->nitroButton->interactable);
+    EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
   }
   // Nothing owned: the button does nothing.
-  TapControl(ctl->nitroButton);
+  TapControl(ctl->Hud().powerUps.nitroButton);
   EXPECT_FALSE(ctl->isNitroActive);
   EXPECT_EQ(Owned("TotalNitroSeconds"), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
 
   // Both up: the nitro lets the hit pass and the shield survives it.
   ctl->UseNitroTactical();
-  TapControl(ctl->shieldButton);
+  TapControl(ctl->Hud().powerUps.shieldButton);
   ASSERT_TRUE(ctl->isShieldActive);
   game::DronePart::DamageDrone(game::DronePart::PartType::LeftWing);
   EXPECT_EQ(ctl->hitCount, 0);
@@ -160,7 +160,7 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
   EXPECT_FALSE(ctl->isBodyDamaged);
   EXPECT_FALSE(ctl->isShieldActive);
   EXPECT_FALSE(Visible(ctl->shieldSphere));
-  EXPECT_TRUE(ctl->shieldButton->interactable);
+  EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
 
   // Neither: the hit counts.
   game::DronePart::DamageDrone(game::DronePart::PartType::Body);
@@ -208,9 +208,9 @@ TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
   EXPECT_FALSE(ctl->isNitroActive);
   EXPECT_FALSE(ctl->isShieldActive);
   EXPECT_FALSE(Visible(ctl->shieldSphere));
-  EXPECT_TRUE(ctl->nitroButton->interactable);
-  EXPECT_TRUE(ctl->shieldButton->interactable);
-  EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
+  EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
+  EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
+  EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
 }
 
 // ---- rewind -------------------------------------------------------------------------------------
@@ -284,7 +284,7 @@ TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItP
   ctl->tutorialMissThreshold = 1e6f;
   Frame();
   ASSERT_TRUE(ctl->isRewinding);
-  EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
+  EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   int frames = 1;
   while (ctl->isRewinding && frames < 400) {
@@ -299,7 +299,7 @@ TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItP
 
 TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield) {
   Play(0, 1);
-  const std::string fullFleet = Shown(ctl->reservesText);
+  const std::string fullFleet = Shown(ctl->Hud().flight.reservesText);
   Save().diamonds = 0;
   // The whole fleet of three is lost; the reserves come back on the launcher, already prepared.
   for (int drone = 0; drone < 3; ++drone) {
@@ -318,7 +318,7 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
     if (drone < 2) Seconds(2.7f);
   }
   ASSERT_TRUE(Visible(ctl->reviveButtonObj));
-  ASSERT_NE(Shown(ctl->reservesText), fullFleet);
+  ASSERT_NE(Shown(ctl->Hud().flight.reservesText), fullFleet);
 
   // No diamonds: nothing happens.
   TapControl(ctl->reviveButtonObj, 0);
@@ -333,7 +333,7 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   EXPECT_EQ(ctl->currentLevelReviveCost, 2);
   EXPECT_FALSE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentReserves, 3);
-  EXPECT_EQ(Shown(ctl->reservesText), fullFleet);
+  EXPECT_EQ(Shown(ctl->Hud().flight.reservesText), fullFleet);
   EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_TRUE(ctl->isShieldActive);
   EXPECT_TRUE(Visible(ctl->shieldSphere));
@@ -372,8 +372,8 @@ TEST_F(Ucav, ReachesTheOrbitWithFuelToFightAndCirclesTheTriggerNotTheAim) {
   const Vec3 centre = Trigger()->transform().position();
   EXPECT_EQ(ctl->orbitCenterPoint, centre);
   EXPECT_EQ(ctl->ucavLookPoint, centre);
-  EXPECT_TRUE(Visible(ctl->ucavCombatUI));
-  EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
+  EXPECT_TRUE(Visible(ctl->Hud().ucav.ucavCombatUI));
+  EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   for (auto* t : Standing()) EXPECT_TRUE(t->healthBarCanvas && t->healthBarCanvas->activeSelf());
 
@@ -455,7 +455,7 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   const Vec3 aim = ctl->ucavLookPoint;
   ctl->freeNormalMissiles = ctl->purchasedNormalMissiles = 0;
   ctl->purchasedPremiumMissiles = 1;  // something left, so the mission goes on
-  TapControl(ctl->normalFireButton, 0);
+  TapControl(ctl->Hud().ucav.normalFireButton, 0);
   EXPECT_EQ(ctl->state(), GS::Orbiting);
   EXPECT_EQ(ctl->ucavLookPoint, aim);
 }
@@ -467,11 +467,11 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   ASSERT_EQ(standing.size(), 1u);
   game::FinalTarget* target = standing[0];
   ctl->ucavLookPoint = target->transform().position();
-  TapControl(ctl->normalFireButton, 0);
+  TapControl(ctl->Hud().ucav.normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   EXPECT_FALSE(target->isTargetHit);
   EXPECT_FLOAT_EQ(target->currentHealth, 0.5f * target->maxHealth);
-  TapControl(ctl->normalFireButton, 0);
+  TapControl(ctl->Hud().ucav.normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   // The last target fell: the victory (which stands it up again for the replay of the hit).
   EXPECT_EQ(ctl->state(), GS::Won);
@@ -485,7 +485,7 @@ TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  EXPECT_EQ(Shown(ctl->normalMissileAmmoText), "۹");
+  EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۹");
   // Far from every target, so that nothing ends the mission meanwhile.
   ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 0, -140);
   for (int shot = 0; shot < 6; ++shot) ctl->FireUCAVMissile(false);
@@ -495,7 +495,7 @@ TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
   ctl->FireUCAVMissile(false);
   EXPECT_EQ(ctl->purchasedNormalMissiles, 2);
   EXPECT_EQ(Owned("NormalMissileAmmo"), 2);
-  EXPECT_EQ(Shown(ctl->normalMissileAmmoText), "۲");
+  EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۲");
   // Without premium missiles the premium button does nothing.
   ctl->FireUCAVMissile(true);
   EXPECT_EQ(Owned("PremiumMissileAmmo"), 0);

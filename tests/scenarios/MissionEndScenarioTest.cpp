@@ -342,19 +342,19 @@ TEST_F(MissionEnd, ADodgePaysAndPopsTheTextOnTheSideTheMissilePassed) {
   EXPECT_EQ(Save().coins, coins + 10);
   EXPECT_EQ(Save().rankScore, rank + 5);
   EXPECT_EQ(ctl->currentMatchEarnedCoins, 10);
-  ASSERT_TRUE(Visible(ctl->leftDodgeText));
-  EXPECT_FALSE(Visible(ctl->rightDodgeText));
-  EXPECT_EQ(Shown(ctl->leftDodgeText), DroneController::kDodgeText);
+  ASSERT_TRUE(Visible(ctl->Hud().flight.leftDodgeText));
+  EXPECT_FALSE(Visible(ctl->Hud().flight.rightDodgeText));
+  EXPECT_EQ(Shown(ctl->Hud().flight.leftDodgeText), DroneController::kDodgeText);
   Seconds(0.3f);
-  EXPECT_NEAR(ctl->leftDodgeText->transform().localScale().x, 1.2f, 0.05f);
-  EXPECT_EQ(ctl->leftDodgeText->transform().localScale().z, 1);
+  EXPECT_NEAR(ctl->Hud().flight.leftDodgeText->transform().localScale().x, 1.2f, 0.05f);
+  EXPECT_EQ(ctl->Hud().flight.leftDodgeText->transform().localScale().z, 1);
   Seconds(0.9f);  // held at full size for a second
-  EXPECT_NEAR(ctl->leftDodgeText->transform().localScale().y, 1.2f, 0.05f);
+  EXPECT_NEAR(ctl->Hud().flight.leftDodgeText->transform().localScale().y, 1.2f, 0.05f);
   Seconds(0.4f);  // and shrunk away in a fifth of one
-  EXPECT_FALSE(Visible(ctl->leftDodgeText));
+  EXPECT_FALSE(Visible(ctl->Hud().flight.leftDodgeText));
 
   ctl->RegisterDodge(ctl->transform().TransformPoint({6, 0, -3}));
-  EXPECT_TRUE(Visible(ctl->rightDodgeText));
+  EXPECT_TRUE(Visible(ctl->Hud().flight.rightDodgeText));
 }
 
 // Most of twenty seeded runs of level index 1 are won by the autopilot.

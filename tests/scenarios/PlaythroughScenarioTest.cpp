@@ -70,7 +70,7 @@ class Playthrough : public scenario::ScenarioTest {
     const bool onPlayTab = Menu().currentOpenPanelIndex == MenuManager::kPlayPanel;
     EXPECT_TRUE(!onPlayTab || Visible(ctl->pausePanel.get()))
         << step << ": frozen on the play tab without the pause panel";
-    EXPECT_FALSE(onPlayTab && Visible(ctl->clickToStartText))
+    EXPECT_FALSE(onPlayTab && Visible(ctl->Hud().launchSite.clickToStartText))
         << step << ": 'tap to start' over a frozen flight";
   }
 };
@@ -86,7 +86,7 @@ class PauseRoutes : public Playthrough, public ::testing::WithParamInterface<Tap
 
 TEST_P(PauseRoutes, BackOnThePlayTabThePausePanelShowsAndResumeFlies) {
   Fly();
-  TapControl(ctl->pauseButton);
+  TapControl(ctl->Hud().flight.pauseButton);
   ASSERT_EQ(ctl->state(), GS::Paused);
   TapControl(ctl->pauseSettingsButton);
   Seconds(0.6f);  // the tab bar slides in on real time
@@ -99,7 +99,7 @@ TEST_P(PauseRoutes, BackOnThePlayTabThePausePanelShowsAndResumeFlies) {
   EXPECT_EQ(Menu().currentOpenPanelIndex, MenuManager::kPlayPanel);
   EXPECT_EQ(ctl->state(), GS::Paused);
   EXPECT_TRUE(Visible(ctl->pausePanel.get()));
-  EXPECT_FALSE(Visible(ctl->clickToStartText));
+  EXPECT_FALSE(Visible(ctl->Hud().launchSite.clickToStartText));
 
   const engine::Vec3 before = ctl->transform().position();
   TapControl(ctl->resumeButton);
@@ -174,7 +174,7 @@ TEST_F(Playthrough, FlyingLowIntoAWallCrashesAsItDoesHigher) {
 
 TEST_F(Playthrough, APressOnAHudButtonNeverSteers) {
   Fly();
-  for (engine::Button* button : {ctl->nitroButton.get(), ctl->shieldButton.get(), ctl->pauseButton.get()}) {
+  for (engine::Button* button : {ctl->Hud().powerUps.nitroButton.get(), ctl->Hud().powerUps.shieldButton.get(), ctl->Hud().flight.pauseButton.get()}) {
     ASSERT_TRUE(Visible(button)) << button->gameObject().name();
     engine::Vec2 at;
     ASSERT_TRUE(app::Autopilot::ScreenCentre(button, at));
@@ -239,7 +239,7 @@ TEST_F(Playthrough, NumbersInPersianPhrasesReadInOrder) {
   ctl->currentReserves = 12;
   ctl->UpdateReservesUI();
   const bool perk = game::SaveManager::Instance()->hasExtraDronePerk;
-  EXPECT_EQ(ctl->reservesText->text(), std::string(perk ? "\u06F1\u06F4" : "\u06F1\u06F3") +
+  EXPECT_EQ(ctl->Hud().flight.reservesText->text(), std::string(perk ? "\u06F1\u06F4" : "\u06F1\u06F3") +
                                            " \uFEAF\uFE8D \u06F1\u06F2 \uFEE5\uFE8E\uFB94\uFEED\uFE8E\uFEE7");
   // "your spoils rose by 20 percent!"
   ctl->OnAdRewardSuccess();
@@ -407,16 +407,16 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   // The rank box and the settings button belong to the play tab, the read-outs to the mission.
   auto playTabHud = [&] {
     return std::vector<const engine::GameObject*>{
-        ctl->userProfilePanel.get(), ctl->settingsButton ? &ctl->settingsButton->gameObject() : nullptr};
+        ctl->Hud().launchSite.userProfilePanel.get(), ctl->Hud().launchSite.settingsButton ? &ctl->Hud().launchSite.settingsButton->gameObject() : nullptr};
   };
   auto readouts = [&] {
     std::vector<const engine::GameObject*> objs;
-    for (const auto& r : ctl->missionReadouts) objs.push_back(r.get());
+    for (const auto& r : ctl->Hud().flight.missionReadouts) objs.push_back(r.get());
     return objs;
   };
   Play(0, 1);
   Seconds(0.6f);
-  ASSERT_EQ(ctl->missionReadouts.size(), 2u);
+  ASSERT_EQ(ctl->Hud().flight.missionReadouts.size(), 2u);
   for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "play tab: " << o->name() << " hidden";
   for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "play tab: " << o->name() << " over the menu";
   for (int panel : {MenuManager::kShopPanel, MenuManager::kGaragePanel, MenuManager::kChallengesPanel}) {
@@ -446,17 +446,17 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "launch preparation: " << o->name();
   // Pause panel and end screen.
   Fly();
-  TapControl(ctl->pauseButton);
+  TapControl(ctl->Hud().flight.pauseButton);
   Frame();  // the HUD follows on the frame after the click
-  for (const auto& r : ctl->missionReadouts) EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts) EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
   TapControl(ctl->resumeButton);
   Frame();
-  for (const auto& r : ctl->missionReadouts) EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts) EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   Frame();
   ASSERT_TRUE(Visible(ctl->endGamePanel.get()));
-  for (const auto& r : ctl->missionReadouts) EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts) EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
 }
 
 // ---- labels over the world stay legible ---------------------------------------------------------

@@ -166,8 +166,8 @@ std::vector<std::string> TargetsInSight(ScreenFit& s) {
 std::vector<std::string> BarsHideNoLabel(ScreenFit& s) {
   std::vector<std::string> out;
   const DroneController* c = s.controller();
-  for (const auto& [name, slider] : {std::pair{"the booster's tank", c->boostSlider.get()},
-                                     std::pair{"the fuel bar", c->fuelSlider.get()}}) {
+  for (const auto& [name, slider] : {std::pair{"the booster's tank", c->Hud().flight.boostSlider.get()},
+                                     std::pair{"the fuel bar", c->Hud().flight.fuelSlider.get()}}) {
     if (!slider || !slider->gameObject().activeInHierarchy()) continue;
     const Box bar = screenfit::ScreenBox(*slider->GetComponent<engine::RectTransform>());
     for (const std::string& h : screenfit::Hidden(s.engine(), name, bar, &slider->gameObject()))
@@ -275,7 +275,7 @@ const Screen kScreens[] = {
     {"Pause",
      [](ScreenFit& s) {
        s.Flight();
-       s.TapControl(s.controller()->pauseButton);
+       s.TapControl(s.controller()->Hud().flight.pauseButton);
        s.Seconds(0.3f);
      }},
     {"RankBrowser",

@@ -145,6 +145,9 @@ TEST_F(Tutorial, ALockedTabPlaysTheErrorSoundAndDoesNothingElse) {
 
 TEST_F(Tutorial, TapsWhileAPromptIsTypedReachNeitherTheMenuNorTheGame) {
   Play(0, 0);
+  // Where the menu's film button stands on the launch site; it leaves with the launch preparation.
+  Vec2 filmButtonAt;
+  ASSERT_TRUE(app::Autopilot::ScreenCentre(T().manualPlayButton.get(), filmButtonAt));
   ASSERT_TRUE(ReachStep(3));
   EXPECT_FALSE(Shown(T().touchBlockerPanel));
   // Typed: the prompt's two lines, with no break after the last.
@@ -159,7 +162,8 @@ TEST_F(Tutorial, TapsWhileAPromptIsTypedReachNeitherTheMenuNorTheGame) {
   EXPECT_TRUE(Shown(T().touchBlockerPanel));
   TapAt(T().AnchorA());
   Tap();
-  TapControl(T().manualPlayButton.get());
+  EXPECT_FALSE(T().manualPlayButton->gameObject().activeInHierarchy());
+  TapAt(filmButtonAt);
   EXPECT_EQ(ctl->state(), GS::LaunchPrep);
   EXPECT_FALSE(T().isFilmPlaying());
   ASSERT_TRUE(ReachStep(7));

@@ -139,8 +139,8 @@ TEST_F(GameStateTest, MenuOnlyObjectAndPauseButtonFollowTheState) {
   engine::GameObject* pauseButton = eng->CreateObject("PauseButton");
   engine::GameObject* powerups = eng->CreateObject("Powerups");
   controller->menuOnlyObject = menuOnly;
-  controller->pauseButton = pauseButton->AddComponent<engine::Button>();
-  controller->powerupsRootPanel = powerups;
+  controller->Hud().flight.pauseButton = pauseButton->AddComponent<engine::Button>();
+  controller->Hud().powerUps.powerupsRootPanel = powerups;
   ToLaunchPrep();
   EXPECT_FALSE(menuOnly->activeSelf());
   EXPECT_FALSE(pauseButton->activeSelf());

@@ -77,7 +77,7 @@ TEST_F(MissionScenario, TheReturnButtonSlidesInForLaunchPrepAndCancelsIt) {
   Frames(30);
   auto* rect = Hud("ReturnToMenuButton")->GetComponent<engine::RectTransform>();
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->anchoredPosition, ctl->returnBtnVisiblePos);
+  EXPECT_EQ(rect->anchoredPosition, ctl->Hud().launchSite.returnBtnVisiblePos);
   // Bottom centre of the canvas, 150 up: the button, not a launch.
   eng.input().PointerDown(0, {540, 150});
   Frame();
@@ -85,7 +85,7 @@ TEST_F(MissionScenario, TheReturnButtonSlidesInForLaunchPrepAndCancelsIt) {
   Frame();
   EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
   Frames(30);
-  EXPECT_EQ(rect->anchoredPosition, ctl->returnBtnHiddenPos);
+  EXPECT_EQ(rect->anchoredPosition, ctl->Hud().launchSite.returnBtnHiddenPos);
   EXPECT_TRUE(ctl->hasConsumedEnergy);
 
   // On the tutorial level it never comes in.
@@ -93,7 +93,7 @@ TEST_F(MissionScenario, TheReturnButtonSlidesInForLaunchPrepAndCancelsIt) {
   Tap();
   Frames(30);
   EXPECT_EQ(Hud("ReturnToMenuButton")->GetComponent<engine::RectTransform>()->anchoredPosition,
-            ctl->returnBtnHiddenPos);
+            ctl->Hud().launchSite.returnBtnHiddenPos);
 }
 
 TEST_F(MissionScenario, KamikazeHeldOneSecondFliesAndStaysInsideTheCorridorWhileSteered) {

@@ -93,9 +93,9 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   eng.assets().Write("sprites/on.png", "");
   MakeSite(0, 1);
   engine::GameObject* siren = eng->CreateObject("Siren");
-  controller->warningSirenImage = siren->AddComponent<engine::Image>();
-  controller->sirenOnSprite = "sprites/on.png";
-  controller->sirenOffSprite = "sprites/off.png";
+  controller->Hud().flight.warningSirenImage = siren->AddComponent<engine::Image>();
+  controller->Hud().flight.sirenOnSprite = "sprites/on.png";
+  controller->Hud().flight.sirenOffSprite = "sprites/off.png";
   Frame();
   controller->flow().ChangeTo(GS::Flying);
   controller->transform().SetPosition({0, 20, 0});
@@ -129,7 +129,7 @@ TEST_F(ServicesTest, SpeedometerShowsRoundedKilometresPerHourInPersianDigits) {
   MakeSite(0, 1);
   Frame();
   auto* speed = Label("Speed");
-  controller->speedText = speed;
+  controller->Hud().flight.speedText = speed;
   struct Case {
     float speed;
     const char* shown;
@@ -145,8 +145,8 @@ TEST_F(ServicesTest, PromptsCarryTheirExactTextsAndBlinkOnRealTime) {
   MakeSite(2, 1);
   auto* tap = Label("Tap");
   auto* hold = Label("Hold");
-  controller->clickToStartText = tap;
-  controller->holdToFlyText = hold;
+  controller->Hud().launchSite.clickToStartText = tap;
+  controller->Hud().launchSite.holdToFlyText = hold;
   Frame();
   controller->SetPlayTabActive(true);
   EXPECT_EQ(tap->text(), game::PersianTextEngine::Fix(DroneController::kTapToStartText));
