@@ -584,8 +584,8 @@ void Autopilot::Steer() {
     if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->Hud().powerUps.nitroButton &&
         ctl->Hud().powerUps.nitroButton->interactable)
       ThumbTap(ctl->Hud().powerUps.nitroButton);
-    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 && ctl->Hud().powerUps.shieldButton &&
-             ctl->Hud().powerUps.shieldButton->interactable)
+    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 &&
+             ctl->Hud().powerUps.shieldButton && ctl->Hud().powerUps.shieldButton->interactable)
       ThumbTap(ctl->Hud().powerUps.shieldButton);
   }
 

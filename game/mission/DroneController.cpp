@@ -114,7 +114,6 @@ void DroneController::SetLabel(engine::Text* label, std::string_view text) {
   if (label && label->text() != text) label->SetText(std::string(text));
 }
 
-
 engine::AudioSource* DroneController::AddAudioSource(bool loop) {
   auto* s = gameObject().AddComponent<engine::AudioSource>();
   s->playOnAwake = false;
@@ -264,7 +263,8 @@ void DroneController::RefreshHud(bool entered) {
   MissionHud::Covers covers = 0;
   using Cover = MissionHud::Cover;
   const int panel = MissionBridge::MenuOpenPanelIndex();
-  if (panel == MenuManager::kShopPanel || panel == MenuManager::kGaragePanel || panel == MenuManager::kChallengesPanel)
+  if (panel == MenuManager::kShopPanel || panel == MenuManager::kGaragePanel ||
+      panel == MenuManager::kChallengesPanel)
     covers |= MissionHud::Bit(Cover::MenuPanel);
   if (MissionBridge::IsCinematicIntroActive()) covers |= MissionHud::Bit(Cover::MenuOpening);
   if (panel == MenuManager::kSettingsPanel || MissionBridge::IsSettingsOpen())

@@ -266,7 +266,6 @@ class DroneController : public engine::Component {
   // defeat screen shows defeatReason.
   void LoseDroneFromFleet(const std::string& defeatReason);
 
-
   // ---- launch (DroneController_Launch.cpp) ---------------------------------------------------
   void PlayTabSelectedState();
   void LaunchPrepState();

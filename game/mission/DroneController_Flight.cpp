@@ -137,9 +137,7 @@ void DroneController::AnimateFlaps() {
   }
 }
 
-void DroneController::UpdateSpeedometer() {
-  hud_->SetSpeed(engine::RoundToInt(currentForwardSpeed * 3.6f));
-}
+void DroneController::UpdateSpeedometer() { hud_->SetSpeed(engine::RoundToInt(currentForwardSpeed * 3.6f)); }
 
 void DroneController::ConsumeFuel() {
   if (IsTutorialLevel()) return;

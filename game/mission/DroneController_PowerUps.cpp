@@ -32,11 +32,15 @@ void DroneController::ReflectCombat(engine::TypeBuilder<DroneController>& t) {
 void DroneController::BindCombatButtons() {
   rewindDronePoses.SetCapacity(maxRewindFrames);
   rewindCamPoses.SetCapacity(maxRewindFrames);
-  if (engine::Button* b = hud_->powerUps.nitroButton.get()) b->onClick.AddListener([this] { UseNitroTactical(); });
-  if (engine::Button* b = hud_->powerUps.shieldButton.get()) b->onClick.AddListener([this] { UseShieldTactical(); });
+  if (engine::Button* b = hud_->powerUps.nitroButton.get())
+    b->onClick.AddListener([this] { UseNitroTactical(); });
+  if (engine::Button* b = hud_->powerUps.shieldButton.get())
+    b->onClick.AddListener([this] { UseShieldTactical(); });
   if (reviveButtonObj) reviveButtonObj->onClick.AddListener([this] { ReviveWithDiamonds(); });
-  if (engine::Button* b = hud_->ucav.normalFireButton.get()) b->onClick.AddListener([this] { FireUCAVMissile(false); });
-  if (engine::Button* b = hud_->ucav.premiumFireButton.get()) b->onClick.AddListener([this] { FireUCAVMissile(true); });
+  if (engine::Button* b = hud_->ucav.normalFireButton.get())
+    b->onClick.AddListener([this] { FireUCAVMissile(false); });
+  if (engine::Button* b = hud_->ucav.premiumFireButton.get())
+    b->onClick.AddListener([this] { FireUCAVMissile(true); });
 }
 
 void DroneController::WriteCombatState(engine::JsonWriter& w) {

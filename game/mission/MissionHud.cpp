@@ -23,18 +23,18 @@ using GS = GameState;
 
 constexpr uint32_t B(P p) { return 1u << static_cast<uint32_t>(p); }
 
-constexpr uint32_t kFlyingRow =
-    B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) | B(P::PauseButton) | B(P::PowerUps) | B(P::Dodges);
-constexpr uint32_t kOrbitingRow =
-    B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) | B(P::PauseButton) | B(P::UcavCombat) | B(P::Dodges);
+constexpr uint32_t kFlyingRow = B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) |
+                                B(P::PauseButton) | B(P::PowerUps) | B(P::Dodges);
+constexpr uint32_t kOrbitingRow = B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) |
+                                  B(P::PauseButton) | B(P::UcavCombat) | B(P::Dodges);
 
 // The pieces each state shows with nothing over the mission, by GameState.
 constexpr uint32_t kShownIn[] = {
     /* InMenu */ B(P::ProfileChip) | B(P::SettingsButton),
     /* PlayTabSelected */ B(P::TapToStart) | B(P::ProfileChip) | B(P::SettingsButton),
     /* LaunchPrep */ B(P::HoldToFly) | B(P::ReturnButton) | B(P::Readouts) | B(P::Siren),
-    /* Boosting */ B(P::Instruction) | B(P::BoostBar) | B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) |
-        B(P::Dodges),
+    /* Boosting */ B(P::Instruction) | B(P::BoostBar) | B(P::Speed) | B(P::FuelBar) | B(P::Readouts) |
+        B(P::Siren) | B(P::Dodges),
     /* Flying */ kFlyingRow,
     /* Orbiting */ kOrbitingRow,
     /* Exploded */ B(P::Readouts) | B(P::OutOfFuelText),
@@ -49,7 +49,8 @@ constexpr uint32_t kShownUnder[] = {
     /* MenuPanel (shop, garage, challenges) */ 0,
     /* Settings: everything but the prompt to tap, which the panel's own taps would seem to obey */
     ~B(P::TapToStart),
-    /* Pause: the gauges stay beneath the panel */ B(P::Speed) | B(P::FuelBar) | B(P::Siren) | B(P::UcavCombat),
+    /* Pause: the gauges stay beneath the panel */ B(P::Speed) | B(P::FuelBar) | B(P::Siren) |
+        B(P::UcavCombat),
     /* EndScreen */ 0,
     /* Replay */ 0,
     /* Film */ 0,
@@ -64,7 +65,9 @@ void SetActive(engine::GameObject* obj, bool active) {
 
 void SetActive(engine::Component* c, bool active) { SetActive(c ? &c->gameObject() : nullptr, active); }
 
-engine::RectTransform* RectOf(engine::Component* c) { return c ? c->GetComponent<engine::RectTransform>() : nullptr; }
+engine::RectTransform* RectOf(engine::Component* c) {
+  return c ? c->GetComponent<engine::RectTransform>() : nullptr;
+}
 
 }  // namespace
 
@@ -186,7 +189,8 @@ void MissionHud::Refresh(const MissionFlow& flow, Covers covers, const Condition
 void MissionHud::Show(Piece piece, bool show, bool animate) {
   switch (piece) {
     case P::SettingsButton: {
-      engine::GameObject* obj = launchSite.settingsButton ? &launchSite.settingsButton->gameObject() : nullptr;
+      engine::GameObject* obj =
+          launchSite.settingsButton ? &launchSite.settingsButton->gameObject() : nullptr;
       if (!obj) return;
       if (animate) {
         JuicyScaleUI(obj, engine::Vec3(show ? 1.0f : 0.0f), show ? 0.4f : 0.2f, show);
@@ -283,7 +287,8 @@ void MissionHud::ShowTapToStart() {
 }
 
 void MissionHud::ShowHoldToFly(bool touchToFly) {
-  SetLabel(launchSite.holdToFlyText.get(), PersianTextEngine::Fix(touchToFly ? kTouchToFlyText : kHoldToFlyText));
+  SetLabel(launchSite.holdToFlyText.get(),
+           PersianTextEngine::Fix(touchToFly ? kTouchToFlyText : kHoldToFlyText));
 }
 
 void MissionHud::BlinkText(engine::Text* text, double unscaledTime) {
@@ -316,8 +321,8 @@ void MissionHud::SetFleet(int current, int total) {
   // "fleet N of M": the last number is drawn first, then the rest of the phrase around N.
   SetLabel(flight.reservesText.get(),
            MissionBridge::ToPersianNumber(std::to_string(total)) +
-               PersianTextEngine::FixAround("ناوگان ", MissionBridge::ToPersianNumber(std::to_string(current)),
-                                            " از "));
+               PersianTextEngine::FixAround("ناوگان ",
+                                            MissionBridge::ToPersianNumber(std::to_string(current)), " از "));
 }
 
 void MissionHud::SetFuel(float maxValue, float value) {
@@ -424,13 +429,14 @@ engine::Routine MissionHud::DodgeRoutine(engine::Ref<engine::Text> dodgeText, co
 
 // ---- animations -----------------------------------------------------------------------------------
 
-engine::RoutineHandle MissionHud::JuicyScaleUI(engine::GameObject* obj, engine::Vec3 targetScale, float duration,
-                                               bool isPopIn) {
+engine::RoutineHandle MissionHud::JuicyScaleUI(engine::GameObject* obj, engine::Vec3 targetScale,
+                                               float duration, bool isPopIn) {
   if (!obj || !isActiveAndEnabled()) return {};
   return StartRoutine(JuicyScaleRoutine(obj, targetScale, duration, isPopIn));
 }
 
-engine::RoutineHandle MissionHud::JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos, float duration) {
+engine::RoutineHandle MissionHud::JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos,
+                                               float duration) {
   if (!rect || !isActiveAndEnabled()) return {};
   // A new slide of a rectangle replaces the one running on it (a launch that starts while the
   // return button is still sliding in sends it away for good).

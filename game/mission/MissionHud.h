@@ -6,8 +6,8 @@
 // or one of the conditions a piece depends on changes; no other code shows or hides a piece.
 // The rest of the mission gives it what the pieces read (the speed, the fleet, the fuel...).
 #include <array>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,7 +166,8 @@ class MissionHud : public engine::Component {
   static void SetLabel(engine::Text* label, std::string_view text);
   engine::Routine JuicyScaleRoutine(engine::Ref<engine::GameObject> obj, engine::Vec3 target, float duration,
                                     bool popIn);
-  engine::Routine JuicySlideRoutine(engine::Ref<engine::RectTransform> rect, engine::Vec2 target, float duration);
+  engine::Routine JuicySlideRoutine(engine::Ref<engine::RectTransform> rect, engine::Vec2 target,
+                                    float duration);
   engine::Routine DodgeRoutine(engine::Ref<engine::Text> dodgeText, const char* text);
 
   GameState rowState_ = GameState::InMenu;

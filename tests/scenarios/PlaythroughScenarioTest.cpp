@@ -174,7 +174,9 @@ TEST_F(Playthrough, FlyingLowIntoAWallCrashesAsItDoesHigher) {
 
 TEST_F(Playthrough, APressOnAHudButtonNeverSteers) {
   Fly();
-  for (engine::Button* button : {ctl->Hud().powerUps.nitroButton.get(), ctl->Hud().powerUps.shieldButton.get(), ctl->Hud().flight.pauseButton.get()}) {
+  for (engine::Button* button :
+       {ctl->Hud().powerUps.nitroButton.get(), ctl->Hud().powerUps.shieldButton.get(),
+        ctl->Hud().flight.pauseButton.get()}) {
     ASSERT_TRUE(Visible(button)) << button->gameObject().name();
     engine::Vec2 at;
     ASSERT_TRUE(app::Autopilot::ScreenCentre(button, at));
@@ -239,8 +241,9 @@ TEST_F(Playthrough, NumbersInPersianPhrasesReadInOrder) {
   ctl->currentReserves = 12;
   ctl->UpdateReservesUI();
   const bool perk = game::SaveManager::Instance()->hasExtraDronePerk;
-  EXPECT_EQ(ctl->Hud().flight.reservesText->text(), std::string(perk ? "\u06F1\u06F4" : "\u06F1\u06F3") +
-                                           " \uFEAF\uFE8D \u06F1\u06F2 \uFEE5\uFE8E\uFB94\uFEED\uFE8E\uFEE7");
+  EXPECT_EQ(ctl->Hud().flight.reservesText->text(),
+            std::string(perk ? "\u06F1\u06F4" : "\u06F1\u06F3") +
+                " \uFEAF\uFE8D \u06F1\u06F2 \uFEE5\uFE8E\uFB94\uFEED\uFE8E\uFEE7");
   // "your spoils rose by 20 percent!"
   ctl->OnAdRewardSuccess();
   EXPECT_EQ(
@@ -407,7 +410,8 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   // The rank box and the settings button belong to the play tab, the read-outs to the mission.
   auto playTabHud = [&] {
     return std::vector<const engine::GameObject*>{
-        ctl->Hud().launchSite.userProfilePanel.get(), ctl->Hud().launchSite.settingsButton ? &ctl->Hud().launchSite.settingsButton->gameObject() : nullptr};
+        ctl->Hud().launchSite.userProfilePanel.get(),
+        ctl->Hud().launchSite.settingsButton ? &ctl->Hud().launchSite.settingsButton->gameObject() : nullptr};
   };
   auto readouts = [&] {
     std::vector<const engine::GameObject*> objs;
@@ -448,15 +452,18 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   Fly();
   TapControl(ctl->Hud().flight.pauseButton);
   Frame();  // the HUD follows on the frame after the click
-  for (const auto& r : ctl->Hud().flight.missionReadouts) EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts)
+    EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
   TapControl(ctl->resumeButton);
   Frame();
-  for (const auto& r : ctl->Hud().flight.missionReadouts) EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts)
+    EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   Frame();
   ASSERT_TRUE(Visible(ctl->endGamePanel.get()));
-  for (const auto& r : ctl->Hud().flight.missionReadouts) EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts)
+    EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
 }
 
 // ---- labels over the world stay legible ---------------------------------------------------------
