@@ -41,6 +41,7 @@ namespace game {
 
 class CameraFollow;
 class FinalTarget;
+class PlayerMissile;
 // The hit zones' PartType (DronePart::PartType), defined with DronePart.
 enum class DronePartType : int32_t;
 
@@ -389,6 +390,9 @@ class DroneController : public engine::Component {
 
   static inline engine::Ref<DroneController> instance_;
   MissionFlow flow_;
+  // The UCAV's missiles fired and the targets its orbit circles (DroneController_Orbit.cpp).
+  std::vector<engine::Ref<PlayerMissile>> missilesInFlight_;
+  std::vector<engine::Ref<FinalTarget>> orbitTargets_;
   engine::Ref<MissionHud> hud_;
   // Applies the HUD's table; entered on a state's enter step.
   void RefreshHud(bool entered);

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
+#include "game/world/DefenseManager.h"
+#include "game/world/MissileBehavior.h"
 
 namespace game {
 
@@ -85,20 +87,22 @@ void DroneController::HandleWarnings() {
   if (isRewinding) return;
   bool alarm = false;
   if (!IsTutorialLevel()) {
-    // One pointer captured, so the visitor fits the function's inline storage: no allocation.
-    struct Scan {
-      Vec3 from;
-      float limit2;
-      bool danger;
-    } scan{transform().position(), warningDistance * warningDistance, false};
-    if (IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting})) {
-      engine().ForEachObject([s = &scan](GameObject& go) {
-        if (s->danger || !go.activeInHierarchy() || !go.CompareTag("Missile")) return;
-        const Vec3 d = go.transform().position() - s->from;
-        s->danger = glm::dot(d, d) < s->limit2;
-      });
+    // The defence's own list of the missiles in the air: no walk over the scene.
+    bool danger = false;
+    const DefenseManager* defense = DefenseManager::Instance();
+    if (defense && IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting})) {
+      const Vec3 from = transform().position();
+      const float limit2 = warningDistance * warningDistance;
+      for (const MissileBehavior* missile : defense->LiveMissiles()) {
+        const GameObject& go = missile->gameObject();
+        if (!go.activeInHierarchy() || !go.CompareTag("Missile")) continue;
+        const Vec3 d = go.transform().position() - from;
+        if (glm::dot(d, d) < limit2) {
+          danger = true;
+          break;
+        }
+      }
     }
-    const bool danger = scan.danger;
     alarm = state() == GS::OutOfFuel || ((danger || hitCount == 1 || hitCount == 2) &&
                                          IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting}));
   }

@@ -20,7 +20,12 @@ void MissileBehavior::Reflect(engine::TypeBuilder<MissileBehavior>& t) {
       .Field("target", &MissileBehavior::target);
 }
 
+void MissileBehavior::OnDisable() {
+  if (DefenseManager* defense = DefenseManager::Instance()) defense->RemoveLiveMissile(this);
+}
+
 void MissileBehavior::OnEnable() {
+  if (DefenseManager* defense = DefenseManager::Instance()) defense->AddLiveMissile(this);
   despawnAt_ = time().time + LIFETIME;
   isLocked = true;
   hasDodged = false;

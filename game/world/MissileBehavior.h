@@ -37,6 +37,7 @@ class MissileBehavior : public engine::Component {
 
   // Every launch (a fresh instance or a recycled one) starts here.
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   void SetTarget(engine::GameObject* newTarget) { target = newTarget; }

@@ -11,6 +11,7 @@
 
 #include "bench/game/MainSceneBench.h"
 #include "game/mission/DroneController.h"
+#include "game/world/MissileBehavior.h"
 
 namespace {
 std::atomic<size_t> gAllocations{0};
@@ -43,6 +44,8 @@ void BM_FlyingFrame(benchmark::State& state) {
     engine::GameObject* m = eng.CreateObject("Missile");
     m->SetTag("Missile");
     m->transform().SetPosition({-40.0f + 16 * i, 20, 400});
+    // A defence missile, so the defence lists it among the live ones the warnings read.
+    m->AddComponent<game::MissileBehavior>();
   }
 
   // Flying with the finger held and dragged half right.

@@ -4,6 +4,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/world/DefenseManager.h"
+#include "game/world/MissileBehavior.h"
 
 namespace missiontest {
 namespace {
@@ -99,9 +101,13 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   Frame();
   controller->flow().ChangeTo(GS::Flying);
   controller->transform().SetPosition({0, 20, 0});
+  // An enemy missile of the defence, held still (time stands) at each distance the test gives it.
+  eng->CreateObject("Defense")->AddComponent<game::DefenseManager>();
   engine::GameObject* missile = eng->CreateObject("Missile");
   missile->SetTag("Missile");
   missile->transform().SetPosition({0, 20, 100});
+  missile->AddComponent<game::MissileBehavior>();
+  eng->time().timeScale = 0;
   controller->HandleWarnings();
   EXPECT_FALSE(siren->activeSelf());  // hidden since the scene start, no danger yet
 
