@@ -18,6 +18,9 @@
 #include "game/mission/CameraFollow.h"
 #include "game/mission/MissionBridge.h"
 #include "game/text/PersianTextEngine.h"
+#include "game/world/FinalTarget.h"
+#include "game/world/LevelSpawner.h"
+#include "game/world/MissileBehavior.h"
 
 namespace game {
 
@@ -139,6 +142,15 @@ void DroneController::Awake() {
   boosterAudioSource = AddAudioSource(true);
   commanderAudioSource = AddAudioSource(false);
   warningAudioSource = AddAudioSource(true);
+  targetPointHeard_ =
+      engine().events().Subscribe<LevelTargetPointSpawned>([this](const LevelTargetPointSpawned& e) {
+        // A point the scene set itself is kept.
+        if (!finalTarget) finalTarget = e.point;
+      });
+  targetDestroyedHeard_ = engine().events().Subscribe<TargetDestroyed>(
+      [this](const TargetDestroyed& e) { RegisterTargetDestroyed(*e.target); });
+  dodgeHeard_ = engine().events().Subscribe<MissileDodged>(
+      [this](const MissileDodged& e) { RegisterDodge(e.missilePosition); });
   engine().AddStateWriter("mission", [this](engine::JsonWriter& w) { WriteState(w); });
   engine().AddStateWriter("texts", [this](engine::JsonWriter& w) { WriteTexts(w); });
   engine().AddStateWriter("missionResult", [this](engine::JsonWriter& w) {

@@ -17,6 +17,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/mission/MissionFlow.h"
@@ -279,6 +280,8 @@ class DroneController : public engine::Component {
   void OutOfFuelState();
   void HandleFlightInput();
   void AnimateFlaps();
+  // The flaps of the model just assembled, at rest in their present pose.
+  void AttachFlaps(engine::GameObject* left, engine::GameObject* right);
   void UpdateSpeedometer();
   void ConsumeFuel();
   void CheckTargetMiss();
@@ -390,6 +393,8 @@ class DroneController : public engine::Component {
 
   static inline engine::Ref<DroneController> instance_;
   MissionFlow flow_;
+  // What the level's world announces: its target point, a target destroyed, a dodge.
+  engine::Subscription targetPointHeard_, targetDestroyedHeard_, dodgeHeard_;
   // The UCAV's missiles fired and the targets its orbit circles (DroneController_Orbit.cpp).
   std::vector<engine::Ref<PlayerMissile>> missilesInFlight_;
   std::vector<engine::Ref<FinalTarget>> orbitTargets_;

@@ -137,6 +137,13 @@ void DroneController::AnimateFlaps() {
   }
 }
 
+void DroneController::AttachFlaps(engine::GameObject* left, engine::GameObject* right) {
+  if (left) baseLeftFlapRot = left->transform().localRotation();
+  if (right) baseRightFlapRot = right->transform().localRotation();
+  leftFlap = left;
+  rightFlap = right;
+}
+
 void DroneController::UpdateSpeedometer() { hud_->SetSpeed(engine::RoundToInt(currentForwardSpeed * 3.6f)); }
 
 void DroneController::ConsumeFuel() {

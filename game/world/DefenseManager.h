@@ -31,6 +31,7 @@ class DefenseManager : public engine::Component, public engine::SingleInstance<D
   void Start() override;
   void OnDestroy() override;
 
+  void NoteDodge() { ++dodges; }
   void PauseDefense();
   // Refused on the tutorial level and without a save manager: the first level never has missiles.
   void ResumeDefense();

@@ -119,7 +119,7 @@ void FinalTarget::ManualTriggerHit() {
   SetActive(healthBarCanvas, false);
   SwapToDestroyedModel(true);
 
-  if (DroneController* c = DroneController::Instance()) c->RegisterTargetDestroyed(*this);
+  engine().events().Publish(TargetDestroyed{this});
   if (MissionManager* m = MissionManager::Instance()) m->NoteTargetDestroyed(*this);
   MissionBridge::AddChallengeProgress(CHALLENGE_DESTROY_TARGETS, 1);
 }

@@ -19,6 +19,14 @@ class Slider;
 
 namespace game {
 
+class FinalTarget;
+
+// Announced on the engine's event channel when a target is destroyed (before the objective
+// counter hears of it); the mission pays for it and decides whether the mission is won.
+struct TargetDestroyed {
+  FinalTarget* target;
+};
+
 class PathAnimator;
 
 class FinalTarget : public engine::Component {

@@ -102,8 +102,8 @@ void MissileBehavior::Update() {
 }
 
 void MissileBehavior::ReportDodge() {
-  if (DefenseManager* defense = DefenseManager::Instance()) ++defense->dodges;
-  if (DroneController* c = DroneController::Instance()) c->RegisterDodge(transform().position());
+  if (DefenseManager* defense = DefenseManager::Instance()) defense->NoteDodge();
+  engine().events().Publish(MissileDodged{transform().position()});
 }
 
 void MissileBehavior::Despawn() {
