@@ -147,8 +147,10 @@ void DroneController::Awake() {
         // A point the scene set itself is kept.
         if (!finalTarget) finalTarget = e.point;
       });
-  targetDestroyedHeard_ = engine().events().Subscribe<TargetDestroyed>(
-      [this](const TargetDestroyed& e) { RegisterTargetDestroyed(*e.target); });
+  targetDestroyedHeard_ = engine().events().Subscribe<TargetDestroyed>([this](const TargetDestroyed& e) {
+    RegisterTargetDestroyed(*e.target);
+    MissionBridge::AddChallengeProgress(FinalTarget::CHALLENGE_DESTROY_TARGETS, 1);
+  });
   dodgeHeard_ = engine().events().Subscribe<MissileDodged>(
       [this](const MissileDodged& e) { RegisterDodge(e.missilePosition); });
   engine().AddStateWriter("mission", [this](engine::JsonWriter& w) { WriteState(w); });
@@ -269,7 +271,12 @@ void DroneController::Update() {
 
 void DroneController::OnExitState(GameState) {}
 
-void DroneController::OnEnterState(GameState) { RefreshHud(true); }
+void DroneController::OnEnterState(GameState entered) {
+  // The level's targets start along their paths once the drone takes to the air.
+  if (entered == GS::Flying || entered == GS::Orbiting)
+    for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>()) t->StartPathAnimation();
+  RefreshHud(true);
+}
 
 void DroneController::RefreshHud(bool entered) {
   MissionHud::Covers covers = 0;

@@ -8,8 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "game/effects/EffectPool.h"
-#include "game/mission/DroneController.h"
-#include "game/mission/MissionBridge.h"
 #include "game/save/SaveManager.h"
 #include "game/world/MissionManager.h"
 #include "game/world/PathAnimator.h"
@@ -78,12 +76,8 @@ void FinalTarget::ResetTargetInPlace() {
   transform().SetPositionAndRotation(position, rotation);
 }
 
-void FinalTarget::Update() {
+void FinalTarget::StartPathAnimation() {
   if (animationStarted || isTargetHit) return;
-  const DroneController* c = DroneController::Instance();
-  if (!c) return;
-  const auto s = c->state();
-  if (s != DroneController::GameState::Flying && s != DroneController::GameState::Orbiting) return;
   if (PathAnimator* anim = targetAnimator.get()) anim->SetEnabled(true);
   animationStarted = true;
 }
@@ -121,7 +115,6 @@ void FinalTarget::ManualTriggerHit() {
 
   engine().events().Publish(TargetDestroyed{this});
   if (MissionManager* m = MissionManager::Instance()) m->NoteTargetDestroyed(*this);
-  MissionBridge::AddChallengeProgress(CHALLENGE_DESTROY_TARGETS, 1);
 }
 
 void FinalTarget::SwapToDestroyedModel(bool throwDebris) {

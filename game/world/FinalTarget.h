@@ -55,8 +55,9 @@ class FinalTarget : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
+  // The target starts along its path (once) when the drone takes to the air; the mission calls it.
+  void StartPathAnimation();
 
   void TakeDamage(float amount);
   void ManualTriggerHit();
