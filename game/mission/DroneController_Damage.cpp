@@ -138,7 +138,7 @@ void DroneController::EndCurrentDrone() {
   hud_->SetPowerUpButtonsInteractable(true, true);
   if (cameraFollow) cameraFollow->DisableGlitch();
 
-  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::PauseDefense();
   MissionBridge::ClearAllActiveMissiles();
 
   hud_->ClearSpeed();

@@ -192,9 +192,7 @@ void DroneController::SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget&
 
 void DroneController::OnCCTVImpact(FinalTarget* targetBuilding, const engine::TemplateRef& droneVFX) {
   if (targetBuilding) {
-    targetBuilding->SwapToDestroyedModel(true);
-    // Reset to be shown intact for the replay, it was destroyed all along: the scene says so again.
-    targetBuilding->isTargetHit = true;
+    targetBuilding->ShowWreckForReplay();
     SpawnAtTarget(droneVFX, *targetBuilding);
   }
   const ReplaySystem* replay = ReplaySystem::Instance();

@@ -65,7 +65,7 @@ void DroneController::LaunchPrepState() {
     if (!engineAudioSource->isPlaying() && engineAudioSource->clip) engineAudioSource->Play();
     // The UCAV's mission has no defence fire.
     MissionBridge::ClearAllActiveMissiles();
-    MissionBridge::SetDefenseCanShoot(false);
+    MissionBridge::PauseDefense();
   } else {
     if (kamikaze && jetBoosterVFX) jetBoosterVFX->Play();
     if (boosterAudioSource->clip) boosterAudioSource->Play();

@@ -50,7 +50,7 @@ void DroneController::EnterOrbitState(Vec3 targetCenter) {
       t->ShowHealthBar();
       orbitTargets_.emplace_back(t);
     }
-  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::PauseDefense();
   MissionBridge::ClearAllActiveMissiles();
   HideCurrentBody();
   if (jetBoosterVFX) jetBoosterVFX->Stop(true);

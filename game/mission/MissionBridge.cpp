@@ -187,8 +187,8 @@ void MissionBridge::ClearAllActiveMissiles() {
   if (DefenseManager* d = DefenseManager::Instance()) d->ClearAllActiveMissiles();
 }
 
-void MissionBridge::SetDefenseCanShoot(bool canShoot) {
-  if (DefenseManager* d = DefenseManager::Instance()) d->canShoot = canShoot;
+void MissionBridge::PauseDefense() {
+  if (DefenseManager* d = DefenseManager::Instance()) d->PauseDefense();
 }
 
 void MissionBridge::ReplayFinalTutorial() {

@@ -74,7 +74,8 @@ class MissionBridge {
   static void TransitionBlur(float distance, float range, float falloff, float alpha, float duration);
   static void ResumeDefense();
   static void ClearAllActiveMissiles();
-  static void SetDefenseCanShoot(bool canShoot);
+  // The defence holds its fire.
+  static void PauseDefense();
   static void ReplayFinalTutorial();
 };
 

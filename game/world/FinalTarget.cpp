@@ -117,6 +117,11 @@ void FinalTarget::ManualTriggerHit() {
   if (MissionManager* m = MissionManager::Instance()) m->NoteTargetDestroyed(*this);
 }
 
+void FinalTarget::ShowWreckForReplay() {
+  SwapToDestroyedModel(true);
+  isTargetHit = true;
+}
+
 void FinalTarget::SwapToDestroyedModel(bool throwDebris) {
   SetActive(normalModel, false);
   SetActive(destroyedModel, true);

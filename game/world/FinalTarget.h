@@ -63,6 +63,8 @@ class FinalTarget : public engine::Component {
   void ManualTriggerHit();
   // Shows the wreck; leaves isTargetHit as it is and reports nothing (the replay uses it).
   void SwapToDestroyedModel(bool throwDebris);
+  // The replayed impact: the wreck shown again, the target destroyed all along (no second report).
+  void ShowWreckForReplay();
   void ShowHealthBar();
   void ResetTarget();
   // The same, but a target that moves stays where it stands instead of going back to the start of
