@@ -126,8 +126,10 @@ engine::AudioSource* DroneController::AddAudioSource(bool loop) {
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
+DroneController* DroneController::Instance() { return engine::CurrentInstance<DroneController>(); }
+
 void DroneController::Awake() {
-  instance_ = this;
+  engine().instances().Set(*this);
   // A scene without a HUD of its own (a test's bare drone) gets an empty one: every piece absent.
   hud_ = GetComponent<MissionHud>();
   if (!hud_) hud_ = gameObject().AddComponent<MissionHud>();

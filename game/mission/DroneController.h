@@ -50,7 +50,8 @@ class DroneController : public engine::Component {
  public:
   // The controller of the loaded scene (the last one created), or null. One lives in each main
   // scene and dies with it; a scene loaded later brings its own.
-  static DroneController* Instance() { return instance_.get(); }
+  // The engine that runs the scene holds it, so every engine (every test's) starts without one.
+  static DroneController* Instance();
 
   using ObjRef = engine::Ref<engine::GameObject>;
   using TextRef = engine::Ref<engine::Text>;
@@ -391,7 +392,6 @@ class DroneController : public engine::Component {
   engine::Camera* MainCamera();
   engine::Ref<engine::Camera> mainCamera_;
 
-  static inline engine::Ref<DroneController> instance_;
   MissionFlow flow_;
   // What the level's world announces: its target point, a target destroyed, a dodge.
   engine::Subscription targetPointHeard_, targetDestroyedHeard_, dodgeHeard_;
