@@ -278,7 +278,7 @@ TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater)
   Seconds(4);
   EXPECT_FALSE(OfferChecked());
   OpenShopTab();
-  ASSERT_EQ(ctl->currentState, GS::InMenu);
+  ASSERT_EQ(ctl->state(), GS::InMenu);
   int frames = 0;
   while (!OfferChecked() && frames < 300) {
     Frame();
