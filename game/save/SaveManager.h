@@ -127,6 +127,12 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   // The same bound, for a value that others read from db: the file's value is replaced there.
   void BoundInDb(std::string_view section, std::string_view key, int32_t lo, int32_t hi);
   void ResetToFresh();
+  // True when the guarded value is not 0 and its integrity field does not match it.
+  bool GuardFails(std::string_view section, std::string_view key, std::string_view guardKey,
+                  int32_t mask) const;
+  // Moves the save file aside before anything replaces it, saying why; blocks every write when it
+  // cannot be moved.
+  void KeepRejectedFile(const std::filesystem::path& path, const std::string& why);
   void CheckRankPromotion();
   void UpdateStaticUI();
   void ShowCoinsLabel(int64_t value);

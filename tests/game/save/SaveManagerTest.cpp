@@ -166,7 +166,7 @@ TEST_F(SaveManagerTest, HandEditedFileStartsAfreshAndIsKeptAside) {
 
 // A file that passed its digest can still hold any 32-bit value: each is kept inside its meaning
 // (level indices up to a bound, counts from 0, upgrade levels 1 to 6, inventory counts from 0 up to
-// a bound), balances are read as they are, and nothing computed from them afterwards overflows.
+// a bound), a balance below zero reads as zero, and nothing computed from them afterwards overflows.
 TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
   constexpr int32_t kLevelBound = 9999;               // the highest level index a save may hold
   constexpr int32_t kInventoryBound = 1'000'000'000;  // the most of one inventory item
@@ -180,7 +180,7 @@ TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
       {INT_MAX,
        {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, kLevelBound, kLevelBound, INT_MAX, -1, 6, INT_MAX,
         kInventoryBound}},
-      {INT_MIN, {0, INT_MIN, INT_MIN, 0, 1, 0, 0, 0, -1, 1, 0, 0}},
+      {INT_MIN, {0, 0, 0, 0, 1, 0, 0, 0, -1, 1, 0, 0}},  // a balance below zero is no balance
   };
   for (const auto& [limit, want] : cases) {
     SCOPED_TRACE(limit);
@@ -325,7 +325,12 @@ TEST_F(SaveManagerTest, IntegrityFieldMismatchResetsOnlyItsValue) {
       save.SaveAllData();
     }
     EditLine(c.field, "1");
+    const std::string edited = engine::ReadTextFile(file).value();
+    engine::LogCapture log;
     SaveManager& save = Start();
+    // The file as it was is kept before anything is reset, with one warning.
+    EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), edited);
+    EXPECT_EQ(log.warnings(), 1) << log.text();
     EXPECT_EQ(save.coins, c.coins);
     EXPECT_EQ(save.missionsCompleted, c.missions);
     EXPECT_EQ(save.maxUnlockedLevel, c.maxUnlocked);
@@ -333,8 +338,15 @@ TEST_F(SaveManagerTest, IntegrityFieldMismatchResetsOnlyItsValue) {
     EXPECT_EQ(save.GetInt("Economy", "Coins", -1), c.coins);
     EXPECT_EQ(save.GetInt("Economy", "Missions", -1), c.missions);
     EXPECT_EQ(save.GetInt("Progression", "MaxUnlocked", -1), c.maxUnlocked);
+    // What still holds is on disk at once.
+    ASSERT_TRUE(save.FlushSaves());
+    TextDb check(file, kManagerPassword);
+    ASSERT_EQ(check.Load(), "");
+    EXPECT_EQ(check.GetValueInt("Economy", "Diamonds", -1), 7);
+    EXPECT_EQ(check.GetValueInt("Economy", "Coins", -1), c.coins);
     engine_.reset();
-    std::filesystem::remove(file);
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      std::filesystem::remove_all(entry);
   }
 }
 
@@ -605,6 +617,133 @@ TEST_F(SaveManagerTest, CoinLabelCountsDownDuringTheAnimation) {
   EXPECT_EQ(shown, Persian(std::to_string(static_cast<int>(std::nearbyint(save.displayCoins)))));
   e().Frames(300);
   EXPECT_EQ(text->text(), Persian("500"));
+}
+
+// ---- damaged files ------------------------------------------------------------------------------
+
+// Everything a save file gives the player: the fields and every value outside "Security".
+std::string Progress(const SaveManager& s) {
+  std::string out = std::to_string(s.selectedDroneID) + "|" + s.unlockedDrones + "|" +
+                    std::to_string(s.coins) + "|" + std::to_string(s.diamonds) + "|" +
+                    std::to_string(s.missionsCompleted) + "|" + std::to_string(s.playerLevel) + "|" +
+                    std::to_string(s.maxUnlockedLevel) + "|" + std::to_string(s.currentPlayingLevel) + "|" +
+                    std::to_string(s.rankScore) + "|" + std::to_string(s.hasExtraDronePerk) + "|" +
+                    std::to_string(s.pendingPromotionRank) + "\n";
+  for (const auto& [name, section] : s.db->data()) {
+    if (name == "Security") continue;
+    for (const auto& [key, value] : section) out += name + "/" + key + "=" + value + "\n";
+  }
+  return out;
+}
+
+// A save of a player some way into the game, with every section the game writes.
+void PlaySomeWay(SaveManager& save) {
+  save.selectedDroneID = 2;
+  save.unlockedDrones = "0,2";
+  save.coins = 1250;
+  save.diamonds = 14;
+  save.missionsCompleted = 11;
+  save.playerLevel = 4;
+  save.maxUnlockedLevel = 6;
+  save.currentPlayingLevel = 5;
+  save.rankScore = 730;
+  save.SetInt("Inventory", "FirstTimeAmmo", 0);
+  save.SetInt("Inventory", "TotalNitroSeconds", 10);
+  save.SetInt("Inventory", "NormalMissileAmmo", 6);
+  save.UpgradeAttribute(2, "Engine");
+  save.UnlockPart(2, "Wings", 1);
+  save.SetEquippedPart(2, "Wings", 1);
+  save.SetString("Profile", "CommanderName", "Sara");
+  save.SaveAllData();
+}
+
+// Every single-bit flip of a real save either loads the same progress, or keeps the file as it was
+// beside the next one, with one warning: no flip takes progress without a kept copy.
+TEST_F(SaveManagerTest, EveryBitFlipOfARealSaveLoadsTheSameProgressOrIsKeptAside) {
+  PlaySomeWay(Start());
+  const std::string original = FileText();
+  const std::string progress = Progress(*SaveManager::Instance());
+  engine_.reset();
+  ASSERT_GT(original.size(), 300u);
+  const std::filesystem::path kept = data.path() / "PlayerData.dat.rejected";
+  int same = 0, keptAside = 0, faults = 0;
+  for (size_t bit = 0; bit < original.size() * 8; ++bit) {
+    std::string flipped = original;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      std::filesystem::remove_all(entry);
+    data.Write(SaveManager::kFileName, flipped);
+    engine::LogCapture log;
+    SaveManager& save = Start();
+    const std::optional<std::string> keptText = engine::ReadTextFile(kept);
+    bool ok;
+    if (keptText) {
+      ok = *keptText == flipped && log.warnings() + log.errors() == 1;
+      ++keptAside;
+    } else {
+      ok = Progress(save) == progress && log.warnings() + log.errors() == 0;
+      ++same;
+    }
+    if (!ok && ++faults <= 5)
+      ADD_FAILURE() << "bit " << bit % 8 << " of byte " << bit / 8 << " ('" << original[bit / 8]
+                    << "'): " << (keptText ? "kept aside" : "loaded") << "\n"
+                    << log.text() << Progress(save);
+    engine_.reset();  // its last save lands before the next flip is written
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(same, 0);
+  EXPECT_GT(keptAside, same);
+}
+
+// The digest covers neither the section names nor "Security": a file that passes it but lacks a
+// section the game writes, holds one it never writes, or holds a key in a section where the game
+// never puts it (its section line lost) is damaged all the same.
+TEST_F(SaveManagerTest, AFileThatPassesItsDigestButNotItsLayoutIsKeptAside) {
+  PlaySomeWay(Start());
+  const std::string original = FileText();
+  engine_.reset();
+  struct Case {
+    const char* what;
+    std::string text;  // the file's text, signed again below
+    const char* reason;
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = original;
+    const size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const Case cases[] = {
+      {"a renamed section", replaced("[Economy]", "[Egonomy]"), "[Egonomy]"},
+      {"a lost section line", replaced("[Inventory]\n", ""), "'FirstTimeAmmo'"},
+      {"a section line no longer read as one", replaced("[Profile]", "{Profile]"), "'CommanderName'"},
+      {"a section the game never writes", original + "[Cheats]\nGodMode=1\n", "[Cheats]"},
+      {"a key of Security damaged", replaced("C_Hash=", "C_Hasi="), "'C_Hasi'"},
+      {"a section the game always writes missing", replaced("[Upgrades]\nExtraDrone=0\nEngine_2=2\n", ""),
+       "[Upgrades]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      std::filesystem::remove_all(entry);
+    // Signed as the game signs: the digest of the damaged content passes.
+    data.Write(SaveManager::kFileName, c.text);
+    TextDb resign(file, "");
+    ASSERT_EQ(resign.Load(), "");
+    TextDb signer(file, kManagerPassword);
+    for (const auto& [name, section] : resign.data())
+      for (const auto& [key, value] : section) signer.SetValue(name, key, value);
+    ASSERT_EQ(signer.Save(true), "");
+    const std::string signedText = engine::ReadTextFile(file).value();
+    engine::LogCapture log;
+    SaveManager& save = Start();
+    EXPECT_EQ(save.coins, 0);
+    EXPECT_EQ(save.missionsCompleted, 0);
+    EXPECT_TRUE(log.Contains(c.reason)) << log.text();
+    EXPECT_EQ(log.warnings(), 1) << log.text();
+    EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), signedText);
+    engine_.reset();
+  }
 }
 
 }  // namespace
