@@ -7,6 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackendShared.h"
 #include "engine/render/Light.h"
@@ -27,7 +30,8 @@ GlRenderBackend::GlRenderBackend(Window& window)
 GlRenderBackend::~GlRenderBackend() {
   ProcessReleases();
   for (auto& [id, p] : programs_) glDeleteProgram(p.id);
-  for (auto& [name, s] : builtins_) s->program = 0;
+  for (auto& [name, s] : builtins_)
+    if (s) s->program = 0;  // a missing built-in shader is remembered as nothing
   FreeTarget(frame_);
   FreeTarget(camera_);
   FreeTarget(pingPong_[0]);
@@ -149,11 +153,23 @@ void GlRenderBackend::SetFrameUniforms(Program& p, const Camera& cam) {
   glUniform1i(p.Uniform("u_ReceiveShadows"), 1);
 }
 
+std::string GlRenderBackend::PrepareBuiltinShaders(RenderSystem& sys) {
+  if (!ready_) Init();
+  for (const char* name : kBuiltinShaders) {
+    const std::string file = std::string("shaders/") + name + ".shader";
+    const FileReadResult read = ReadWholeFile(sys.engine().assets().Resolve(file));
+    if (!read) return "the built-in shader " + file + " " + read.reason;
+    auto shader = Builtin(sys, name);
+    if (!shader) return "the built-in shader " + file + " cannot be read as a shader";
+    if (!UseShader(shader.get())) return "the built-in shader " + file + " does not compile";
+  }
+  return "";
+}
+
 void GlRenderBackend::RenderFrame(RenderSystem& sys, FrameStats& stats) {
   if (!ready_) Init();
   stats_ = &stats;
-  for (const char* name : {"Hidden/Blit", "Hidden/Overlay", "Hidden/SkyGradient", "Hidden/ShadowCaster"})
-    Builtin(sys, name);
+  for (const char* name : kBuiltinShaders) Builtin(sys, name);
   ProcessReleases();
   settings_ = &sys.settings();
   sun_ = sys.sun();
