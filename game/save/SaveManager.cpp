@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
 #include "game/progression/EnergyManager.h"
+#include "game/save/ProgressNotSaved.h"
 #include "game/save/SaveFileLayout.h"
 
 namespace game {
@@ -284,7 +285,34 @@ void SaveManager::SaveAllData() {
   SaveDb();
 }
 
-bool SaveManager::FlushSaves() { return writer_.Flush(); }
+bool SaveManager::FlushSaves() {
+  const bool ok = writer_.Flush();
+  Update();  // a save that failed at the end is known at once
+  return ok;
+}
+
+void SaveManager::Update() {
+  if (!isPrimary_) return;
+  const bool failing = writer_.failing();
+  if (failing == savesFailing_) return;
+  savesFailing_ = failing;
+  // Every save writes the whole of db, so the first one that succeeds again holds all that was
+  // won meanwhile: nothing needs replaying, only the player needs to know.
+  if (!failing) {
+    notSavedNoticePending_ = false;
+    engine::Log::Info("save file: saving works again");
+    return;
+  }
+  engine::Log::Warn("save file: progress cannot be saved; every later save tries again");
+  notSavedNoticePending_ = true;
+  engine().events().Publish(ProgressNotSaved{});
+}
+
+bool SaveManager::TakeProgressNotSavedNotice() {
+  const bool pending = notSavedNoticePending_;
+  notSavedNoticePending_ = false;
+  return pending;
+}
 
 // ---- money ---------------------------------------------------------------------------------------------
 

@@ -118,6 +118,12 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  // Watches the writes: the frame a save first fails, the player is told once (ProgressNotSaved).
+  void Update() override;
+
+  // True once per stretch of failing saves, to the first caller: the one that shows the notice.
+  bool TakeProgressNotSavedNotice();
+  bool savesFailing() const { return savesFailing_; }
 
  private:
   void InitializeDatabase();
@@ -148,6 +154,8 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   // A rejected file that could not be moved aside is never overwritten: nothing is written.
   bool writesBlocked_ = false;
   int64_t shownCoins_ = INT64_MIN;  // last value put on the coin label by the animation
+  bool savesFailing_ = false;
+  bool notSavedNoticePending_ = false;
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@ void SaveWriter::Submit(std::filesystem::path path, std::string content) {
   const bool ok = engine::WriteFileAtomic(path, content);
   std::erase(failed_, path);
   if (!ok) failed_.push_back(std::move(path));
+  failing_.store(!failed_.empty(), std::memory_order_relaxed);
   return;
 #endif
   {
@@ -66,6 +67,7 @@ void SaveWriter::Run() {
     // A file is behind until its next write succeeds.
     std::erase(failed_, job.path);
     if (!ok) failed_.push_back(job.path);
+    failing_.store(!failed_.empty(), std::memory_order_relaxed);
     if (queue_.empty()) idle_.notify_all();
   }
 }

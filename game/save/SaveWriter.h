@@ -3,6 +3,7 @@
 // frame. The caller builds the file's text on the main thread (so memory is settled at once) and
 // hands it over. A newer text for a file whose write has not started replaces the older one: only
 // the latest state of a file matters, and writes of one file never overtake each other.
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -27,6 +28,8 @@ class SaveWriter {
   bool Flush();
   // A write is queued or running.
   bool busy() const;
+  // The latest write of some file failed and none has succeeded since. Cheap: read every frame.
+  bool failing() const { return failing_.load(std::memory_order_relaxed); }
 
  private:
   struct Job {
@@ -42,6 +45,7 @@ class SaveWriter {
   bool writing_ = false;
   bool stopping_ = false;
   std::vector<std::filesystem::path> failed_;
+  std::atomic<bool> failing_{false};
   std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 // The pahpad binary end to end: a headless run, broken files, a second instance, screenshots.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -415,4 +416,24 @@ TEST(AppBinary, ARepeatedOptionIsRefused) {
   RunResult r = RunPahpad("--headless --frames 1 --frames 2");
   EXPECT_EQ(2, r.status) << r.out;
   EXPECT_EQ("pahpad: --frames is given more than once (pahpad --help lists the options)\n", r.out);
+}
+
+// A screenshot whose write falls short (a full disk) ends the run with status 1 and leaves no
+// file of its name, nor a temporary one.
+TEST(AppBinary, AScreenshotOnAFullDiskFailsAndLeavesNoPartialFile) {
+  test::TempDir dir;
+  const std::filesystem::path small = dir.path() / "small";
+  std::filesystem::create_directories(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here";
+  RunResult r = RunPahpad("--headless --scene Demo --frames 2 --screenshot " + (small / "shot.png").string() +
+                          " --data-dir " + (dir.path() / "data").string());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(small))
+    left.push_back(entry.path().filename());
+  ::umount2(small.c_str(), MNT_DETACH);
+  EXPECT_EQ(1, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("could not be written")) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("wrote")) << r.out;
+  EXPECT_TRUE(left.empty()) << left.front();
 }

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
+#include "game/save/ProgressNotSaved.h"
 #include "game/save/SaveManager.h"
 #include "support/TestEngine.h"
 
@@ -747,3 +751,117 @@ TEST_F(SaveManagerTest, AFileThatPassesItsDigestButNotItsLayoutIsKeptAside) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small file system that fills up, where this user may mount one.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  void Fill() {
+    std::string block(4096, 'x');
+    FILE* f = std::fopen((at_ / "filler").c_str(), "w");
+    while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+    // The last bytes: a file of one byte at a time until nothing more fits.
+    for (int i = 0; i < 4096; ++i) {
+      FILE* g = std::fopen((at_ / ("b" + std::to_string(i))).c_str(), "w");
+      if (!g) break;
+      const bool full = std::fputc('x', g) == EOF || std::fflush(g) != 0;
+      std::fclose(g);
+      if (full) break;
+    }
+  }
+  void Free() {
+    for (const auto& entry : std::filesystem::directory_iterator(at_))
+      if (entry.path().filename() != SaveManager::kFileName) std::filesystem::remove(entry.path());
+  }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+}  // namespace
+
+// While saves fail, the player is told once (and the notice waits for whoever shows it), every
+// later save tries again, and the first one that succeeds holds everything won meanwhile.
+TEST_F(SaveManagerTest, FailingSavesAreToldOnceAndTheFirstThatWorksHoldsEverything) {
+  struct Case {
+    const char* what;
+    std::filesystem::path folder;
+    std::function<bool()> block;  // false: cannot be had here
+    std::function<void()> unblock;
+  };
+  std::unique_ptr<FullDisk> disk;
+  const std::filesystem::path tmpfs = data.path() / "small";
+  const std::vector<Case> cases = {
+      {"a folder in the file's place", data.path(),
+       [&] {
+         std::filesystem::remove(file);
+         std::filesystem::create_directories(file / "in the way");
+         return true;
+       },
+       [&] { std::filesystem::remove_all(file); }},
+      {"a full disk", tmpfs,
+       [&] {
+         if (!disk || !disk->mounted()) return false;
+         disk->Fill();
+         return true;
+       },
+       [&] { disk->Free(); }},
+  };
+  disk = std::make_unique<FullDisk>(tmpfs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::DataFolder::Set(c.folder);
+    const std::filesystem::path saveFile = c.folder / SaveManager::kFileName;
+    SaveManager& save = Start();
+    save.AddCoins(10);
+    ASSERT_TRUE(save.FlushSaves());
+    if (!c.block()) {
+      std::printf("(%s: cannot be had here, left out)\n", c.what);
+      continue;
+    }
+    int told = 0;
+    engine::Subscription heard =
+        e()->events().Subscribe<game::ProgressNotSaved>([&](const auto&) { ++told; });
+    engine::LogCapture log;
+    save.AddCoins(5);
+    EXPECT_FALSE(save.FlushSaves());
+    save.MissionWon();
+    save.UpgradeAttribute(0, "Engine");
+    EXPECT_FALSE(save.FlushSaves());
+    e().Frames(3);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(save.savesFailing());
+    EXPECT_TRUE(save.TakeProgressNotSavedNotice());
+    EXPECT_FALSE(save.TakeProgressNotSavedNotice());  // once
+    EXPECT_TRUE(log.Contains("progress cannot be saved")) << log.text();
+    c.unblock();
+    save.AddDiamonds(1);
+    EXPECT_TRUE(save.FlushSaves());
+    EXPECT_FALSE(save.savesFailing());
+    TextDb check(saveFile, kManagerPassword);
+    ASSERT_EQ(check.Load(), "");
+    EXPECT_EQ(check.GetValueInt("Economy", "Coins", -1), 115);
+    EXPECT_EQ(check.GetValueInt("Economy", "Missions", -1), 1);
+    EXPECT_EQ(check.GetValueInt("Economy", "Diamonds", -1), 1);
+    EXPECT_EQ(check.GetValueInt("Upgrades", "Engine_0", -1), 2);
+    // A later stretch of failures is told again.
+    c.block();
+    save.AddCoins(1);
+    save.FlushSaves();
+    EXPECT_EQ(told, 2);
+    c.unblock();
+    engine_.reset();
+  }
+}
