@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -13,10 +14,14 @@ namespace engine {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& fileLabel) {
   InputScript script;
-  std::istringstream lines(text);
+  // One event a line at most: room for them all at once, instead of growing by doubling.
+  script.events_.reserve(std::min<size_t>(std::count(text.begin(), text.end(), '\n') + 1, kMaxEvents));
   std::string line;
   int lineNumber = 0;
-  while (std::getline(lines, line)) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    line.assign(text, pos, end - pos);
+    pos = end + 1;
     ++lineNumber;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream fields(line);
@@ -68,7 +73,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
       throw DataError(fileLabel, lineNumber, "unexpected '" + extra + "' at the end of the line");
     script.Add(e, fileLabel, lineNumber);
   }
-  script.events_.shrink_to_fit();
+  // Comments and blank lines left room unused: given back when it is much.
+  if (script.events_.capacity() > script.events_.size() + script.events_.size() / 4)
+    script.events_.shrink_to_fit();
   return script;
 }
 
