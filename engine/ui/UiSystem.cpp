@@ -105,8 +105,9 @@ Font* UiSystem::DefaultFont(bool bold) {
     const bool localPresent = !local.empty() && std::filesystem::symlink_status(local, ec).type() !=
                                                     std::filesystem::file_type::not_found;
     if (localPresent) {
-      fonts_[i] = Font::Load(local, &fontProblem_[i]);
-      if (!fonts_[i]) Log::Error("UI: ", fontProblem_[i], "; labels stay empty");
+      std::string why;
+      fonts_[i] = Font::Load(local, &why);
+      if (!fonts_[i]) Log::Error("UI: ", why, "; labels stay empty");
       return fonts_[i].get();
     }
     if (!fonts_[i]) {

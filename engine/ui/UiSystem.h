@@ -89,7 +89,6 @@ class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayD
   uint64_t updatedFrame_ = UINT64_MAX;
   std::shared_ptr<Font> fonts_[2];
   bool fontTried_[2] = {false, false};
-  std::string fontProblem_[2];
   std::vector<char> recomputed_;  // per node, reused
 };
 
