@@ -11,6 +11,31 @@
 
 namespace engine {
 
+// ---- the current engine ----------------------------------------------------------------------
+// Everything runs on one thread (see Engine.h), so plain statics are enough.
+
+namespace {
+std::vector<Engine*>& LivingEngines() {
+  static std::vector<Engine*> living;
+  return living;
+}
+Engine*& RunningEngine() {
+  static Engine* running = nullptr;
+  return running;
+}
+}  // namespace
+
+Engine* Engine::Current() {
+  if (Engine* running = RunningEngine()) return running;
+  const auto& living = LivingEngines();
+  return living.empty() ? nullptr : living.back();
+}
+
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : previous_(RunningEngine()) {
+  RunningEngine() = &engine;
+}
+CurrentEngineScope::~CurrentEngineScope() { RunningEngine() = previous_; }
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
@@ -19,9 +44,21 @@ Engine::Engine(EngineOptions options)
       sceneManager_(std::make_unique<SceneManager>(*this)),
       prototypes_(std::make_unique<Scene>(*this, "Prototypes", Scene::Kind::Prototypes)),
       persistentScene_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", Scene::Kind::Persistent)),
-      activeScene_(std::make_unique<Scene>(*this, "Untitled", Scene::Kind::Loaded)) {}
+      activeScene_(std::make_unique<Scene>(*this, "Untitled", Scene::Kind::Loaded)) {
+  LivingEngines().push_back(this);
+}
 
 Engine::~Engine() {
+  {
+    // The objects' OnDestroy still reach this engine's managers, and no other engine's.
+    CurrentEngineScope current(*this);
+    TearDown();
+  }
+  std::erase(LivingEngines(), this);
+}
+
+void Engine::TearDown() {
+  sceneManager_->CancelBackgroundLoad();
   Unload(*activeScene_);
   Unload(*persistentScene_);
   Unload(*prototypes_);
@@ -148,6 +185,7 @@ GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position
 }
 
 void Engine::Activate(GameObject& root) {
+  CurrentEngineScope current(*this);
   std::vector<Component*> all;
   std::function<void(GameObject&)> collect = [&](GameObject& g) {
     for (auto& c : g.components_) all.push_back(c.get());
@@ -399,22 +437,43 @@ void Engine::Unload(Scene& scene) {
 }
 
 Scene& Engine::ReplaceActiveScene(std::string name) {
+  CurrentEngineScope current(*this);
   Unload(*activeScene_);
   activeScene_ = std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Loaded);
   return *activeScene_;
 }
 
+std::unique_ptr<Scene> Engine::NewStagedScene(std::string name) {
+  return std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Staged);
+}
+
+Scene& Engine::ReplaceActiveScene(std::unique_ptr<Scene> staged) {
+  Unload(*activeScene_);
+  activeScene_ = std::move(staged);
+  activeScene_->kind_ = Scene::Kind::Loaded;
+  return *activeScene_;
+}
+
+void Engine::DiscardStagedScene(std::unique_ptr<Scene> staged) {
+  if (staged) Unload(*staged);
+}
+
 // ---- lookup ----------------------------------------------------------------------------------
 
+namespace {
+// Indexes, not iterators and not a copy of the list: a lookup runs every frame, and an object
+// created by the visitor only lengthens the list it walks.
+void WalkTree(GameObject& g, const std::function<void(GameObject&)>& visit) {
+  visit(g);
+  const auto& children = g.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) WalkTree(children[i]->gameObject(), visit);
+}
+}  // namespace
+
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) {
-  std::function<void(GameObject&)> walk = [&](GameObject& g) {
-    visit(g);
-    for (size_t i = 0; i < g.transform_.children().size(); ++i)
-      walk(g.transform_.children()[i]->gameObject());
-  };
   for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-    std::vector<GameObject*> roots = s->roots();
-    for (GameObject* r : roots) walk(*r);
+    const std::vector<GameObject*>& roots = s->roots();
+    for (size_t i = 0; i < roots.size(); ++i) WalkTree(*roots[i], visit);
   }
 }
 
@@ -452,6 +511,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) {
 // ---- the frame -------------------------------------------------------------------------------
 
 void Engine::Step(float realDeltaSeconds) {
+  CurrentEngineScope current(*this);
   inStep_ = true;
   realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
   ++time_.frameCount;
@@ -464,6 +524,7 @@ void Engine::Step(float realDeltaSeconds) {
   time_.time += dt;
 
   RunPendingStarts();
+  sceneManager_->StartsRan();
 
   if (time_.fixedDeltaTime > 0 && scale > 0) {
     fixedAccumulator_ += dt;
@@ -499,6 +560,7 @@ void Engine::Step(float realDeltaSeconds) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+  CurrentEngineScope current(*this);
   std::vector<Component*> all;
   ForEachObject([&](GameObject& g) {
     for (auto& c : g.components_)
@@ -508,6 +570,7 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 void Engine::Quit() {
+  CurrentEngineScope current(*this);
   if (quitRequested_) return;
   quitRequested_ = true;
   std::vector<Component*> all;

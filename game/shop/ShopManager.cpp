@@ -8,8 +8,9 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/progression/EnergyEvents.h"
 #include "game/progression/EnergyManager.h"
-#include "game/save/ProgressNotSaved.h"
+#include "game/save/SaveEvents.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/ShopItemUI.h"
 #include "game/text/PersianTextEngine.h"
@@ -62,6 +63,8 @@ void ShopManager::Awake() {
     paymentResultCloseButton->onClick.AddListener([this] { HidePaymentResult(); });
   engine().AddStateWriter("shop", [this](engine::JsonWriter& w) { WriteState(w); });
   stateWriterAdded_ = true;
+  energyAsked_ = engine().events().Subscribe<EnergyPurchaseRequested>(
+      [this](const EnergyPurchaseRequested&) { OpenShopAndScroll("Energy"); });
 }
 
 void ShopManager::Start() {
@@ -77,6 +80,7 @@ void ShopManager::ShowProgressNotSaved() {
 }
 
 void ShopManager::OnDestroy() {
+  energyAsked_.Reset();
   if (stateWriterAdded_) engine().RemoveStateWriter("shop");
 }
 

@@ -84,6 +84,7 @@ class ShopManager : public engine::Component, public engine::SingleInstance<Shop
   bool lastSuccess() const { return lastSuccess_; }
 
  private:
+  engine::Subscription energyAsked_;
   // Pays with diamonds or coins; on a short balance reacts as every purchase does and says false.
   bool TryPay(int32_t price, bool payWithDiamonds);
   // Through the energy manager, above its maximum; nothing while there is none.
