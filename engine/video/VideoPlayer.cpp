@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
@@ -60,11 +61,12 @@ bool VideoPlayer::Open() {
   const std::filesystem::path file = engine().assets().Resolve(url);
 #ifdef __EMSCRIPTEN__
   // The web page serves its films beside it, not in the packed asset folder: the decoder knows them.
-  if (file.empty()) {
+  const std::string whyNot = file.empty() ? "is not a path inside the asset folder" : "";
 #else
-  if (file.empty() || !std::filesystem::is_regular_file(file)) {
+  const std::string whyNot = file.empty() ? "is not a path inside the asset folder" : WhyNotRegularFile(file);
 #endif
-    Log::Warn("video '", url, "': no such file in the asset folder");
+  if (!whyNot.empty()) {
+    Log::Warn("video '", url, "' ", whyNot);
     return false;
   }
   std::string error;
