@@ -32,7 +32,7 @@ void KeepScreenAwakeDuringMissions() {
   const game::DroneController* mission = game::DroneController::Instance();
   // From the launch on, through the flight and its end screens, until the menu is back.
   const bool underway =
-      mission && mission->currentState != State::InMenu && mission->currentState != State::PlayTabSelected;
+      mission && mission->state() != State::InMenu && mission->state() != State::PlayTabSelected;
   if (underway == awake) return;
   awake = underway;
   pahpad_keep_awake(underway ? 1 : 0);
