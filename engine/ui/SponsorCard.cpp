@@ -97,8 +97,8 @@ void SponsorCard::Show(const std::string& /*placementId*/, float seconds) {
   AdService* service = &service_;
   button->onClick.AddListener([service] { service->Close(); });
   close_ = button;
-  Label(Child(engine_, "Cross", closeRect->transform(), {0.5f, 0.5f}, {140, 140}), "\xE2\x9C\x95", 80,
-        Color::White());  // U+2715 MULTIPLICATION X
+  Label(Child(engine_, "Cross", closeRect->transform(), {0.5f, 0.5f}, {140, 140}), "\u2715", 80,
+        Color::White());  // a multiplication X
 }
 
 void SponsorCard::Update(float secondsLeft) {

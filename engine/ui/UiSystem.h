@@ -32,8 +32,10 @@ class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayD
   EventSystem* eventSystem() const { return eventSystem_; }
   TextInput& textInput() { return *textInput_; }
 
-  // DejaVu Sans from the asset folder's fonts/, else from the system's font folder; null (logged
-  // once) when neither exists.
+  // The game's face (regular, bold) under the asset folder's fonts/.
+  static constexpr const char* kDefaultFontFiles[2] = {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"};
+  // The game's face from the asset folder's fonts/, else DejaVu Sans from the system's font
+  // folder; null (logged once) when neither exists.
   Font* DefaultFont(bool bold);
 
   // Raised once a frame before meshes are rebuilt (graphics that animate their own vertices mark

@@ -23,7 +23,7 @@ trap 'rm -rf "$tmp"' EXIT
 python3 "$root/tools/voices/make_voices.py" --out "$tmp" intro_briefing >/dev/null
 # The title over the launch site: the game's name, stored shaped (visual order) as every label is.
 printf '\357\272\251\357\272\216\357\255\231\357\273\254\357\255\230' >"$tmp/title.txt"
-font="$root/assets/fonts/DejaVuSans-Bold.ttf"
+font="$root/assets/fonts/Vazirmatn-Bold.ttf"  # the game's own face
 title="drawtext=fontfile=$font:textfile=$tmp/title.txt:fontsize=120:fontcolor=0xcdb07a:borderw=6:bordercolor=0x1c1e22"
 title="$title:x=(w-text_w)/2:y=h*0.18:alpha='if(lt(t,0.6),0,if(lt(t,1.4),(t-0.6)/0.8,if(lt(t,4.2),1,if(lt(t,5),(5-t)/0.8,0))))'"
 
