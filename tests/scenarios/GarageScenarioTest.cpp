@@ -411,7 +411,7 @@ TEST_F(Garage, TheStateDumpCarriesThePartPanelOpenOrNot) {
                                  "\"partIndex\":null,\"equipped\":null,"),
             std::string::npos)
       << eng.DumpState();
-  c.SelectCategory("Wings", "بال ها");
+  c.SelectCategory("Wings", "بال‌ها");
   c.NextPart();
   EXPECT_NE(eng.DumpState().find(
                 "\"customization\":{\"open\":true,\"droneID\":0,\"category\":\"Wings\",\"partIndex\":1,"
@@ -428,7 +428,7 @@ TEST_F(Garage, BuyingPartModelOneUnlocksEquipsAndCountsFiveHundredSpent) {
   OpenGarage(0, 1, 700, 10);
   CountCoinsSpent();
   CustomizationManager& c = OpenCustomization();
-  c.SelectCategory("Wings", "بال ها");
+  c.SelectCategory("Wings", "بال‌ها");
   c.NextPart();
   Frame();
   TapControl(c.buyButton->GetComponent<engine::Button>());

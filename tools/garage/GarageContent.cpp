@@ -115,8 +115,8 @@ struct Category {
   const char* persian;  // logical order: the manager shapes it
 };
 constexpr Category kCategories[] = {{"Body", "بدنه"},    {"Engine", "موتور"},          {"Head", "دماغه"},
-                                    {"Proppler", "ملخ"}, {"Wing-Middle", "بال میانی"}, {"Wings", "بال ها"},
-                                    {"Flaps", "فلپ ها"}};
+                                    {"Proppler", "ملخ"}, {"Wing-Middle", "بال میانی"}, {"Wings", "بال‌ها"},
+                                    {"Flaps", "فلپ‌ها"}};
 
 // One upgrade row: name, bar, price button with its price label.
 void UpgradeRow(Yaml& y, const std::string& name, const std::string& title, int top) {

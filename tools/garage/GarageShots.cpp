@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     game::GarageManager::Instance()->OpenCustomizationPanel();
     s.Frames(2);
     if (auto* parts = game::CustomizationManager::Instance()) {
-      parts->SelectCategory("Wings", "بال ها");
+      parts->SelectCategory("Wings", "بال‌ها");
       parts->NextPart();
     }
     s.Frames(40);

@@ -30,11 +30,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/tutorial/TutorialManager.h"
+#include "tools/intro_film/FilmTitle.h"
 #include "tools/shots/OffscreenWindow.h"
 
 namespace {
@@ -56,6 +58,10 @@ class Film {
   bool Frame(app::Autopilot* pilot = nullptr) {
     if (pilot) pilot->BeforeFrame();
     HideScreenControls();
+    if (title_) {
+      title_->color.a = film::TitleAlpha(seconds());
+      title_->SetVerticesDirty();
+    }
     e_.Step(1.0f / static_cast<float>(fps_));
     int w = 0, h = 0;
     if (!e_.GetSystem<engine::RenderSystem>()->backend().ReadPixels(rgba_, w, h)) return false;
@@ -64,12 +70,15 @@ class Film {
   }
   double seconds() const { return static_cast<double>(frames_) / fps_; }
 
-  // Only the world: every screen canvas (menu, HUD, tutorial) is switched off; the targets'
-  // health bars, drawn in the world, stay.
+  // Only the world and the film's title: every screen canvas of the game (menu, HUD, tutorial) is
+  // switched off; the targets' health bars, drawn in the world, stay.
   void HideScreenControls() {
     for (engine::Canvas* c : e_.FindObjectsOfType<engine::Canvas>())
-      if (c->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay && c->enabled()) c->SetEnabled(false);
+      if (c->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay && c->enabled() &&
+          (!title_ || &c->transform() != &title_->transform().root()))
+        c->SetEnabled(false);
   }
+  void ShowTitle(engine::Text* title) { title_ = title; }
 
  private:
   engine::Engine& e_;
@@ -77,6 +86,7 @@ class Film {
   int fps_;
   long frames_ = 0;
   std::vector<uint8_t> rgba_;
+  engine::Text* title_ = nullptr;
 };
 
 }  // namespace
@@ -145,6 +155,7 @@ int main(int argc, char** argv) {
     e.GetSystem<engine::RenderSystem>()->SetBackend(std::make_unique<engine::GlRenderBackend>(*window));
 
     Film film(e, out, fps);
+    film.ShowTitle(film::AddTitle(e));
     DroneController* ctl = DroneController::Instance();
     engine::Camera* camera = engine::Camera::Main(e);
     if (!ctl || !camera) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the intro film, assets/video/intro.mp4, from our own scenes and sounds: the engine renders
 # the pictures offscreen (build/release/tools/intro_film/intro_film: the launch site, the launch,
-# a flight through missiles, the strike and its CCTV replay), the commander's radio briefing is
+# a flight through missiles, the strike and its CCTV replay; the title drawn by the game's own
+# labels), the commander's radio briefing is
 # spoken by espeak-ng through the voice lines' radio chain (tools/voices/make_voices.py), and
 # ffmpeg lays them over the game's music (with the commander's cheer at the strike) and encodes
 # 540 x 960 H.264 and AAC in MP4, small enough for the phone's package.
@@ -21,16 +22,10 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 python3 "$root/tools/voices/make_voices.py" --out "$tmp" intro_briefing >/dev/null
-# The title over the launch site: the game's name, stored shaped (visual order) as every label is.
-printf '\357\272\251\357\272\216\357\255\231\357\273\254\357\255\230' >"$tmp/title.txt"
-font="$root/assets/fonts/Vazirmatn-Bold.ttf"  # the game's own face
-title="drawtext=fontfile=$font:textfile=$tmp/title.txt:fontsize=120:fontcolor=0xcdb07a:borderw=6:bordercolor=0x1c1e22"
-title="$title:x=(w-text_w)/2:y=h*0.18:alpha='if(lt(t,0.6),0,if(lt(t,1.4),(t-0.6)/0.8,if(lt(t,4.2),1,if(lt(t,5),(5-t)/0.8,0))))'"
-
 # The pictures go straight from the renderer into ffmpeg through a pipe (raw frames are 2 MB each).
 mkfifo "$tmp/frames"
 ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt rgba -s "$size" -r "$fps" -i "$tmp/frames" \
-  -vf "vflip,$title,format=yuv420p" -threads 2 -c:v libx264 -preset veryslow -crf 30 -g 60 -bf 2 -refs 3 \
+  -vf "vflip,format=yuv420p" -threads 2 -c:v libx264 -preset veryslow -crf 30 -g 60 -bf 2 -refs 3 \
   -map_metadata -1 -fflags +bitexact -flags:v +bitexact "$tmp/picture.mp4" &
 encoder=$!
 SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \

@@ -2,6 +2,8 @@
 // lines from the end of a reversed string), alignment, best fit, and the missing-glyph box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
@@ -95,6 +97,44 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndFillsReversedLinesFromTheEnd) {
   EXPECT_EQ(glyphs[5].glyphIndex, font().Glyph('c').glyphIndex);
   EXPECT_EQ(glyphs[6].glyphIndex, font().Glyph('a').glyphIndex);
   EXPECT_LT(glyphs[6].pen.y, glyphs[0].pen.y);
+}
+
+TEST_F(TextLayoutTest, ANonJoinerKeepsItsWordWhole) {
+  // "خبر می‌دهند" shaped for a label: the verb's two parts joined by a zero-width non-joiner
+  // (U+200C), not a space. In visual order: dal final, noon medial, heh initial, dal isolated,
+  // ZWNJ, farsi yeh final, meem initial, space, reh final, beh medial, khah initial.
+  const std::string text = "\uFEAA\uFEE8\uFEEB\uFEA9\u200C\uFBFD\uFEE3 \uFEAE\uFE92\uFEA7";
+  std::vector<char32_t> cps;
+  TextLayout::Decode(text, cps);
+  auto widthOf = [&](size_t begin, size_t end) {
+    float w = 0;
+    for (size_t i = begin; i < end; ++i) w += font().Glyph(cps[i]).advance * 40;
+    return w;
+  };
+  EXPECT_EQ(font().Glyph(0x200C).advance, 0) << "the non-joiner takes no room";
+  TextLayoutSettings s;
+  s.fontSize = 40;
+  s.rightToLeftLines = true;
+
+  // Room for the verb but not the sentence. The sentence starts at the string's end, so "خبر"
+  // takes the first line and the verb goes whole onto the second.
+  s.extents = {widthOf(0, 7) + 1, 400};
+  auto glyphs = Lay(text, s);
+  ASSERT_EQ(layout.lineCount(), 2);
+  ASSERT_EQ(glyphs.size(), 10u);
+  EXPECT_EQ(glyphs[0].glyphIndex, font().Glyph(0xFEAE).glyphIndex);
+  EXPECT_EQ(glyphs[3].glyphIndex, font().Glyph(0xFEAA).glyphIndex);
+  EXPECT_EQ(glyphs[9].glyphIndex, font().Glyph(0xFEE3).glyphIndex);
+  EXPECT_LT(glyphs[3].pen.y, glyphs[0].pen.y);
+  EXPECT_EQ(glyphs[3].pen.y, glyphs[9].pen.y) << "\u0645\u06CC and its verb share a line";
+
+  // Room for "خبر" or "دهند" alone: the non-joiner is no place to break, so the text does not fit (best
+  // fit shrinks it) rather than showing "می" apart from its verb.
+  s.extents = {std::max(widthOf(0, 4), widthOf(8, 11)) + 1, 400};
+  ASSERT_LT(s.extents.x, widthOf(0, 7));
+  bool fits = true;
+  Lay(text, s, &fits);
+  EXPECT_FALSE(fits);
 }
 
 TEST_F(TextLayoutTest, LineFeedsAndAlignment) {
