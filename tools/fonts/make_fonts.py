@@ -221,6 +221,10 @@ def make(fontsource, style, out_dir, points):
     set_metrics(font)
     font["name"].setName(f"Vazirmatn Pahpad {style}", 4, 3, 1, 0x409)
     path = os.path.join(out_dir, f"Vazirmatn-{style}.ttf")
+    # The same input makes the same file: the head's dates are those of the source face.
+    source = TTFont(os.path.join(files, f"vazirmatn-arabic-{weight}-normal.woff2"))["head"]
+    font.recalcTimestamp = False
+    font["head"].created, font["head"].modified = source.created, source.modified
     font.save(path)
     cmap = TTFont(path).getBestCmap()
     missing = sorted(p for p in points if p not in cmap and p != 0xA0)
