@@ -322,8 +322,8 @@ def kit_pip_svg(lit):
             '<rect x="10" y="30" width="28" height="6" rx="3" fill="#ffffff" opacity="0.06"/></svg>')
 
 
-def write_border(name, border):
-    with open(os.path.join(OUT, name + ".sprite.yaml"), "w") as f:
+def write_border(name, border, out=OUT):
+    with open(os.path.join(out, name + ".sprite.yaml"), "w") as f:
         f.write("# Made by tools/sprites/make_sprites.py: corners kept when sliced.\n")
         f.write(f"border: [{border}, {border}, {border}, {border}]\n")
 
@@ -421,10 +421,50 @@ ICONS = {
 }
 
 
-def render(name, svg, size):
-    path = os.path.join(OUT, name)
+# ---- the sponsor card (the rewarded video's stand-in, drawn by the engine) ------------------------
+SPONSOR_OUT = os.path.join(ROOT, "assets", "sprites", "sponsor")
+
+
+def sponsor_frame_svg():
+    """The card: a deep blue face under a gold double rim, a soft glow at the top."""
+    n = KIT_SIZE
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {n} {n}" width="{n}" height="{n}">'
+            '<defs>' + grad("f", "#22355a", "#0f1a30") +
+            '<radialGradient id="l" cx="0.5" cy="0" r="0.8"><stop offset="0" stop-color="#6fa8ff" stop-opacity="0.35"/>'
+            '<stop offset="1" stop-color="#6fa8ff" stop-opacity="0"/></radialGradient></defs>'
+            f'<rect x="4" y="4" width="{n - 8}" height="{n - 8}" rx="26" fill="url(#f)" stroke="#e0b85a" stroke-width="5"/>'
+            f'<rect x="4" y="4" width="{n - 8}" height="{n - 8}" rx="26" fill="url(#l)"/>'
+            f'<rect x="13" y="13" width="{n - 26}" height="{n - 26}" rx="18" fill="none" stroke="#e0b85a" '
+            'stroke-opacity="0.45" stroke-width="2"/></svg>')
+
+
+def sponsor_ring_svg():
+    """The countdown's dial: a dark disc inside a gold ring with ticks."""
+    ticks = "".join(
+        f'<line x1="{128 + 104 * math.cos(math.radians(a)):.1f}" y1="{128 + 104 * math.sin(math.radians(a)):.1f}" '
+        f'x2="{128 + 116 * math.cos(math.radians(a)):.1f}" y2="{128 + 116 * math.sin(math.radians(a)):.1f}" '
+        'stroke="#e0b85a" stroke-width="5" stroke-linecap="round"/>' for a in range(0, 360, 30))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256" width="256" height="256">'
+            '<defs>' + grad("d", "#1b2a48", "#0a1224") + grad("r", "#ffe08a", "#b8860b") + '</defs>'
+            '<circle cx="128" cy="128" r="124" fill="url(#r)"/>'
+            '<circle cx="128" cy="128" r="112" fill="url(#d)"/>' + ticks + '</svg>')
+
+
+def sponsor_bar_svg(fill):
+    """The progress bar's track (dark, inset) or its fill (green, with a light on top); 9-sliced."""
+    if fill:
+        return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 32" width="64" height="32">'
+                '<defs>' + grad("g", "#9cf27a", "#2f9e3a") + '</defs>'
+                '<rect x="2" y="2" width="60" height="28" rx="14" fill="url(#g)"/>'
+                '<rect x="8" y="5" width="48" height="8" rx="4" fill="#ffffff" opacity="0.4"/></svg>')
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 32" width="64" height="32">'
+            '<rect x="1" y="1" width="62" height="30" rx="15" fill="#070b14" stroke="#43557a" stroke-width="2"/></svg>')
+
+
+def render(name, svg, size, out=OUT, svg_dir=SVG_DIR):
+    path = os.path.join(out, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    src = os.path.join(SVG_DIR, os.path.splitext(name)[0] + ".svg")
+    src = os.path.join(svg_dir, os.path.splitext(name)[0] + ".svg")
     os.makedirs(os.path.dirname(src), exist_ok=True)
     with open(src, "w") as f:
         f.write(svg + "\n")
@@ -462,6 +502,15 @@ def main():
     render("Kit/PipUnlit.png", kit_pip_svg(False), (48, 48))
     for icon, svg in ICONS.items():
         render(f"Icons/{icon}.png", svg, (128, 128))
+    # The sponsor card's pictures live with the engine's own under assets/sprites/.
+    svg = os.path.join(SVG_DIR, "Sponsor")
+    render("Frame.png", sponsor_frame_svg(), (KIT_SIZE, KIT_SIZE), SPONSOR_OUT, svg)
+    write_border("Frame.png", KIT_BORDER, SPONSOR_OUT)
+    render("Ring.png", sponsor_ring_svg(), (256, 256), SPONSOR_OUT, svg)
+    for part, fill in (("Track", False), ("Fill", True)):
+        render(f"{part}.png", sponsor_bar_svg(fill), (64, 32), SPONSOR_OUT, svg)
+        write_border(f"{part}.png", 15, SPONSOR_OUT)
+    render("Close.png", ICONS["Close"], (128, 128), SPONSOR_OUT, svg)
 
 
 if __name__ == "__main__":
