@@ -126,9 +126,10 @@ struct Category {
   const char* id;
   const char* persian;  // logical order: the manager shapes it
 };
-constexpr Category kCategories[] = {{"Body", "بدنه"},    {"Engine", "موتور"},          {"Head", "دماغه"},
-                                    {"Proppler", "ملخ"}, {"Wing-Middle", "بال میانی"}, {"Wings", "بال‌ها"},
-                                    {"Flaps", "فلپ‌ها"}};
+constexpr Category kCategories[] = {
+    {"Body", "بدنه"},          {"Engine", "موتور"},          {"Head", "دماغه"},
+    {"Proppler", "ملخ"},       {"Wing-Middle", "بال میانی"}, {"Wings", "بال‌ها"},
+    {"Flaps", "فلپ‌ها"}};
 
 // One upgrade row: name, bar, price button with its price label.
 void UpgradeRow(Yaml& y, const std::string& name, const std::string& title, int top) {
@@ -138,8 +139,21 @@ void UpgradeRow(Yaml& y, const std::string& name, const std::string& title, int 
   y.Begin("Title");
   y.Rect("[1, 0.5]", "[-110, 0]", "[200, 90]");
   y.Label(Fa(title), 44, kWhite, "MiddleRight");
+  // The level's pips over the bar, lit from the right like the bar, and the next level's gain.
+  y.Begin("Pips");
+  y.Rect("[0.5, 0.5]", "[70, 24]", "[420, 40]");
+  y.Children();
+  for (int level = 1; level <= 6; ++level) {
+    y.Begin("Pip" + std::to_string(level));
+    y.Rect("[1, 0.5]", "[" + std::to_string(-20 - (level - 1) * 50) + ", 0]", "[40, 40]");
+    y.Image(kWhite, std::string(kKit) + "PipUnlit.png");
+  }
+  y.End();
+  y.Begin("Next");
+  y.Rect("[0.5, 0.5]", "[-80, 24]", "[130, 44]");
+  y.Label("", 28, "[0.6, 1, 0.6, 1]", "MiddleLeft", true);
   y.Begin("Bar");
-  y.Rect("[0.5, 0.5]", "[70, 0]", "[420, 34]");
+  y.Rect("[0.5, 0.5]", "[70, -24]", "[420, 28]");
   y.Image("[0.03, 0.04, 0.05, 1]");
   y.Raw(y.Pad(4) + "- type: Slider\n" + y.Pad(4) + "  interactable: false\n" + y.Pad(4) +
         "  direction: RightToLeft\n" + y.Pad(4) + "  fillRect: UpgradesPanel/Controls/" + name +
@@ -243,8 +257,16 @@ std::string MakeGarage() {
                                     {"armorPriceText", "Armor/PriceButton/Price"},
                                     {"engineBtn", "Engine/PriceButton"},
                                     {"fuelBtn", "Battery/PriceButton"},
-                                    {"armorBtn", "Armor/PriceButton"}})
+                                    {"armorBtn", "Armor/PriceButton"},
+                                    {"enginePips", "Engine/Pips"},
+                                    {"fuelPips", "Battery/Pips"},
+                                    {"armorPips", "Armor/Pips"},
+                                    {"engineNextText", "Engine/Next"},
+                                    {"fuelNextText", "Battery/Next"},
+                                    {"armorNextText", "Armor/Next"}})
     o << y.Pad(4) << "  " << field << ": UpgradesPanel/Controls/" << path << "\n";
+  o << y.Pad(4) << "  pipLitSprite: " << kKit << "PipLit.png\n"
+    << y.Pad(4) << "  pipUnlitSprite: " << kKit << "PipUnlit.png\n";
   y.Children();
   y.Begin("Controls");
   y.Rect("[0.5, 1]", "[0, -1482]", "[1000, 430]");
