@@ -1,4 +1,5 @@
-// The shadow pass: the sun's cascaded depth maps.
+#include "engine/render/GlShadowPass.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -8,25 +9,46 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderBackend.h"
-#include "engine/render/GlRenderBackendShared.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/GlStateCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
-#include "engine/render/Texture.h"
 
 namespace engine {
 
 using namespace gl_backend;
 
-void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameStats& stats) {
+GlShadowPass::~GlShadowPass() {
+  if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+  if (!shadowFbos_.empty())
+    glDeleteFramebuffers(static_cast<GLsizei>(shadowFbos_.size()), shadowFbos_.data());
+}
+
+void GlShadowPass::SetUniforms(Program& p) const {
+  glUniform1i(p.Uniform("u_ShadowOn"), shadowsActive_ ? 1 : 0);
+  glUniform1i(p.Uniform("u_ShadowSoft"), shadowSoft_ ? 1 : 0);
+  glUniform1i(p.Uniform("u_CascadeCount"), cascadeCount_);
+  glUniform1f(p.Uniform("u_ShadowStrength"), shadowStrength_);
+  glUniform4fv(p.Uniform("u_CascadeSplits"), 1, glm::value_ptr(cascadeSplits_));
+  glUniformMatrix4fv(p.Uniform("u_ShadowMatrix"), 4, GL_FALSE, glm::value_ptr(shadowMatrices_[0]));
+}
+
+void GlShadowPass::BindMap() const {
+  glActiveTexture(GL_TEXTURE0 + kUnitShadow);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadowMap_);
+}
+
+void GlShadowPass::Render(RenderSystem& sys, const Camera& cam, const Light* sun,
+                          const std::vector<DrawItem>& casters, FrameStats& stats) {
   QualitySettings& q = sys.quality();
   shadowsActive_ = false;
-  if (!sun_ || sun_->shadows == LightShadows::None || q.shadows == ShadowQuality::Disable) return;
-  auto shader = Builtin(sys, "Hidden/ShadowCaster");
-  Program* prog = UseShader(shader.get());
+  if (!sun || sun->shadows == LightShadows::None || q.shadows == ShadowQuality::Disable) return;
+  auto shader = resources_.Builtin(sys, "Hidden/ShadowCaster");
+  Program* prog = resources_.UseShader(shader.get());
   if (!prog) return;
   const int size = q.shadowMapSize();
   const int layers = q.cascadeCount();
@@ -59,8 +81,8 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
     shadowSize_ = size;
     shadowLayers_ = layers;
   }
-  shadowSoft_ = sun_->shadows == LightShadows::Soft && q.shadows == ShadowQuality::All;
-  shadowStrength_ = Clamp01(sun_->shadowStrength);
+  shadowSoft_ = sun->shadows == LightShadows::Soft && q.shadows == ShadowQuality::All;
+  shadowStrength_ = Clamp01(sun->shadowStrength);
   cascadeCount_ = layers;
 
   // Split the view range up to the shadow distance as phone engines do by default.
@@ -68,7 +90,7 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
   const float* frac = kSplits[layers == 1 ? 0 : layers == 2 ? 1 : 2];
   const float nearD = cam.nearClipPlane;
   const float farD = std::min(cam.farClipPlane, std::max(q.shadowDistance, nearD + 0.1f));
-  const Vec3 lightDir = Normalized(sun_->transform().forward());
+  const Vec3 lightDir = Normalized(sun->transform().forward());
   const Vec3 up = std::abs(lightDir.y) > 0.99f ? axis::kForward : axis::kUp;
   const Transform& ct = cam.transform();
   const Vec3 camPos = ct.position();
@@ -76,9 +98,9 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
   const float tanY = std::tan(cam.fieldOfView * kDeg2Rad * 0.5f);
   const float tanX = tanY * cam.aspect();
 
-  SetDepth(true, true);
-  SetBlend(kBlendOff);
-  SetCull(false);
+  state_.SetDepth(true, true);
+  state_.SetBlend(kBlendOff);
+  state_.SetCull(false);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glViewport(0, 0, size, size);
@@ -119,13 +141,13 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
     // Casters sorted by mesh: one instanced draw per mesh and cascade.
     instances_.clear();
     Mesh* run = nullptr;
-    for (const DrawItem& d : casters_) {
+    for (const DrawItem& d : casters) {
       Vec3 sc;
       float sr;
       WorldSphere(*d.mesh, d.model, sc, sr);
       if (!fr.Sphere(sc, sr)) continue;
       if (run && d.mesh != run) {
-        DrawInstanced(*run, instances_.data(), static_cast<int>(instances_.size()), stats);
+        resources_.DrawInstanced(*run, instances_.data(), static_cast<int>(instances_.size()), stats);
         ++stats.shadowDrawCalls;
         instances_.clear();
       }
@@ -133,7 +155,7 @@ void GlRenderBackend::RenderShadows(RenderSystem& sys, const Camera& cam, FrameS
       instances_.push_back(d.model);
     }
     if (run && !instances_.empty()) {
-      DrawInstanced(*run, instances_.data(), static_cast<int>(instances_.size()), stats);
+      resources_.DrawInstanced(*run, instances_.data(), static_cast<int>(instances_.size()), stats);
       ++stats.shadowDrawCalls;
     }
   }

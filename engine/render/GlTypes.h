@@ -1,28 +1,57 @@
-// Constants and small helpers shared by the GL backend's files.
 #pragma once
-
-#include <GLES3/gl3.h>
-
+// What the GL backend's parts share: the vertex layout and texture units every shader agrees on,
+// render targets, compiled programs, the draw list's items, and frustum tests.
 #include <algorithm>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
 
 #include "engine/math/Math.h"
 #include "engine/render/Mesh.h"
 
-namespace engine::gl_backend {
+namespace engine {
+
+class Material;
+class MeshRenderer;
+class Shader;
+
+namespace gl_backend {
 
 constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 constexpr int kUnitMain = 0, kUnitDepth = 1, kUnitShadow = 2, kUnitExtra = 3;
+constexpr int kTextureUnits = 8;
 
 enum Blend { kBlendOff = 0, kBlendAlpha = 1, kBlendAdditive = 2 };
 
-// Filtering and edge clamping of the bound 2D texture of a render target.
-inline void SetTargetSampling(GLint filter) {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
+// A colour texture with an optional depth texture, and a multisampled twin that resolves into
+// them when the quality level asks for anti-aliasing.
+struct Target {
+  uint32_t fbo = 0;
+  uint32_t color = 0;  // texture
+  uint32_t depth = 0;  // texture (0 for colour-only targets)
+  uint32_t msaaFbo = 0;
+  uint32_t msaaColor = 0;  // renderbuffers
+  uint32_t msaaDepth = 0;
+  int width = 0, height = 0, samples = 0;
+};
+
+// A linked shader program and the uniform locations asked of it so far.
+struct Program {
+  uint32_t id = 0;
+  std::unordered_map<std::string, int> uniforms;
+  int Uniform(const std::string& name);
+};
+
+// One mesh renderer of the frame's draw list.
+struct DrawItem {
+  MeshRenderer* renderer;
+  Mesh* mesh;
+  Material* material;
+  Shader* shader;
+  Mat4 model;
+  float distance;
+};
 
 // Frustum planes (inward normals) from a view-projection, for sphere tests.
 struct Frustum {
@@ -53,4 +82,5 @@ inline void WorldSphere(const Mesh& mesh, const Mat4& model, Vec3& centre, float
   radius = r * s;
 }
 
-}  // namespace engine::gl_backend
+}  // namespace gl_backend
+}  // namespace engine

@@ -1,16 +1,17 @@
-// GPU resources: render targets, compiled shader programs, uploaded textures and meshes, and their release.
+#include "engine/render/GlResources.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GlRenderBackend.h"
-#include "engine/render/GlRenderBackendShared.h"
 #include "engine/render/GlShaderPrelude.h"
+#include "engine/render/GlStateCache.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -19,7 +20,47 @@ namespace engine {
 
 using namespace gl_backend;
 
+GlResources::GlResources(GlStateCache& state)
+    : state_(state), releases_(std::make_shared<GpuReleaseQueue>()) {}
+
+GlResources::~GlResources() {
+  ProcessReleases();
+  for (auto& [id, p] : programs_) glDeleteProgram(p.id);
+  for (auto& [name, s] : builtins_)
+    if (s) s->program = 0;
+  GLuint buffers[] = {instanceBuffer_, dynamicVbo_, dynamicIbo_};
+  glDeleteBuffers(3, buffers);
+  GLuint vaos[] = {dynamicVao_, emptyVao_};
+  glDeleteVertexArrays(2, vaos);
+  glDeleteTextures(1, &whiteTexture_);
+}
+
+void GlResources::Init() {
+  GLint samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  maxSamples_ = static_cast<uint32_t>(std::max(samples, 0));
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &dynamicVao_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &dynamicVbo_);
+  glGenBuffers(1, &dynamicIbo_);
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 namespace {
+
+// Filtering and edge clamping of the bound 2D texture of a render target.
+void SetTargetSampling(GLint filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 uint32_t CompileStage(GLenum type, const std::string& source, const std::string& name, std::string& log) {
   GLuint s = glCreateShader(type);
@@ -41,7 +82,7 @@ uint32_t CompileStage(GLenum type, const std::string& source, const std::string&
 
 }  // namespace
 
-int GlRenderBackend::Program::Uniform(const std::string& name) {
+int Program::Uniform(const std::string& name) {
   auto it = uniforms.find(name);
   if (it != uniforms.end()) return it->second;
   int loc = glGetUniformLocation(id, name.c_str());
@@ -49,36 +90,32 @@ int GlRenderBackend::Program::Uniform(const std::string& name) {
   return loc;
 }
 
-void GlRenderBackend::ProcessReleases() {
+void GlResources::ProcessReleases() {
   auto& q = *releases_;
   if (!q.textures.empty()) glDeleteTextures(static_cast<GLsizei>(q.textures.size()), q.textures.data());
   if (!q.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(q.buffers.size()), q.buffers.data());
   if (!q.vertexArrays.empty())
     glDeleteVertexArrays(static_cast<GLsizei>(q.vertexArrays.size()), q.vertexArrays.data());
-  for (uint32_t t : q.textures)
-    for (auto& c : curTextures_)
-      if (c == t) c = 0;
-  for (uint32_t v : q.vertexArrays)
-    if (curVao_ == v) curVao_ = 0;
+  for (uint32_t t : q.textures) state_.ForgetTexture(t);
+  for (uint32_t v : q.vertexArrays) state_.ForgetVertexArray(v);
   q.textures.clear();
   q.buffers.clear();
   q.vertexArrays.clear();
 }
 
-void GlRenderBackend::FreeTarget(Target& t) {
+void GlResources::FreeTarget(Target& t) {
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
   if (t.msaaFbo) glDeleteFramebuffers(1, &t.msaaFbo);
   if (t.color) glDeleteTextures(1, &t.color);
   if (t.depth) glDeleteTextures(1, &t.depth);
   if (t.msaaColor) glDeleteRenderbuffers(1, &t.msaaColor);
   if (t.msaaDepth) glDeleteRenderbuffers(1, &t.msaaDepth);
-  for (uint32_t tex : {t.color, t.depth})
-    for (auto& c : curTextures_)
-      if (tex && c == tex) c = 0;
+  state_.ForgetTexture(t.color);
+  state_.ForgetTexture(t.depth);
   t = Target{};
 }
 
-void GlRenderBackend::EnsureTarget(Target& t, int w, int h, bool withDepth, int samples) {
+void GlResources::EnsureTarget(Target& t, int w, int h, bool withDepth, int samples) {
   samples = std::min(samples, static_cast<int>(maxSamples_));
   if (samples < 2) samples = 0;
   if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth) return;
@@ -116,10 +153,10 @@ void GlRenderBackend::EnsureTarget(Target& t, int w, int h, bool withDepth, int 
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("renderer: the ", samples, "x multisampled target is incomplete");
   }
-  for (auto& c : curTextures_) c = 0;  // glBindTexture above changed unit bindings
+  state_.ForgetAllTextures();  // glBindTexture above changed unit bindings
 }
 
-std::shared_ptr<Shader> GlRenderBackend::Builtin(RenderSystem& sys, const char* name) {
+std::shared_ptr<Shader> GlResources::Builtin(RenderSystem& sys, const char* name) {
   auto it = builtins_.find(name);
   if (it != builtins_.end()) return it->second;
   auto s = sys.FindShader(name);
@@ -130,7 +167,7 @@ std::shared_ptr<Shader> GlRenderBackend::Builtin(RenderSystem& sys, const char* 
   return s;
 }
 
-GlRenderBackend::Program* GlRenderBackend::UseShader(Shader* shader) {
+Program* GlResources::UseShader(Shader* shader) {
   if (!shader || shader->compileFailed) return nullptr;
   auto it = programs_.find(shader->id());
   if (it == programs_.end()) {
@@ -172,20 +209,15 @@ GlRenderBackend::Program* GlRenderBackend::UseShader(Shader* shader) {
     glUniform1i(glGetUniformLocation(prog, "_MainTex"), kUnitMain);
     glUniform1i(glGetUniformLocation(prog, "_CameraDepthTexture"), kUnitDepth);
     glUniform1i(glGetUniformLocation(prog, "u_ShadowMap"), kUnitShadow);
-    curProgram_ = prog;
+    state_.NoteProgram(prog);
   }
-  if (curProgram_ != it->second.id) {
-    glUseProgram(it->second.id);
-    curProgram_ = it->second.id;
-    curMaterial_ = nullptr;
-    if (stats_) ++stats_->stateChanges;
-  }
+  state_.UseProgram(it->second.id);
   return &it->second;
 }
 
-void GlRenderBackend::BindTexture(int unit, const Texture* tex) {
+void GlResources::BindTexture(int unit, const Texture* tex) {
   if (!tex) {
-    BindRawTexture(unit, whiteTexture_);
+    state_.BindRawTexture(unit, whiteTexture_);
     return;
   }
   GpuHandle& g = tex->gpu();
@@ -199,7 +231,7 @@ void GlRenderBackend::BindTexture(int unit, const Texture* tex) {
   if (fresh || g.uploadedVersion != tex->version()) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, g.texture);
-    curTextures_[unit] = g.texture;
+    state_.NoteTexture(unit, g.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (tex->format() == TextureFormat::Alpha8)
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->width(), tex->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -212,7 +244,7 @@ void GlRenderBackend::BindTexture(int unit, const Texture* tex) {
     tex->ReleasePixels();  // a picture's file has them, should they be asked for again
     g.samplerKey = -1;
   }
-  BindRawTexture(unit, g.texture);
+  state_.BindRawTexture(unit, g.texture);
   int limit = tex->mipmaps() ? textureLimit_ : 0;
   int key = static_cast<int>(tex->filterMode) | (static_cast<int>(tex->wrapMode) << 2) |
             (tex->mipmaps() << 4) | (limit << 5);
@@ -232,13 +264,13 @@ void GlRenderBackend::BindTexture(int unit, const Texture* tex) {
   }
 }
 
-void GlRenderBackend::Claim(GpuHandle& g) {
+void GlResources::Claim(GpuHandle& g) {
   // A resource drawn by another renderer before (shared built-in meshes outlive renderers): its
   // names belong to that renderer's context, so they go back to it (or died with it).
   if (g.owner.owner_before(releases_) || releases_.owner_before(g.owner)) g.Release();
 }
 
-bool GlRenderBackend::PrepareMesh(Mesh& mesh) {
+bool GlResources::PrepareMesh(Mesh& mesh) {
   if (mesh.indexCount() == 0 || mesh.vertexCount() == 0) return false;
   GpuHandle& g = mesh.gpu();
   Claim(g);
@@ -266,7 +298,7 @@ bool GlRenderBackend::PrepareMesh(Mesh& mesh) {
     Color c = col.size() == n ? col[i] : Color::White();
     d[8] = c.r, d[9] = c.g, d[10] = c.b, d[11] = c.a;
   }
-  BindVertexArray(g.vertexArray);
+  state_.BindVertexArray(g.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
@@ -289,6 +321,67 @@ bool GlRenderBackend::PrepareMesh(Mesh& mesh) {
   }
   g.uploadedVersion = mesh.version();
   return true;
+}
+
+Shader* GlResources::FindBuiltin(const char* name) const {
+  auto it = builtins_.find(name);
+  return it != builtins_.end() ? it->second.get() : nullptr;
+}
+
+void GlResources::ApplyMaterial(Program& p, Material& m, FrameStats& stats) {
+  if (state_.IsCurrentMaterial(&m)) return;
+  state_.SetCurrentMaterial(&m);
+  ++stats.stateChanges;
+  glUniform4f(p.Uniform("_Color"), m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform4f(p.Uniform("_MainTex_ST"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+              m.mainTextureOffset.y);
+  BindTexture(kUnitMain, m.mainTexture.get());
+  for (auto& [name, v] : m.floats())
+    if (int loc = p.Uniform(name); loc >= 0) glUniform1f(loc, v);
+  for (auto& [name, c] : m.colors())
+    if (int loc = p.Uniform(name); loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
+  int unit = kUnitExtra;
+  for (auto& [name, t] : m.textures()) {
+    int loc = p.Uniform(name);
+    if (loc < 0 || unit >= kTextureUnits) continue;
+    BindTexture(unit, t.get());
+    glUniform1i(loc, unit);
+    ++unit;
+  }
+}
+
+void GlResources::DrawInstanced(Mesh& mesh, const Mat4* models, int count, FrameStats& stats) {
+  if (count <= 0 || !PrepareMesh(mesh)) return;
+  state_.BindVertexArray(mesh.gpu().vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t bytes = static_cast<size_t>(count) * sizeof(Mat4);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  }
+  // Orphaning keeps the driver from waiting on the previous draw that read the buffer.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), models);
+  for (int i = 0; i < 4; ++i)
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<void*>(sizeof(Vec4) * i));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indexCount()), GL_UNSIGNED_INT, nullptr,
+                          count);
+  ++stats.drawCalls;
+  stats.triangles += static_cast<int>(mesh.indexCount() / 3) * count;
+}
+
+void GlResources::StreamDynamic(const void* vertices, size_t vertexBytes, const void* indices,
+                                size_t indexBytes) {
+  state_.BindVertexArray(dynamicVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  if (vertexBytes > dynamicVboSize_) dynamicVboSize_ = std::max(vertexBytes, dynamicVboSize_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicVboSize_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
+  if (indexBytes > dynamicIboSize_) dynamicIboSize_ = std::max(indexBytes, dynamicIboSize_ * 2);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicIboSize_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices);
 }
 
 }  // namespace engine

@@ -1,12 +1,14 @@
-// The batched overlay draws (UI on screen and in the world).
+#include "engine/render/GlOverlayPass.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 
-#include "engine/render/GlRenderBackend.h"
-#include "engine/render/GlRenderBackendShared.h"
-#include "engine/render/Material.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/GlStateCache.h"
+#include "engine/render/OverlayContext.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -14,28 +16,20 @@ namespace engine {
 
 using namespace gl_backend;
 
-void GlRenderBackend::DrawOverlayBatches(const OverlayContext& ctx, bool world, FrameStats& stats) {
+void GlOverlayPass::Draw(const OverlayContext& ctx, bool world, FrameStats& stats) {
   if (ctx.batches().empty()) return;
-  auto it = builtins_.find("Hidden/Overlay");
-  if (it == builtins_.end()) return;
-  Program* p = UseShader(it->second.get());
+  Shader* shader = resources_.FindBuiltin("Hidden/Overlay");
+  if (!shader) return;
+  Program* p = resources_.UseShader(shader);
   if (!p) return;
-  curMaterial_ = nullptr;
-  SetBlend(kBlendAlpha);
-  SetDepth(world, false, true);
-  SetCull(false);
-  BindVertexArray(dynamicVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+  state_.ForgetMaterial();
+  state_.SetBlend(kBlendAlpha);
+  state_.SetDepth(world, false, true);
+  state_.SetCull(false);
   const auto& verts = ctx.vertices();
   const auto& idx = ctx.indices();
-  size_t vbytes = verts.size() * sizeof(OverlayContext::ClipVertex), ibytes = idx.size() * sizeof(uint32_t);
-  if (vbytes > dynamicVboSize_) dynamicVboSize_ = std::max(vbytes, dynamicVboSize_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicVboSize_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), verts.data());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
-  if (ibytes > dynamicIboSize_) dynamicIboSize_ = std::max(ibytes, dynamicIboSize_ * 2);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicIboSize_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), idx.data());
+  resources_.StreamDynamic(verts.data(), verts.size() * sizeof(OverlayContext::ClipVertex), idx.data(),
+                           idx.size() * sizeof(uint32_t));
   const GLsizei stride = sizeof(OverlayContext::ClipVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
@@ -60,7 +54,7 @@ void GlRenderBackend::DrawOverlayBatches(const OverlayContext& ctx, bool world, 
       scissor = b.clipped;
     }
     if (b.clipped) glScissor(b.clip.x, b.clip.y, std::max(b.clip.width, 0), std::max(b.clip.height, 0));
-    BindTexture(kUnitMain, b.texture);
+    resources_.BindTexture(kUnitMain, b.texture);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
     ++stats.drawCalls;
