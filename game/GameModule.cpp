@@ -17,6 +17,7 @@
 #include "game/garage/GarageHangar.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/UpgradeManager.h"
+#include "game/menus/LaunchPulse.h"
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LevelInfoUI>("LevelInfoUI");
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
+  engine::RegisterComponent<LaunchPulse>("LaunchPulse");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");
