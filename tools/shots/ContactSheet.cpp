@@ -97,6 +97,18 @@ class Sheet {
   void StrikeAll() {
     for (auto* t : eng().FindObjectsOfType<game::FinalTarget>()) t->TakeDamage(t->maxHealth);
   }
+  // Frames until done() holds, at most `frames` of them.
+  template <class Done>
+  void Until(Done done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) s_.Frames(1);
+  }
+  // A flight on the second level won: every target struck, up to the victory screen.
+  DroneController* Win() {
+    DroneController* ctl = Fly(1);
+    StrikeAll();
+    if (ctl) Until([ctl] { return ctl->endGamePanel->activeInHierarchy(); }, 60 * 8);
+    return ctl;
+  }
   // The first level's guided flow until `step` is under way with its prompt typed, each prompt
   // on the way answered with the gesture its finger shows.
   void Guide(int step) {
@@ -246,29 +258,21 @@ std::vector<Screen> Screens() {
                    if (DroneController* ctl = s.Fly(1)) s.TapControl(ctl->pauseButton.get());
                    s.Seconds(0.3f);
                  }});
-  out.push_back({"replay", [](Sheet& s) {
-                   s.Fly(1);
-                   s.StrikeAll();
-                   for (int i = 0; i < 300 && !(game::ReplaySystem::Instance() &&
-                                                game::ReplaySystem::Instance()->isReplaying);
-                        ++i)
-                     s.Seconds(1.0f / 60);
-                   s.Seconds(0.6f);
-                 }});
+  out.push_back(
+      {"replay", [](Sheet& s) {
+         s.Fly(1);
+         s.StrikeAll();
+         s.Until([] { return game::ReplaySystem::Instance() && game::ReplaySystem::Instance()->isReplaying; },
+                 300);
+         s.Seconds(0.6f);
+       }});
   out.push_back({"victory", [](Sheet& s) {
-                   DroneController* ctl = s.Fly(1);
-                   s.StrikeAll();
-                   for (int i = 0; i < 60 * 8 && ctl && !ctl->endGamePanel->activeInHierarchy(); ++i)
-                     s.Seconds(1.0f / 60);
+                   s.Win();
                    s.Seconds(0.5f);
                  }});
   out.push_back({"sponsor card", [](Sheet& s) {
-                   DroneController* ctl = s.Fly(1);
-                   s.StrikeAll();
-                   for (int i = 0; i < 60 * 8 && ctl && !ctl->endGamePanel->activeInHierarchy(); ++i)
-                     s.Seconds(1.0f / 60);
-                   for (int i = 0; i < 300 && !game::AdManager::Instance()->IsLoaded(); ++i)
-                     s.Seconds(1.0f / 60);
+                   DroneController* ctl = s.Win();
+                   s.Until([] { return game::AdManager::Instance()->IsLoaded(); }, 300);
                    s.Seconds(0.5f);
                    if (ctl) ctl->doubleRewardButton->GetComponent<engine::Button>()->Press();
                    s.Seconds(1.5f);
