@@ -17,6 +17,7 @@
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/progression/EnergyManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/RankCarousel.h"
@@ -223,7 +224,12 @@ std::vector<Screen> Screens() {
          s.eng().FindObjectOfType<game::ProfileManager>()->OpenProfile();
          s.Seconds(0.5f);
        }},
-      {"settings", [](Sheet& s) { s.Tab(MenuManager::kSettingsPanel); }},
+      {"settings",
+       [](Sheet& s) {
+         s.Menu();
+         if (auto* settings = game::SettingsManager::Instance()) settings->OpenSettings();
+         s.Seconds(1);
+       }},
       {"energy popup",
        [](Sheet& s) {
          s.Menu();
