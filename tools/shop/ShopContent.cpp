@@ -182,7 +182,17 @@ struct Yaml {
   }
 };
 
-std::string IconPath(const std::string& icon) { return "Resources/Menu/Sprites/Shop/" + icon + ".png"; }
+// The game's icon set (tools/sprites/make_sprites.py) where it draws the item; the shop's own
+// pictures for what it has no icon of (the bundles, the energy pack, the premium missiles, the
+// free diamond's video).
+std::string IconPath(const std::string& icon) {
+  static const std::pair<const char*, const char*> kSet[] = {{"coins", "Coin"},    {"diamonds", "Diamond"},
+                                                             {"nitro", "Nitro"},   {"missiles", "Missile"},
+                                                             {"shield", "Shield"}, {"energy", "Energy"}};
+  for (const auto& [shop, set] : kSet)
+    if (icon == shop) return std::string("Resources/Menu/Sprites/Icons/") + set + ".png";
+  return "Resources/Menu/Sprites/Shop/" + icon + ".png";
+}
 
 void Card(Yaml& y, const std::string& name, const std::string& icon, const std::string& title,
           const std::string& amountLine, const std::string& priceLine, const char* priceColor,
