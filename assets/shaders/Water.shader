@@ -22,8 +22,8 @@ in vec4 v_Color;
 in float v_ViewDepth;
 out vec4 o_Color;
 // One travelling wave: its height's slope along x and z added to grad, its height returned.
-float wave(vec2 p, vec2 dir, float length, float speed, float amplitude, inout vec2 grad) {
-  float k = 6.2831853 / length;
+float wave(vec2 p, vec2 dir, float wavelength, float speed, float amplitude, inout vec2 grad) {
+  float k = 6.2831853 / wavelength;
   float phase = k * dot(p, dir) - speed * k * _Time;
   grad += dir * (amplitude * k * cos(phase));
   return amplitude * sin(phase);
