@@ -489,7 +489,7 @@ bool Autopilot::ShopStep() {
 
   // Long enough on the first visit of a run for an offer to come up (it waits a few seconds).
   const bool offerMayCome =
-      !game::SpecialOfferManager::hasShownOfferThisSession && save->currentPlayingLevel >= 1;
+      !engine_.run().Get<game::OfferRunState>().hasShownOfferThisSession && save->currentPlayingLevel >= 1;
   if (shopFrames_ < (offerMayCome ? 420 : 90)) return true;
   inShop_ = false;
   return false;

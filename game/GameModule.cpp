@@ -22,6 +22,7 @@
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
 #include "game/menus/SettingsManager.h"
+#include "game/menus/TopBarCounters.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DroneData.h"
 #include "game/mission/drones/DronePart.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<LevelButtonManager>("LevelButtonManager");
   engine::RegisterComponent<LevelInfoUI>("LevelInfoUI");
   engine::RegisterComponent<MenuManager>("MenuManager");
+  engine::RegisterComponent<TopBarCounters>("TopBarCounters");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
   engine::RegisterComponent<LaunchPulse>("LaunchPulse");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");

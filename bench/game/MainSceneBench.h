@@ -40,7 +40,7 @@ inline void InstallHeadless(engine::Engine& eng, const std::string& dataName) {
 inline void LoadMainScene(engine::Engine& eng, const std::string& dataName, int levelIndex) {
   InstallHeadless(eng, dataName);
   // Past the menu's once-per-run opening, which holds the mission back.
-  game::MenuManager::hasSeenIntro = true;
+  eng.run().Get<game::MenuRunState>().hasSeenIntro = true;
   eng.scenes().LoadSceneList();
   const std::string scene = "MainMenu";
   eng.scenes().LoadSceneNow(scene);

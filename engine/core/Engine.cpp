@@ -11,6 +11,31 @@
 
 namespace engine {
 
+// ---- the current engine ----------------------------------------------------------------------
+// Everything runs on one thread (see Engine.h), so plain statics are enough.
+
+namespace {
+std::vector<Engine*>& LivingEngines() {
+  static std::vector<Engine*> living;
+  return living;
+}
+Engine*& RunningEngine() {
+  static Engine* running = nullptr;
+  return running;
+}
+}  // namespace
+
+Engine* Engine::Current() {
+  if (Engine* running = RunningEngine()) return running;
+  const auto& living = LivingEngines();
+  return living.empty() ? nullptr : living.back();
+}
+
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : previous_(RunningEngine()) {
+  RunningEngine() = &engine;
+}
+CurrentEngineScope::~CurrentEngineScope() { RunningEngine() = previous_; }
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       random_(options_.seed),
@@ -19,9 +44,20 @@ Engine::Engine(EngineOptions options)
       sceneManager_(std::make_unique<SceneManager>(*this)),
       prototypes_(std::make_unique<Scene>(*this, "Prototypes", Scene::Kind::Prototypes)),
       persistentScene_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", Scene::Kind::Persistent)),
-      activeScene_(std::make_unique<Scene>(*this, "Untitled", Scene::Kind::Loaded)) {}
+      activeScene_(std::make_unique<Scene>(*this, "Untitled", Scene::Kind::Loaded)) {
+  LivingEngines().push_back(this);
+}
 
 Engine::~Engine() {
+  {
+    // The objects' OnDestroy still reach this engine's managers, and no other engine's.
+    CurrentEngineScope current(*this);
+    TearDown();
+  }
+  std::erase(LivingEngines(), this);
+}
+
+void Engine::TearDown() {
   Unload(*activeScene_);
   Unload(*persistentScene_);
   Unload(*prototypes_);
@@ -148,6 +184,7 @@ GameObject* Engine::Instantiate(const GameObject& original, const Vec3& position
 }
 
 void Engine::Activate(GameObject& root) {
+  CurrentEngineScope current(*this);
   std::vector<Component*> all;
   std::function<void(GameObject&)> collect = [&](GameObject& g) {
     for (auto& c : g.components_) all.push_back(c.get());
@@ -399,6 +436,7 @@ void Engine::Unload(Scene& scene) {
 }
 
 Scene& Engine::ReplaceActiveScene(std::string name) {
+  CurrentEngineScope current(*this);
   Unload(*activeScene_);
   activeScene_ = std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Loaded);
   return *activeScene_;
@@ -452,6 +490,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) {
 // ---- the frame -------------------------------------------------------------------------------
 
 void Engine::Step(float realDeltaSeconds) {
+  CurrentEngineScope current(*this);
   inStep_ = true;
   realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
   ++time_.frameCount;
@@ -499,6 +538,7 @@ void Engine::Step(float realDeltaSeconds) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+  CurrentEngineScope current(*this);
   std::vector<Component*> all;
   ForEachObject([&](GameObject& g) {
     for (auto& c : g.components_)
@@ -508,6 +548,7 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 void Engine::Quit() {
+  CurrentEngineScope current(*this);
   if (quitRequested_) return;
   quitRequested_ = true;
   std::vector<Component*> all;

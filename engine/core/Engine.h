@@ -16,7 +16,9 @@
 
 #include "engine/core/EventChannel.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InstanceRegistry.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -60,6 +62,15 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   // Typed announcements between the game's layers (see EventChannel.h).
   EventChannel& events() { return events_; }
+  // The single instances of this engine's objects (see InstanceRegistry.h).
+  InstanceRegistry& instances() { return instances_; }
+  // What lasts for this run of the app (see RunState.h).
+  RunState& run() { return run_; }
+
+  // The engine the code runs under: the one inside Step (or loading a scene, or being torn
+  // down), else the engine made last of those alive; nullptr when there is none. A static
+  // Instance() reads its manager through it, so a new engine never sees an old one's objects.
+  static Engine* Current();
   Assets& assets() { return *assets_; }
   SceneManager& scenes() { return *sceneManager_; }
 
@@ -142,6 +153,7 @@ class Engine {
     bool needsCompaction = false;
   };
 
+  void TearDown();
   void ComponentAdded(Component& c);
   void RefreshComponent(Component& c);
   void EnableComponent(Component& c);
@@ -164,12 +176,15 @@ class Engine {
   void MoveToScene(GameObject& go, Scene& scene);
   friend class SceneLoader;
   friend class Assets;
+  friend class CurrentEngineScope;
 
   EngineOptions options_;
   Time time_;
   Input input_;
   Random random_;
   EventChannel events_;
+  InstanceRegistry instances_;
+  RunState run_;
   RoutineScheduler routines_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<SceneManager> sceneManager_;
@@ -191,6 +206,26 @@ class Engine {
   bool inStep_ = false;
   std::vector<std::pair<std::string, std::function<void(JsonWriter&)>>> stateWriters_;
 };
+
+// Makes an engine the current one for a stretch of work (its frame, a load, its teardown), and
+// gives the previous one back afterwards.
+class CurrentEngineScope {
+ public:
+  explicit CurrentEngineScope(Engine& engine);
+  ~CurrentEngineScope();
+  CurrentEngineScope(const CurrentEngineScope&) = delete;
+  CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
+
+ private:
+  Engine* previous_;
+};
+
+// The current engine's instance of T, or nullptr.
+template <class T>
+T* CurrentInstance() {
+  Engine* e = Engine::Current();
+  return e ? e->instances().Get<T>() : nullptr;
+}
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) {

@@ -15,6 +15,7 @@
 #include "game/garage/GarageUi.h"
 #include "game/garage/PriceLabel.h"
 #include "game/garage/UpgradeManager.h"
+#include "game/menus/MenuEvents.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
@@ -68,6 +69,10 @@ void GarageManager::Awake() {
   if (closeCustomizationButton)
     closeCustomizationButton->onClick.AddListener([this] { CloseCustomizationPanel(); });
   engine().AddStateWriter("garage", [this](engine::JsonWriter& w) { WriteState(w); });
+  tabHeard_ =
+      engine().events().Subscribe<MenuTabChosen>([this](const MenuTabChosen&) { CloseCustomizationPanel(); });
+  panelHeard_ = engine().events().Subscribe<MenuPanelOpened>(
+      [this](const MenuPanelOpened&) { RefreshToEquippedDrone(); });
 }
 
 void GarageManager::OnEnable() {
@@ -88,6 +93,8 @@ void GarageManager::OnDisable() {
 }
 
 void GarageManager::OnDestroy() {
+  tabHeard_.Reset();
+  panelHeard_.Reset();
   if (IsInstance()) engine().RemoveStateWriter("garage");
 }
 

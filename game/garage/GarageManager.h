@@ -10,6 +10,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/SingleInstance.h"
 #include "game/garage/ArrowSlide.h"
 #include "game/mission/drones/DroneData.h"
@@ -74,6 +75,8 @@ class GarageManager : public engine::Component, public engine::SingleInstance<Ga
   bool IsCustomizationOpen() const;
 
  private:
+  engine::Subscription tabHeard_;
+  engine::Subscription panelHeard_;
   void SnapArrowsHidden();
   void SlideArrow(bool next, bool visible);
   void WriteState(engine::JsonWriter& w) const;

@@ -9,11 +9,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
-#include "game/garage/GarageManager.h"
+#include "game/menus/MenuEvents.h"
 #include "game/menus/SettingsManager.h"
 #include "game/mission/DroneController.h"
-#include "game/progression/EnergyManager.h"
-#include "game/progression/RankCarousel.h"
 #include "game/world/LevelInfoUI.h"
 
 namespace game {
@@ -30,8 +28,7 @@ void MenuManager::Reflect(engine::TypeBuilder<MenuManager>& t) {
       .Field("topBarPanel", &MenuManager::topBarPanel)
       .Field("manualPlayButton", &MenuManager::manualPlayButton)
       .Field("slideDuration", &MenuManager::slideDuration)
-      .Field("horizontalSlideDistance", &MenuManager::horizontalSlideDistance)
-      .Field("rankCarouselPanel", &MenuManager::rankCarouselPanel);
+      .Field("horizontalSlideDistance", &MenuManager::horizontalSlideDistance);
 }
 
 float MenuManager::SlideEase(float t, float duration) {
@@ -83,7 +80,7 @@ engine::Routine MenuManager::StartRoutineBody() {
     fades_.push_back(group);
   }
 
-  if (hasSeenIntro) {
+  if (engine().run().Get<MenuRunState>().hasSeenIntro) {
     isCinematicIntroActive = false;
     if (topBarPanel) topBarPanel->anchoredPosition = Vec2(topBarPanel->anchoredPosition.x, 0);
     if (bottomTabsRoot) bottomTabsRoot->anchoredPosition = bottomTabsVisiblePos;
@@ -116,7 +113,7 @@ engine::Routine MenuManager::StartRoutineBody() {
     co_await engine::NextFrame();
   }
   SetFades(1);
-  hasSeenIntro = true;
+  engine().run().Get<MenuRunState>().hasSeenIntro = true;
 }
 
 void MenuManager::ShowSelectedLook(engine::Button& button) {
@@ -126,9 +123,8 @@ void MenuManager::ShowSelectedLook(engine::Button& button) {
 }
 
 void MenuManager::OpenPanel(int panelIndex) {
-  if (EnergyManager* energy = EnergyManager::Instance()) energy->CloseEnergyDetails();
-  if (GarageManager* garage = GarageManager::Instance()) garage->CloseCustomizationPanel();
-  if (rankCarouselPanel && rankCarouselPanel->IsOpen()) rankCarouselPanel->ClosePanel();
+  // The overlays over the menu (energy details, part customisation, the rank browser) close.
+  engine().events().Publish(MenuTabChosen{panelIndex});
   if (panelIndex == currentOpenPanelIndex) {
     // A tap on the open tab closes the settings panel when it is showing.
     if (SettingsManager* settings = SettingsManager::Instance(); settings && settings->IsPanelOpen())
@@ -139,7 +135,7 @@ void MenuManager::OpenPanel(int panelIndex) {
   if (MobileDepthOfField* dof = MobileDepthOfField::Instance()) {
     if (panelIndex != kPlayPanel)
       dof->FadeBlur(0, 0.5f);
-    else if (hasSeenIntro)
+    else if (engine().run().Get<MenuRunState>().hasSeenIntro)
       dof->TransitionSettings(15, 10, 3, 1, 0.5f);
   }
 
@@ -174,7 +170,7 @@ void MenuManager::OpenPanel(int panelIndex) {
   }
 
   RestoreBottomTabsUI();
-  if (GarageManager* garage = GarageManager::Instance()) garage->RefreshToEquippedDrone();
+  engine().events().Publish(MenuPanelOpened{panelIndex});
   if (playerDrone) playerDrone->SetPlayTabActive(panelIndex == kPlayPanel);
 }
 

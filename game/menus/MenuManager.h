@@ -22,7 +22,12 @@ class RectTransform;
 namespace game {
 
 class DroneController;
-class RankCarousel;
+
+// What the menu keeps for the run of the app (in the engine's RunState).
+struct MenuRunState {
+  // The opening has completed in this run.
+  bool hasSeenIntro = false;
+};
 
 class MenuManager : public engine::Component, public engine::SingleInstance<MenuManager> {
  public:
@@ -40,8 +45,6 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   engine::Ref<engine::RectTransform> bottomTabsRoot;
   engine::Vec2 bottomTabsHiddenPos{0, -300};
   engine::Vec2 bottomTabsVisiblePos{0, 0};
-  // The opening has completed in this run of the app.
-  static inline bool hasSeenIntro = false;
   // Found at start when unset.
   engine::Ref<DroneController> playerDrone;
   engine::Ref<engine::RectTransform> topBarPanel;
@@ -51,8 +54,6 @@ class MenuManager : public engine::Component, public engine::SingleInstance<Menu
   float horizontalSlideDistance = 1500;
   int32_t currentOpenPanelIndex = -1;
   std::vector<engine::RoutineHandle> slideHandles;
-  // The rank browser, closed whenever a tab is used; optional.
-  engine::Ref<RankCarousel> rankCarouselPanel;
 
   static void Reflect(engine::TypeBuilder<MenuManager>& t);
 

@@ -29,7 +29,7 @@ void SettingsManager::Reflect(engine::TypeBuilder<SettingsManager>& t) {
 }
 
 void SettingsManager::Awake() {
-  instance_ = this;
+  engine().instances().Set(*this);
   if (settingsTabButton) settingsTabButton->onClick.AddListener([this] { ToggleSettings(); });
   if (closeButton) closeButton->onClick.AddListener([this] { CloseSettings(); });
   for (size_t i = 0; i < qualityButtons.size(); ++i) {
@@ -42,7 +42,7 @@ void SettingsManager::Awake() {
 }
 
 void SettingsManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  engine().instances().Release(*this);
   if (stateWriterAdded_) engine().RemoveStateWriter("settings");
   stateWriterAdded_ = false;
 }

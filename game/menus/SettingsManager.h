@@ -10,6 +10,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 #include "game/menus/QualityBtnData.h"
 
@@ -28,7 +29,8 @@ class SettingsManager : public engine::Component {
   static constexpr const char* kVibrationKey = "Vibration";
   static constexpr int kDefaultQuality = 1;
 
-  static SettingsManager* Instance() { return instance_.get(); }
+  // The last one woken is the instance (a scene's own panel takes over from a kept one).
+  static SettingsManager* Instance() { return engine::CurrentInstance<SettingsManager>(); }
 
   engine::Ref<engine::RectTransform> settingsPanel;
   engine::Vec2 hiddenPosition{0, 2500};
@@ -69,7 +71,6 @@ class SettingsManager : public engine::Component {
   void PlayClickHaptic();
   void WriteState(engine::JsonWriter& w) const;
 
-  static inline engine::Ref<SettingsManager> instance_;
   bool isPanelOpen_ = false;
   bool stateWriterAdded_ = false;
 };

@@ -12,9 +12,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
+#include "game/menus/MenuEvents.h"
 #include "game/menus/MenuManager.h"
+#include "game/progression/EnergyEvents.h"
+#include "game/save/SaveEvents.h"
 #include "game/save/SaveManager.h"
-#include "game/shop/ShopManager.h"
 
 namespace game {
 
@@ -48,6 +50,10 @@ void EnergyManager::Awake() {
       if (outOfEnergyPopup) outOfEnergyPopup->SetActive(false);
     });
   engine().AddStateWriter("energy", [this](engine::JsonWriter& w) { WriteState(w); });
+  rankHeard_ = engine().events().Subscribe<RankDisplayChanged>(
+      [this](const RankDisplayChanged& e) { ShowRank(e.playerLevel, e.rankIndex); });
+  tabHeard_ =
+      engine().events().Subscribe<MenuTabChosen>([this](const MenuTabChosen&) { CloseEnergyDetails(); });
 }
 
 void EnergyManager::Start() {
@@ -56,6 +62,8 @@ void EnergyManager::Start() {
 }
 
 void EnergyManager::OnDestroy() {
+  rankHeard_.Reset();
+  tabHeard_.Reset();
   if (IsInstance()) engine().RemoveStateWriter("energy");
 }
 
@@ -168,10 +176,11 @@ void EnergyManager::UpdateUI() {
 }
 
 void EnergyManager::UpdateRankUI() {
-  const SaveManager* save = SaveManager::Instance();
-  if (!save) return;
-  if (miniRankText) miniRankText->SetText(SaveManager::ToPersianNumber(std::to_string(save->playerLevel)));
-  const int32_t rank = save->GetRankIndex();
+  if (const SaveManager* save = SaveManager::Instance()) ShowRank(save->playerLevel, save->GetRankIndex());
+}
+
+void EnergyManager::ShowRank(int32_t playerLevel, int32_t rank) {
+  if (miniRankText) miniRankText->SetText(SaveManager::ToPersianNumber(std::to_string(playerLevel)));
   if (topBarRankIcon && rank >= 0 && static_cast<size_t>(rank) < smallRankSprites.size())
     topBarRankIcon->sprite = smallRankSprites[static_cast<size_t>(rank)];
 }
@@ -195,7 +204,7 @@ void EnergyManager::CloseEnergyDetails() {
 void EnergyManager::RedirectToShopForEnergy() {
   if (outOfEnergyPopup) outOfEnergyPopup->SetActive(false);
   CloseEnergyDetails();
-  if (ShopManager* shop = ShopManager::Instance()) shop->OpenShopAndScroll("Energy");
+  engine().events().Publish(EnergyPurchaseRequested{});
 }
 
 void EnergyManager::WriteState(engine::JsonWriter& w) const {

@@ -10,6 +10,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/platform/DateTime.h"
 
@@ -81,6 +82,10 @@ class EnergyManager : public engine::Component, public engine::SingleInstance<En
   std::string TimerText() const;
 
  private:
+  // The top bar's level and badge.
+  void ShowRank(int32_t playerLevel, int32_t rankIndex);
+  engine::Subscription rankHeard_;
+  engine::Subscription tabHeard_;
   // Every unit due since nextEnergyTime (one for that moment, one per full period since, capped at
   // the maximum), with the rhythm kept from the first missed unit. Only while below the maximum
   // and once the time has come.

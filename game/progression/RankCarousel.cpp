@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menus/MenuEvents.h"
 #include "game/menus/SettingsManager.h"
 #include "game/save/SaveManager.h"
 
@@ -36,9 +37,16 @@ void RankCarousel::Awake() {
   if (openButton) openButton->onClick.AddListener([this] { OpenPanel(); });
   if (closeButton) closeButton->onClick.AddListener([this] { ClosePanel(); });
   engine().AddStateWriter("ranks", [this](engine::JsonWriter& w) { WriteState(w); });
+  // The browser closes whenever a menu tab is used.
+  tabHeard_ = engine().events().Subscribe<MenuTabChosen>([this](const MenuTabChosen&) {
+    if (IsOpen()) ClosePanel();
+  });
 }
 
-void RankCarousel::OnDestroy() { engine().RemoveStateWriter("ranks"); }
+void RankCarousel::OnDestroy() {
+  tabHeard_.Reset();
+  engine().RemoveStateWriter("ranks");
+}
 
 void RankCarousel::Start() {
   TakeStartPositions();

@@ -10,6 +10,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 
 namespace engine {
 class Button;
@@ -76,6 +77,7 @@ class RankCarousel : public engine::Component {
                         int32_t missionsCompleted);
 
  private:
+  engine::Subscription tabHeard_;
   // One arrow's slide towards its target x; inactive once it has arrived.
   struct Slide {
     float target = 0;

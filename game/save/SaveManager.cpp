@@ -14,9 +14,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
-#include "game/progression/EnergyManager.h"
+#include "game/save/SaveEvents.h"
 
 namespace game {
 
@@ -360,6 +359,8 @@ void SaveManager::MissionWon() {
     SetInt("Progression", "PendingPromotion", pendingPromotionRank);
   }
   SaveAllData();
+  engine().events().Publish(MissionWonSaved{missionsCompleted, currentPlayingLevel, rankBefore, rankAfter});
+  if (rankAfter > rankBefore) engine().events().Publish(RankReached{rankAfter});
 }
 
 void SaveManager::AddRankScore(int32_t amount) {
@@ -395,8 +396,8 @@ void SaveManager::ClearPendingPromotion() {
 }
 
 void SaveManager::UpdateRankIconUI() {
-  // The rank display of the top bar belongs to the energy and top-bar component.
-  if (EnergyManager* energy = EnergyManager::Instance()) energy->UpdateRankUI();
+  // The rank display of the top bar belongs to the energy and top-bar component, which listens.
+  engine().events().Publish(RankDisplayChanged{playerLevel, GetRankIndex()});
 }
 
 // ---- labels ------------------------------------------------------------------------------------------
@@ -422,21 +423,19 @@ std::string SaveManager::ToPersianNumber(std::string_view input) {
 }
 
 void SaveManager::UpdateStaticUI() {
-  SetLabel("CoinText", ToPersianNumber(std::to_string(coins)));
-  SetLabel("DiamondText", ToPersianNumber(std::to_string(diamonds)));
+  // The top bar's counters listen: the save shows nothing itself.
+  engine().events().Publish(CoinsChanged{coins, coins});
+  engine().events().Publish(DiamondsChanged{diamonds});
   UpdateRankIconUI();
 }
 
-void SaveManager::ShowCoinsLabel(int64_t value) {
-  if (value == shownCoins_) return;  // the label already shows it: no text rebuilt this frame
+void SaveManager::ShowCoinsCounter(int64_t value) {
+  if (value == shownCoins_) return;  // the counter already shows it: no text rebuilt this frame
   shownCoins_ = value;
-  SetLabel("CoinText", ToPersianNumber(std::to_string(value)));
-}
-
-void SaveManager::SetLabel(std::string_view objectName, const std::string& text) {
-  engine::GameObject* go = engine().Find(objectName);
-  if (!go) return;
-  if (auto* label = go->GetComponent<engine::Text>()) label->SetText(text);
+  // A balance near the top of the range may round one past it in the float counter.
+  const int64_t shown =
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  engine().events().Publish(CoinsChanged{coins, static_cast<int32_t>(shown)});
 }
 
 engine::Routine SaveManager::AnimateCoins() {
@@ -450,7 +449,7 @@ engine::Routine SaveManager::AnimateCoins() {
     }
     // Real time: the counter is part of the UI, which keeps moving while the game is frozen.
     displayCoins += (target - displayCoins) * std::clamp(time().unscaledDeltaTime * 5.0f, 0.0f, 1.0f);
-    ShowCoinsLabel(static_cast<int64_t>(std::nearbyint(displayCoins)));
+    ShowCoinsCounter(static_cast<int64_t>(std::nearbyint(displayCoins)));
     co_await engine::NextFrame();
   }
 }

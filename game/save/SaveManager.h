@@ -7,6 +7,9 @@
 // Saves never stall a frame: the file's text is built at once (so memory and the digest are
 // settled when a call returns) and written by a background writer, which is flushed when the app
 // pauses or quits and before a scene load.
+//
+// It shows nothing itself: what changed (the balances, the rank display, a won mission, a rank
+// reached) is announced on the engine's event channel (SaveEvents.h) for the screens above.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,6 +109,7 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   int32_t GetRankIndex() const;
   std::string GetRankTitle() const;
   void ClearPendingPromotion();
+  // Announces the rank display's values (RankDisplayChanged) to whoever shows them.
   void UpdateRankIconUI();
 
   // ASCII digits to Persian digits; nothing else changes.
@@ -129,8 +133,8 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   void ResetToFresh();
   void CheckRankPromotion();
   void UpdateStaticUI();
-  void ShowCoinsLabel(int64_t value);
-  void SetLabel(std::string_view objectName, const std::string& text);
+  // Announces a step of the counting animation (see CoinsChanged).
+  void ShowCoinsCounter(int64_t value);
   engine::Routine AnimateCoins();
   void WriteState(engine::JsonWriter& w) const;
 
@@ -141,7 +145,7 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   bool isPrimary_ = false;  // this copy claimed the instance
   // A rejected file that could not be moved aside is never overwritten: nothing is written.
   bool writesBlocked_ = false;
-  int64_t shownCoins_ = INT64_MIN;  // last value put on the coin label by the animation
+  int64_t shownCoins_ = INT64_MIN;  // last value the animation announced for the coin counter
 };
 
 }  // namespace game

@@ -29,11 +29,11 @@ void AdManager::OnDestroy() {
   engine().RemoveStateWriter("ads");
   // The listener calls into this object: it goes with it, and a later ad manager configures anew.
   service().SetListener({});
-  isInitialized = false;
+  engine().run().Get<AdRunState>().isInitialized = false;
 }
 
 void AdManager::InitializeAds() {
-  if (isInitialized) return;
+  if (engine().run().Get<AdRunState>().isInitialized) return;
   engine::AdService& ads = service();
   ads.Configure(appId);
   engine::AdListener listener;
@@ -42,7 +42,7 @@ void AdManager::InitializeAds() {
   listener.onClosed = [this](const engine::AdReward& reward) { OnAdClosed(reward); };
   ads.SetListener(std::move(listener));
   ads.Prepare(rewardedPlacementId);
-  isInitialized = true;
+  engine().run().Get<AdRunState>().isInitialized = true;
 }
 
 bool AdManager::IsLoaded() const { return service().IsLoaded(rewardedPlacementId); }

@@ -18,6 +18,12 @@ struct AdReward;
 
 namespace game {
 
+// What the ad manager keeps for the run of the app (in the engine's RunState).
+struct AdRunState {
+  // The ad service has been configured in this run.
+  bool isInitialized = false;
+};
+
 class AdManager : public engine::Component, public engine::SingleInstance<AdManager> {
  public:
   static constexpr float kRetryDelaySeconds = 5;
@@ -27,8 +33,6 @@ class AdManager : public engine::Component, public engine::SingleInstance<AdMana
   // The current request's outcome handlers; a new request replaces them.
   std::function<void()> onRewardSuccess;
   std::function<void()> onRewardFailed;
-  // The ad service has been configured in this run.
-  static inline bool isInitialized = false;
 
   static void Reflect(engine::TypeBuilder<AdManager>& t);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/progression/EnergyEvents.h"
 #include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/ShopItemUI.h"
@@ -61,6 +62,8 @@ void ShopManager::Awake() {
     paymentResultCloseButton->onClick.AddListener([this] { HidePaymentResult(); });
   engine().AddStateWriter("shop", [this](engine::JsonWriter& w) { WriteState(w); });
   stateWriterAdded_ = true;
+  energyAsked_ = engine().events().Subscribe<EnergyPurchaseRequested>(
+      [this](const EnergyPurchaseRequested&) { OpenShopAndScroll("Energy"); });
 }
 
 void ShopManager::Start() {
@@ -68,6 +71,7 @@ void ShopManager::Start() {
 }
 
 void ShopManager::OnDestroy() {
+  energyAsked_.Reset();
   if (stateWriterAdded_) engine().RemoveStateWriter("shop");
 }
 

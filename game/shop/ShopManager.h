@@ -11,6 +11,7 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/SingleInstance.h"
 #include "game/shop/RewardItem.h"
 
@@ -81,6 +82,7 @@ class ShopManager : public engine::Component, public engine::SingleInstance<Shop
   bool lastSuccess() const { return lastSuccess_; }
 
  private:
+  engine::Subscription energyAsked_;
   // Pays with diamonds or coins; on a short balance reacts as every purchase does and says false.
   bool TryPay(int32_t price, bool payWithDiamonds);
   // Through the energy manager, above its maximum; nothing while there is none.

@@ -57,7 +57,8 @@ void SpecialOfferManager::OnDestroy() {
 void SpecialOfferManager::Start() {
   if (offerPanel) offerPanel->SetActive(false);
   if (closeButton) closeButton->gameObject().SetActive(false);
-  if (!hasShownOfferThisSession && GetCurrentLevel() >= 2) StartRoutine(WaitUntilInMenuAndShowOffer());
+  if (!engine().run().Get<OfferRunState>().hasShownOfferThisSession && GetCurrentLevel() >= 2)
+    StartRoutine(WaitUntilInMenuAndShowOffer());
 }
 
 int SpecialOfferManager::GetCurrentLevel() const {
@@ -74,7 +75,7 @@ engine::Routine SpecialOfferManager::WaitUntilInMenuAndShowOffer() {
 }
 
 void SpecialOfferManager::CheckAndShowOffer() {
-  hasShownOfferThisSession = true;
+  engine().run().Get<OfferRunState>().hasShownOfferThisSession = true;
   const SaveManager* save = SaveManager::Instance();
   if (availableOffers.empty() || !save) return;
   std::vector<const SpecialOfferData*> locked;
@@ -164,7 +165,7 @@ bool SpecialOfferManager::closeButtonShown() const {
 
 void SpecialOfferManager::WriteState(engine::JsonWriter& w) const {
   w.BeginObject();
-  w.Field("checked", hasShownOfferThisSession);
+  w.Field("checked", engine().run().Get<OfferRunState>().hasShownOfferThisSession);
   w.Field("active", isOfferActive);
   if (currentOffer) {
     w.Field("offerName", currentOffer->offerName);

@@ -21,6 +21,12 @@ class UiAnimator;
 
 namespace game {
 
+// What the offers keep for the run of the app (in the engine's RunState).
+struct OfferRunState {
+  // An offer check has run in this run.
+  bool hasShownOfferThisSession = false;
+};
+
 class SpecialOfferManager : public engine::Component {
  public:
   // Logical order; the shop's banner shapes it.
@@ -43,8 +49,6 @@ class SpecialOfferManager : public engine::Component {
   std::optional<SpecialOfferData> currentOffer;
   bool isOfferActive = false;
   engine::TimeSpan timeRemaining;
-  // An offer check has run in this run of the app.
-  static inline bool hasShownOfferThisSession = false;
 
   static void Reflect(engine::TypeBuilder<SpecialOfferManager>& t);
 

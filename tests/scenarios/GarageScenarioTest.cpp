@@ -164,6 +164,31 @@ TEST_F(Garage, BuyingAModelLeavesTheOldOneChosenAndChoosingFliesIt) {
   EXPECT_EQ(Body()->myDroneID, 1);
 }
 
+// The menu calls nothing of the garage: the garage hears the tab chosen (and closes its part
+// panel) and the panel reached (and shows the chosen model again).
+TEST_F(Garage, ATabTappedClosesThePartPanelAndComingBackShowsTheChosenModel) {
+  OpenGarage(0, 1);
+  OpenCustomization();
+  ASSERT_TRUE(G().IsCustomizationOpen());
+  TapControl(MenuManager::Instance()->tabButtons[MenuManager::kShopPanel].get());
+  EXPECT_FALSE(G().IsCustomizationOpen());
+  Seconds(0.6f);
+  EXPECT_EQ(MenuManager::Instance()->currentOpenPanelIndex, MenuManager::kShopPanel);
+
+  TapControl(MenuManager::Instance()->tabButtons[MenuManager::kGaragePanel].get());
+  Seconds(0.6f);
+  G().NextDrone();
+  Frame();
+  ASSERT_EQ(G().currentIndex, 1);
+  ASSERT_EQ(Save().selectedDroneID, 0);
+  TapControl(MenuManager::Instance()->tabButtons[MenuManager::kPlayPanel].get());
+  Seconds(0.6f);
+  TapControl(MenuManager::Instance()->tabButtons[MenuManager::kGaragePanel].get());
+  Frame();
+  EXPECT_EQ(G().currentIndex, 0);
+  EXPECT_TRUE(G().IsDisplayedChosen());
+}
+
 TEST_F(Garage, ShortMoneyBuysNothing) {
   OpenGarage(0, 1, 1499);
   G().NextDrone();

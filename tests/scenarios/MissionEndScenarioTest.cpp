@@ -43,7 +43,7 @@ class MissionEnd : public scenario::ScenarioTest {
 };
 
 TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
-  game::MenuManager::hasSeenIntro = false;  // a first start of the app: the opening plays
+  eng.run().Get<game::MenuRunState>().hasSeenIntro = false;  // a first start of the app: the opening plays
   Play(0, 0);
   ASSERT_EQ(Save().coins, 0);
   app::Autopilot pilot(eng, 1);

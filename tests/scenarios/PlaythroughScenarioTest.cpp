@@ -39,7 +39,7 @@ using scenario::GS;
 class Playthrough : public scenario::ScenarioTest {
  protected:
   void SetUp() override {
-    MenuManager::hasSeenIntro = true;
+    eng.run().Get<game::MenuRunState>().hasSeenIntro = true;
     ScenarioTest::SetUp();
   }
   static bool Visible(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
@@ -463,7 +463,7 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
     for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "back from " << panel << ": " << o->name();
   }
   // The menu's opening.
-  MenuManager::hasSeenIntro = false;
+  eng.run().Get<game::MenuRunState>().hasSeenIntro = false;  // the opening plays again
   eng.scenes().LoadSceneNow(scene);
   Frames(30);
   ctl = DroneController::Instance();

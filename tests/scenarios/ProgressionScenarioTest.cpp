@@ -16,6 +16,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/progression/ChallengeManager.h"
 #include "game/progression/EnergyManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/world/MissionManager.h"
 #include "support/ScenarioFixture.h"
 
@@ -219,6 +220,30 @@ TEST_F(Progression, TheEnergyDetailsOpenFromTheTopBarFreeEveryTabAndCloseWithAPa
   e.closeDetailsButton->Press();
   EXPECT_FALSE(e.energyDetailsPanel->activeSelf());
   EXPECT_FALSE(Menu().tabButtons[MenuManager::kChallengesPanel]->interactable);
+}
+
+// Energy knows nothing of the shop: its two shop buttons ask for energy on the event channel, and the
+// shop opens its list on the shop tab.
+TEST_F(Progression, BothEnergyShopButtonsOpenTheShopTab) {
+  Play(0, 1);
+  EnergyManager& e = Energy();
+  game::ShopManager& shop = *game::ShopManager::Instance();
+  for (engine::Button* button : {e.detailsShopButton.get(), e.popupShopButton.get()}) {
+    ASSERT_NE(button, nullptr);
+    Menu().OpenPanel(MenuManager::kPlayPanel);
+    Seconds(0.6f);
+    ASSERT_FALSE(shop.shopPanel->activeInHierarchy());
+    if (button == e.detailsShopButton.get())
+      e.openDetailsButton->Press();
+    else
+      e.outOfEnergyPopup->SetActive(true);
+    button->Press();
+    EXPECT_FALSE(e.energyDetailsPanel->activeSelf());
+    EXPECT_FALSE(e.outOfEnergyPopup->activeSelf());
+    EXPECT_EQ(Menu().currentOpenPanelIndex, MenuManager::kShopPanel);
+    Seconds(0.6f);
+    EXPECT_TRUE(shop.shopPanel->activeInHierarchy());
+  }
 }
 
 TEST_F(Progression, TheSetIsKeptThroughTheDayAndRedrawnWhenThePanelOpensAfterMidnight) {

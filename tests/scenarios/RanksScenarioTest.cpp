@@ -49,7 +49,7 @@ const std::string kUnlocked = "\uFEE9\uFEAA\uFEB7\u0020\uFEAF\uFE8E\uFE91";
 class Ranks : public scenario::ScenarioTest {
  protected:
   void SetUp() override {
-    MenuManager::hasSeenIntro = true;
+    eng.run().Get<game::MenuRunState>().hasSeenIntro = true;
     ScenarioTest::SetUp();
   }
   SaveManager& Save() { return *SaveManager::Instance(); }

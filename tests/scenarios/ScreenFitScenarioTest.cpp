@@ -57,9 +57,11 @@ class ScreenFit : public scenario::ScenarioTest,
                   public ::testing::WithParamInterface<std::tuple<Size, Screen>> {
  public:
   void SetUp() override {
-    MenuManager::hasSeenIntro = true;
+    eng.run().Get<game::MenuRunState>().hasSeenIntro = true;
     ScenarioTest::SetUp();
   }
+  // The menu's opening plays, as on a first start of the app.
+  void FirstStartOfTheApp() { eng.run().Get<game::MenuRunState>().hasSeenIntro = false; }
   // Levels of the first playthrough: index 1 (missiles, fuel) unless a screen says otherwise.
   void Open(int level = 1) {
     Play(0, level);
@@ -213,7 +215,7 @@ std::vector<std::string> TutorialCovers(engine::Engine& eng) {
 const Screen kScreens[] = {
     {"MenuOpening",
      [](ScreenFit& s) {
-       MenuManager::hasSeenIntro = false;
+       s.FirstStartOfTheApp();
        s.Open();
        s.Seconds(2);
      }},

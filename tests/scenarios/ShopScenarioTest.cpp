@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/AdService.h"
 #include "engine/platform/Clock.h"
@@ -16,7 +17,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/TopBarCounters.h"
 #include "game/progression/EnergyManager.h"
+#include "game/save/SaveEvents.h"
 #include "game/shop/AdManager.h"
 #include "game/shop/ShopDiamondAdButton.h"
 #include "game/shop/ShopItemUI.h"
@@ -40,11 +43,8 @@ DateTime At(int h, int m, int s) { return *DateTime::FromParts(2026, 3, 20, h, m
 
 class Shop : public scenario::ScenarioTest {
  protected:
-  void SetUp() override {
-    SpecialOfferManager::hasShownOfferThisSession = false;
-    ScenarioTest::SetUp();
-  }
-  void TearDown() override { SpecialOfferManager::hasShownOfferThisSession = false; }
+  // An offer check has run in this run of the app.
+  bool OfferChecked() { return eng.run().Get<game::OfferRunState>().hasShownOfferThisSession; }
   game::SaveManager& Save() { return *game::SaveManager::Instance(); }
   ShopManager& Shopkeeper() { return *ShopManager::Instance(); }
   int Inventory(const char* key) { return Save().GetInt("Inventory", key, 0); }
@@ -134,6 +134,34 @@ TEST_F(Shop, EveryCardOfTheListBuysWhatItSaysThroughItsOwnButton) {
   coins->buyButton->Press();
   EXPECT_EQ(Save().diamonds, 10 - coins->price);
   EXPECT_EQ(Save().coins, 5000 - nitro->price + 500);
+}
+
+// The purchase reaches the top bar only through the save's announcements: the counters show the
+// new balances at once, and the coin announcement carries them.
+TEST_F(Shop, ACoinPurchaseIsAnnouncedAndTheTopBarShowsTheNewBalances) {
+  Play(0, 1);
+  OpenShopTab();
+  Save().coins = 40;
+  Save().diamonds = 10;
+  Save().SaveAllData();
+  std::vector<game::CoinsChanged> heard;
+  engine::Subscription listening =
+      eng.events().Subscribe<game::CoinsChanged>([&](const game::CoinsChanged& e) { heard.push_back(e); });
+  game::ShopItemUI* coins = Item("coins_500");
+  ASSERT_NE(coins, nullptr);
+  ASSERT_EQ(coins->price, 5);  // diamonds, as the shop's data prices it
+  coins->buyButton->Press();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back().coins, 540);
+  EXPECT_EQ(heard.back().shown, 540);
+  game::TopBarCounters* bar = eng.FindObjectOfType<game::TopBarCounters>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->coinText && bar->diamondText);
+  EXPECT_EQ(bar->coinText->gameObject().name(), "CoinText");
+  EXPECT_EQ(bar->diamondText->gameObject().name(), "DiamondText");
+  // Persian digits, U+06F0 + d: 40 + 500 coins, 10 - 5 diamonds.
+  EXPECT_EQ(bar->coinText->text(), "\u06F5\u06F4\u06F0");
+  EXPECT_EQ(bar->diamondText->text(), "\u06F5");
 }
 
 TEST_F(Shop, AOneTimeBundleAddsToTheStockAndStaysDisabledAtOnceAndAfterARestart) {
@@ -238,7 +266,7 @@ TEST_F(Shop, NoOfferBeforeLevelTwoAndTheFlagStaysClearForALaterVisit) {
   OpenShopTab();
   Seconds(6);
   EXPECT_FALSE(Offers().isOfferActive);
-  EXPECT_FALSE(SpecialOfferManager::hasShownOfferThisSession);
+  EXPECT_FALSE(OfferChecked());
 }
 
 TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater) {
@@ -247,15 +275,15 @@ TEST_F(Shop, TheOfferShowsALockedDroneAndItsCloseButtonExactlyThreeSecondsLater)
   Play(0, 1);
   // Not over the launch site: only once the mission waits in the menu.
   Seconds(4);
-  EXPECT_FALSE(SpecialOfferManager::hasShownOfferThisSession);
+  EXPECT_FALSE(OfferChecked());
   OpenShopTab();
   ASSERT_EQ(ctl->currentState, GS::InMenu);
   int frames = 0;
-  while (!SpecialOfferManager::hasShownOfferThisSession && frames < 300) {
+  while (!OfferChecked() && frames < 300) {
     Frame();
     ++frames;
   }
-  ASSERT_TRUE(SpecialOfferManager::hasShownOfferThisSession);
+  ASSERT_TRUE(OfferChecked());
   SpecialOfferManager& offer = Offers();
   ASSERT_TRUE(offer.currentOffer);
   EXPECT_EQ(offer.currentOffer->droneIndex, 2);  // the one drone still locked
@@ -287,7 +315,7 @@ TEST_F(Shop, EveryOfferedDroneOwnedShowsNothingForTheRestOfTheRun) {
   Play(0, 1);
   OpenShopTab();
   Seconds(6);
-  EXPECT_TRUE(SpecialOfferManager::hasShownOfferThisSession);
+  EXPECT_TRUE(OfferChecked());
   EXPECT_FALSE(Offers().isOfferActive);
   EXPECT_FALSE(Offers().offerPanel->activeInHierarchy());
 }

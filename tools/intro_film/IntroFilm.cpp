@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     engine::Engine e(o);
     shots::InstallGame(e, width, height);
     engine::Preferences::Of(e).SetInt(game::TutorialManager::kHasSeenIntroVideoKey, 1);
-    game::MenuManager::hasSeenIntro = true;  // no menu opening either
+    e.run().Get<game::MenuRunState>().hasSeenIntro = true;  // no menu opening either
     e.scenes().LoadSceneList();
     e.scenes().LoadSceneNow("MainMenu");
     e.Step(1.0f / 60);

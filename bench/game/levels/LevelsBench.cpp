@@ -56,7 +56,7 @@ class Game {
     opts.headless = true;
     app::InstallSystems(*engine_, opts);
     game::RegisterGameComponents();
-    game::MenuManager::hasSeenIntro = true;
+    engine_->run().Get<game::MenuRunState>().hasSeenIntro = true;
     engine_->scenes().LoadSceneList();
     scene_ = "MainMenu";  // past the loading screen in front of it
     engine_->scenes().LoadSceneNow(scene_);

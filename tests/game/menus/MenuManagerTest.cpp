@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/platform/RecordingVibrator.h"
 #include "engine/render/Camera.h"
@@ -17,6 +19,7 @@
 #include "game/effects/MobileDepthOfField.h"
 #include "game/feedback/HapticManager.h"
 #include "game/menus/LockedButtonHelper.h"
+#include "game/menus/MenuEvents.h"
 #include "game/menus/MenuManager.h"
 #include "support/TestEngine.h"
 
@@ -36,9 +39,8 @@ class MenuTest : public ::testing::Test {
     engine::GameObject* cam = e->CreateObject("Camera");
     dof = cam->AddComponent<game::MobileDepthOfField>();
     dof->dofMaterial.asset = engine::Material::Create(nullptr, "DepthOfField");
-    MenuManager::hasSeenIntro = true;
+    e->run().Get<game::MenuRunState>().hasSeenIntro = true;
   }
-  void TearDown() override { MenuManager::hasSeenIntro = false; }
 
   // A menu of five panels and five tabs, a tab bar laid out at (0, 40) and a top bar.
   MenuManager* MakeMenu() {
@@ -98,6 +100,30 @@ TEST_F(MenuTest, StartOpensThePlayPanelSilentlyAndParksTheOthersOffScreen) {
   EXPECT_FALSE(menu->tabButtons[2]->interactable);
   EXPECT_TRUE(menu->tabButtons[1]->interactable);
   EXPECT_EQ(menu->bottomTabsVisiblePos, Vec2(0, 40));
+}
+
+// The menu calls none of the overlays over it: it announces a chosen tab (every time, the open one
+// too, so that overlays close) and a panel reached (only when the panel changes).
+TEST_F(MenuTest, ChoosingATabIsAnnouncedBeforeThePanelsMoveAndANewPanelAfter) {
+  MakeMenu();
+  e.Frames(1);
+  Settle();
+  std::vector<std::string> heard;
+  auto chosen = e->events().Subscribe<game::MenuTabChosen>([&](const game::MenuTabChosen& m) {
+    // Heard before anything moves: the panel open until now is still the current one.
+    heard.push_back("chosen " + std::to_string(m.panelIndex) + " from " +
+                    std::to_string(menu->currentOpenPanelIndex));
+  });
+  auto opened = e->events().Subscribe<game::MenuPanelOpened>([&](const game::MenuPanelOpened& m) {
+    heard.push_back("opened " + std::to_string(m.panelIndex) + " active " +
+                    (Active(m.panelIndex) ? "yes" : "no"));
+  });
+  menu->OpenPanel(3);
+  menu->OpenPanel(3);
+  menu->tabButtons[0]->Press();
+  const std::vector<std::string> expected = {"chosen 3 from 2", "opened 3 active yes", "chosen 3 from 3",
+                                             "chosen 0 from 3", "opened 0 active yes"};
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(MenuTest, HigherPanelsComeFromTheRightLowerOnesFromTheLeftWithAHapticEachTime) {
@@ -209,7 +235,7 @@ TEST_F(MenuTest, HidingForALaunchAndRestoringTheTabs) {
 }
 
 TEST_F(MenuTest, TheOpeningHoldsTheBarsOffScreenPullsFocusAndRunsOncePerRun) {
-  MenuManager::hasSeenIntro = false;
+  e->run().Get<game::MenuRunState>().hasSeenIntro = false;  // a first start of the app
   MakeMenu();
   e.Frames(1);
   EXPECT_TRUE(menu->isCinematicIntroActive);
@@ -232,7 +258,7 @@ TEST_F(MenuTest, TheOpeningHoldsTheBarsOffScreenPullsFocusAndRunsOncePerRun) {
   e.Frames(80);
   EXPECT_EQ(top->anchoredPosition, Vec2(20, 0));
   EXPECT_EQ(menu->bottomTabsRoot->anchoredPosition, Vec2(0, 40));
-  EXPECT_TRUE(MenuManager::hasSeenIntro);
+  EXPECT_TRUE(e->run().Get<game::MenuRunState>().hasSeenIntro);
 
   // The next menu start of the run places the bars at once and leaves the focus alone.
   e->Destroy(&menu->gameObject());

@@ -297,7 +297,7 @@ TEST_F(SettingsTest, StateDumpNamesTheLevelAndWhatItApplied) {
 
 // With the menu: a tab closes the open panel, and a tap on the open panel's own tab does too.
 TEST_F(SettingsTest, MenuTabsCloseTheSettingsAndTheOpenTabIsTappableWhileTheyShow) {
-  game::MenuManager::hasSeenIntro = true;
+  r.e->run().Get<game::MenuRunState>().hasSeenIntro = true;
   engine::GameObject* root = r.e->CreateObject("Menu");
   root->SetActive(false);
   auto* menu = root->AddComponent<game::MenuManager>();
@@ -337,7 +337,6 @@ TEST_F(SettingsTest, MenuTabsCloseTheSettingsAndTheOpenTabIsTappableWhileTheySho
   r.Click(menu->tabButtons[1].get());
   EXPECT_TRUE(s.IsPanelOpen());
   EXPECT_EQ(1, menu->currentOpenPanelIndex);
-  game::MenuManager::hasSeenIntro = false;
 }
 
 }  // namespace

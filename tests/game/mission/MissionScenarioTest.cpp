@@ -29,7 +29,7 @@ class MissionScenario : public scenario::ScenarioTest {
   MissionScenario() : ScenarioTest(99) {}
   void SetUp() override {
     // The menu's opening plays once per run and holds taps meanwhile; these launches start after it.
-    game::MenuManager::hasSeenIntro = true;
+    eng.run().Get<game::MenuRunState>().hasSeenIntro = true;
     ScenarioTest::SetUp();
   }
   // A HUD object by its path under the HUD canvas, active or not.

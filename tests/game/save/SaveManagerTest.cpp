@@ -15,6 +15,7 @@
 #include "engine/platform/FileIO.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
+#include "game/save/SaveEvents.h"
 #include "game/save/SaveManager.h"
 #include "support/TestEngine.h"
 
@@ -569,42 +570,107 @@ TEST_F(SaveManagerTest, CoinCounterEasesToTheNewBalanceOnRealTime) {
   EXPECT_EQ(save.displayCoins, 600.0f);
 }
 
-// Persian digits: U+06F0 + d, two bytes each.
-std::string Persian(const std::string& ascii) { return SaveManager::ToPersianNumber(ascii); }
+// What the save announces (SaveEvents.h), in the order it announces it.
+struct Heard {
+  std::vector<game::CoinsChanged> coins;
+  std::vector<game::DiamondsChanged> diamonds;
+  std::vector<game::RankDisplayChanged> ranks;
+  std::vector<game::MissionWonSaved> wins;
+  std::vector<game::RankReached> reached;
+  std::vector<engine::Subscription> subscriptions;
+  explicit Heard(engine::EventChannel& events) {
+    subscriptions.push_back(
+        events.Subscribe<game::CoinsChanged>([this](const auto& e) { coins.push_back(e); }));
+    subscriptions.push_back(
+        events.Subscribe<game::DiamondsChanged>([this](const auto& e) { diamonds.push_back(e); }));
+    subscriptions.push_back(
+        events.Subscribe<game::RankDisplayChanged>([this](const auto& e) { ranks.push_back(e); }));
+    subscriptions.push_back(
+        events.Subscribe<game::MissionWonSaved>([this](const auto& e) { wins.push_back(e); }));
+    subscriptions.push_back(
+        events.Subscribe<game::RankReached>([this](const auto& e) { reached.push_back(e); }));
+  }
+};
 
-TEST_F(SaveManagerTest, TopBarLabelsShowTheBalancesAfterChangesAndSceneLoads) {
-  const std::string labels =
-      "  - name: CoinText\n    components:\n      - type: Text\n"
-      "  - name: DiamondText\n    components:\n      - type: Text\n";
+TEST_F(SaveManagerTest, BalanceChangesAreAnnouncedWithTheValuesTheCountersShow) {
   SaveManager& save = Start();
-  engine_->assets().Write("scenes/Other.yaml", "objects:\n" + labels);
+  Heard heard(e()->events());
   save.AddCoins(25);
+  ASSERT_EQ(heard.coins.size(), 1u);
+  EXPECT_EQ(heard.coins[0].coins, 25);
+  EXPECT_EQ(heard.coins[0].shown, 25);  // an addition jumps the counter
+  ASSERT_EQ(heard.diamonds.size(), 1u);
+  EXPECT_EQ(heard.diamonds[0].diamonds, 0);
+  ASSERT_EQ(heard.ranks.size(), 1u);
+  EXPECT_EQ(heard.ranks[0].playerLevel, 1);
+  EXPECT_EQ(heard.ranks[0].rankIndex, 0);
+
   save.AddDiamonds(3);
-  e()->scenes().LoadScene("Other");
-  e().Frames(1);
-  // Labels of a freshly loaded scene are filled in by the load itself.
-  EXPECT_EQ(Label("CoinText"), Persian("25"));
-  EXPECT_EQ(Label("DiamondText"), Persian("3"));
-  save.AddCoins(100);
-  EXPECT_EQ(Label("CoinText"), Persian("125"));
-  EXPECT_TRUE(save.SpendDiamonds(-10));
-  EXPECT_EQ(Label("DiamondText"), Persian("13"));
+  EXPECT_TRUE(save.SpendDiamonds(-10));  // a negative spend adds
+  ASSERT_EQ(heard.diamonds.size(), 3u);
+  EXPECT_EQ(heard.diamonds[1].diamonds, 3);
+  EXPECT_EQ(heard.diamonds[2].diamonds, 13);
+  EXPECT_FALSE(save.SpendDiamonds(14));  // refused: nothing changed, nothing announced
+  EXPECT_EQ(heard.diamonds.size(), 3u);
+
+  // A spend counts the coin counter down from the shown value to the balance, the balance in each
+  // announcement, and ends on it.
+  save.AddCoins(975);
+  save.displayCoins = 1000;
+  heard.coins.clear();
+  ASSERT_TRUE(save.SpendCoins(500));
+  e().Frames(300);
+  ASSERT_GE(heard.coins.size(), 3u);
+  bool between = false;
+  for (size_t i = 0; i < heard.coins.size(); ++i) {
+    EXPECT_EQ(heard.coins[i].coins, 500);
+    EXPECT_LE(heard.coins[i].shown, 1000);
+    EXPECT_GE(heard.coins[i].shown, 500);
+    if (i > 0) EXPECT_LE(heard.coins[i].shown, heard.coins[i - 1].shown) << i;
+    between = between || (heard.coins[i].shown > 500 && heard.coins[i].shown < 1000);
+  }
+  EXPECT_TRUE(between);
+  EXPECT_EQ(heard.coins.back().shown, 500);
 }
 
-TEST_F(SaveManagerTest, CoinLabelCountsDownDuringTheAnimation) {
+TEST_F(SaveManagerTest, EachWinIsAnnouncedAfterItIsSavedAndTheThirdReachesTheSecondRank) {
   SaveManager& save = Start();
-  engine::GameObject* label = e()->CreateObject("CoinText");
-  auto* text = label->AddComponent<engine::Text>();
-  save.AddCoins(1000);
-  save.displayCoins = 1000;
-  ASSERT_TRUE(save.SpendCoins(500));
+  Heard heard(e()->events());
+  // What a listener reads of the save when it hears the win: the win already counted and on disk.
+  int32_t missionsOnDisk = -1;
+  auto probe = e()->events().Subscribe<game::MissionWonSaved>([&](const game::MissionWonSaved&) {
+    const std::string text = FileText();
+    const size_t at = text.find("\nMissions=");
+    if (at != std::string::npos) missionsOnDisk = std::stoi(text.substr(at + 10));
+  });
+  for (int i = 0; i < 3; ++i) save.MissionWon();
+  ASSERT_EQ(heard.wins.size(), 3u);
+  // Milestones 0, 3, ...: the third win reaches rank 1; each win moves to the next level.
+  const game::MissionWonSaved expected[] = {{1, 1, 0, 0}, {2, 2, 0, 0}, {3, 3, 0, 1}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(heard.wins[i].missionsCompleted, expected[i].missionsCompleted) << i;
+    EXPECT_EQ(heard.wins[i].currentPlayingLevel, expected[i].currentPlayingLevel) << i;
+    EXPECT_EQ(heard.wins[i].rankBefore, expected[i].rankBefore) << i;
+    EXPECT_EQ(heard.wins[i].rankAfter, expected[i].rankAfter) << i;
+  }
+  EXPECT_EQ(missionsOnDisk, 3);
+  ASSERT_EQ(heard.reached.size(), 1u);
+  EXPECT_EQ(heard.reached[0].rankIndex, 1);
+  EXPECT_EQ(save.pendingPromotionRank, 1);
+}
+
+TEST_F(SaveManagerTest, ASceneLoadAnnouncesTheBalancesForTheNewScenesCounters) {
+  SaveManager& save = Start();
+  save.AddCoins(25);
+  save.AddDiamonds(3);
+  Heard heard(e()->events());
+  e()->scenes().LoadScene("Other");
   e().Frames(1);
-  const std::string shown = text->text();
-  EXPECT_NE(shown, Persian("1000"));
-  EXPECT_NE(shown, Persian("500"));
-  EXPECT_EQ(shown, Persian(std::to_string(static_cast<int>(std::nearbyint(save.displayCoins)))));
-  e().Frames(300);
-  EXPECT_EQ(text->text(), Persian("500"));
+  ASSERT_FALSE(heard.coins.empty());
+  EXPECT_EQ(heard.coins.back().shown, 25);
+  ASSERT_FALSE(heard.diamonds.empty());
+  EXPECT_EQ(heard.diamonds.back().diamonds, 3);
+  EXPECT_FALSE(heard.ranks.empty());
 }
 
 }  // namespace

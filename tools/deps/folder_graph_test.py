@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Checks of folder_graph.py on small game/ trees made for each case."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "folder_graph.py")
+
+
+class FolderGraphTest(unittest.TestCase):
+    def run_on(self, files, allowed=None):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(text)
+            args = [sys.executable, SCRIPT, "--root", root]
+            if allowed is not None:
+                listing = os.path.join(root, "allowed.txt")
+                with open(listing, "w", encoding="utf-8") as f:
+                    f.write(allowed)
+                args += ["--allowed", listing]
+            done = subprocess.run(args, capture_output=True, text=True)
+            return done.returncode, done.stdout + done.stderr
+
+    def test_downward_includes_pass_and_are_counted(self):
+        code, out = self.run_on({
+            "game/save/SaveManager.cpp": '#include "game/text/Utf8.h"\n#include "game/feedback/AudioManager.h"\n',
+            "game/mission/drones/DroneBody.cpp": '#include "game/world/FinalTarget.h"\n#include "game/save/SaveManager.h"\n',
+            "game/tutorial/TutorialManager.cpp": '#include "game/menus/MenuManager.h"\n',
+        })
+        self.assertEqual(code, 0, out)
+        self.assertIn("mission      -> save (1), world (1)", out)
+        self.assertIn("upward arrows: 0", out)
+        self.assertIn("cycles: 0", out)
+
+    def test_an_upward_include_fails_with_its_line_and_the_cycle_it_makes(self):
+        code, out = self.run_on({
+            "game/save/SaveManager.cpp": '#include "game/text/Utf8.h"\n\n#include "game/progression/EnergyManager.h"\n',
+            "game/progression/EnergyManager.cpp": '#include "game/save/SaveManager.h"\n',
+        })
+        self.assertEqual(code, 1, out)
+        self.assertIn("save -> progression", out)
+        self.assertIn("game/save/SaveManager.cpp:3", out)
+        self.assertIn("save <-> progression", out)
+
+    def test_drones_count_as_mission_and_world_may_not_include_it(self):
+        code, out = self.run_on({"game/world/MissileBehavior.cpp": '#include "game/mission/drones/DronePart.h"\n'})
+        self.assertEqual(code, 1, out)
+        self.assertIn("world -> mission", out)
+
+    def test_listed_lines_are_tolerated_and_a_stale_listing_fails(self):
+        files = {"game/world/LevelSpawner.cpp": '#include "game/mission/DroneController.h"\n'}
+        code, out = self.run_on(files, allowed="# under way\ngame/world/LevelSpawner.cpp -> mission\n")
+        self.assertEqual(code, 0, out)
+        self.assertIn("(listed as under way)", out)
+        code, out = self.run_on(files, allowed="game/world/LevelSpawner.cpp -> mission\ngame/world/Gone.cpp -> mission\n")
+        self.assertEqual(code, 1, out)
+        self.assertIn("game/world/Gone.cpp -> mission", out)
+        code, out = self.run_on(files, allowed="game/world/Other.cpp -> mission\n")
+        self.assertEqual(code, 1, out)
+
+    def test_a_folder_outside_the_order_is_refused(self):
+        code, out = self.run_on({"game/network/Client.cpp": '#include "game/save/SaveManager.h"\n'})
+        self.assertEqual(code, 2, out)
+        self.assertIn("network", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
