@@ -50,8 +50,8 @@ class Sheet {
 
   // A fresh save with enough to spend, the intro film seen, the menu's opening over, on `level`.
   DroneController* Menu(int level = 1, int drone = 0) {
-    MenuManager::hasSeenIntro = true;
-    game::SpecialOfferManager::hasShownOfferThisSession = true;
+    eng().run().Get<game::MenuRunState>().hasSeenIntro = true;
+    eng().run().Get<game::OfferRunState>().hasShownOfferThisSession = true;
     s_.FreshSave();
     engine::Preferences::Of(eng()).SetInt(TutorialManager::kHasSeenIntroVideoKey, 1);
     auto* save = game::SaveManager::Instance();
@@ -170,7 +170,7 @@ std::vector<Screen> Screens() {
       {"menu opening",
        [](Sheet& s) {
          s.Menu();
-         MenuManager::hasSeenIntro = false;
+         s.eng().run().Get<game::MenuRunState>().hasSeenIntro = false;
          s.eng().scenes().LoadSceneNow("MainMenu");
          s.Seconds(2);
        }},
@@ -241,7 +241,7 @@ std::vector<Screen> Screens() {
       {"offer",
        [](Sheet& s) {
          s.Menu();
-         game::SpecialOfferManager::hasShownOfferThisSession = false;
+         s.eng().run().Get<game::OfferRunState>().hasShownOfferThisSession = false;
          s.eng().scenes().LoadSceneNow("MainMenu");
          s.Seconds(0.2f);
          MenuManager::Instance()->OpenPanel(MenuManager::kShopPanel);
