@@ -6,7 +6,9 @@
 // sponsor card, defeat, the promotion, the special offer and the energy popup.
 //
 // usage: contact_sheet [--out DIR] [--size WxH]   (defaults: /tmp/pahpad-contact-sheet, 540x960)
+//        contact_sheet --compose DIR              (the grid again from the shots a run left in DIR)
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -293,25 +295,42 @@ std::vector<Screen> Screens() {
   return out;
 }
 
+// "03_menu_opening.png" for the third screen.
+std::string ShotName(int index, const std::string& screen) {
+  char file[96];
+  std::snprintf(file, sizeof file, "%02d_%s.png", index, screen.c_str());
+  for (char* c = file; *c; ++c)
+    if (*c == ' ') *c = '_';
+  return file;
+}
+
+constexpr const char* kCaptionFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+shots::SheetGrid Grid() { return shots::SheetGrid(8, 270, 480, 30); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --compose DIR: lays out the shots a run left in DIR again, without rendering.
+  if (argc == 3 && std::string(argv[1]) == "--compose") {
+    const std::filesystem::path dir = argv[2];
+    shots::SheetGrid grid = Grid();
+    int index = 0;
+    for (const Screen& screen : Screens()) grid.Add(dir / ShotName(++index, screen.name), screen.name);
+    return grid.Write(dir / "contact_sheet.png", kCaptionFont) ? 0 : 1;
+  }
   return shots::Run(argc, argv, "contact_sheet", [](shots::Shots& s) {
     Sheet sheet(s);
-    shots::SheetGrid grid(8, 270, 480, 30);
+    shots::SheetGrid grid = Grid();
     int status = 0;
     int index = 0;
     for (const Screen& screen : Screens()) {
       screen.reach(sheet);
-      char file[96];
-      std::snprintf(file, sizeof file, "%02d_%s.png", ++index, screen.name.c_str());
-      for (char* c = file; *c; ++c)
-        if (*c == ' ') *c = '_';
+      const std::string file = ShotName(++index, screen.name);
       status |= s.Shoot(file) ? 0 : 1;
       grid.Add(s.out() / file, screen.name);
     }
-    if (!grid.Write(s.out() / "contact_sheet.png", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-      status |= 1;
+    if (!grid.Write(s.out() / "contact_sheet.png", kCaptionFont)) status |= 1;
     return status;
   });
 }

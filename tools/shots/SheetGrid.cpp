@@ -94,6 +94,8 @@ bool SheetGrid::Write(const std::filesystem::path& file, const std::filesystem::
     const int x0 = kGap + (i % columns_) * (cellW_ + kGap);
     const int y0 = kGap + (i / columns_) * (cellH_ + captionH_ + kGap);
     int pw = 0, ph = 0, channels = 0;
+    // Rows top first, whatever the engine's texture loading left stb set to.
+    stbi_set_flip_vertically_on_load_thread(0);
     stbi_uc* px = stbi_load(cell.picture.string().c_str(), &pw, &ph, &channels, 4);
     if (px) {
       Blit(sheet, px, pw, ph, x0, y0, cellW_, cellH_);
