@@ -91,8 +91,9 @@ void AssetPrefetch::Consider(const std::string& s, const std::atomic<bool>& canc
     return;  // the main thread parses it again and reports the fault with its line
   }
   done_.fetch_add(1, std::memory_order_relaxed);
-  // Walked for what it names, then let go: a parsed file takes far more memory than its text, and
-  // a scene names many templates it never builds (every level, every missile).
+  // Kept for the main thread, which would otherwise parse it again when it builds the template
+  // (Assets holds it until then, or until the next scene load).
+  templates.emplace_back(s, doc);
   Walk(doc, cancel, depth + 1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Reads, off the main thread, the assets a scene about to be loaded will ask the asset folder for,
 // of the kinds that can be read on any thread (decoded sound clips): those the scene file names
-// and those named by the templates it names, and so on. The main thread hands the results to
-// Assets when it builds the scene, so that building it decodes nothing.
+// and those named by the templates it names, and so on. The template files it reads on the way
+// are kept parsed. The main thread hands the results to Assets when it builds the scene, so that
+// building it decodes and parses nothing.
 //
 // Made on the main thread (Assets::MakePrefetch), run on one worker thread, read back on the main
 // thread after the worker is joined. Strings in the files are taken as names of templates or of
@@ -44,8 +45,10 @@ class AssetPrefetch {
   // Items read over items found so far (the document itself counts as one); any thread.
   float progress() const;
 
-  // Main thread, after Run: cache keys with their assets.
+  // Main thread, after Run: cache keys with their assets, and resource paths of templates
+  // ("Drones/Kamikaze") with their parsed files.
   std::vector<std::pair<std::string, std::shared_ptr<void>>> assets;
+  std::vector<std::pair<std::string, YAML::Node>> templates;
 
  private:
   void Walk(const YAML::Node& node, const std::atomic<bool>& cancel, int depth);

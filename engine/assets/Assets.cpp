@@ -1,6 +1,9 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/SceneLoader.h"
@@ -10,7 +13,9 @@ namespace engine {
 
 Assets::Assets(Engine& engine, std::filesystem::path root) : engine_(engine), root_(std::move(root)) {}
 
-Assets::~Assets() = default;
+Assets::~Assets() {
+  if (dropping_.joinable()) dropping_.join();
+}
 
 std::filesystem::path Assets::Resolve(std::string_view relative) const {
   std::filesystem::path rel(relative);
@@ -42,7 +47,12 @@ GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
     ~Loading() { list.pop_back(); }
   } loading{loadingTemplates_};
   loadingTemplates_.push_back(key);
-  GameObject& proto = SceneLoader::LoadTemplate(engine_, file);
+  GameObject* built = nullptr;
+  if (auto parsed = parsedTemplates_.extract(key))
+    built = &SceneLoader::BuildTemplate(engine_, parsed.mapped(), file.string());
+  else
+    built = &SceneLoader::LoadTemplate(engine_, file);
+  GameObject& proto = *built;
   templates_[key] = &proto;
   return &proto;
 }
@@ -77,6 +87,27 @@ std::unique_ptr<AssetPrefetch> Assets::MakePrefetch() const {
 void Assets::Adopt(AssetPrefetch& prefetch) {
   for (auto& [key, asset] : prefetch.assets) cache_.emplace(key, std::move(asset));
   prefetch.assets.clear();
+  // What an earlier read-ahead parsed and nothing built has had its scene: only the new one counts.
+  parsedTemplates_.clear();
+  for (auto& [path, document] : prefetch.templates)
+    if (!templates_.count(path)) parsedTemplates_.emplace(path, std::move(document));
+  prefetch.templates.clear();
+}
+
+void Assets::DropParsedTemplates() {
+  if (dropping_.joinable()) dropping_.join();
+#ifdef __EMSCRIPTEN__
+  parsedTemplates_.clear();  // no threads on the web
+#else
+  // Nothing else holds these files: they are freed where no frame waits for it.
+  dropping_ = std::thread([files = std::move(parsedTemplates_)]() mutable {
+    files.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the nodes were many small blocks: hand the pages back
+#endif
+  });
+  parsedTemplates_.clear();
+#endif
 }
 
 size_t Assets::UnloadUnused() {

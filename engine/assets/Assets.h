@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -74,8 +75,15 @@ class Assets {
   // Main thread: a read-ahead of what a scene names, knowing what is loaded already; run it on a
   // worker, then hand it to Adopt.
   std::unique_ptr<AssetPrefetch> MakePrefetch() const;
-  // Main thread: takes the read-ahead's assets (what is cached meanwhile wins).
+  // Main thread: takes the read-ahead's assets and parsed templates (what is cached or built
+  // meanwhile wins); templates parsed by an earlier read-ahead and never built are let go.
   void Adopt(AssetPrefetch& prefetch);
+
+  // Lets go of the templates a read-ahead parsed that nothing has built: a parsed file takes far
+  // more memory than its text, and a scene names many templates it builds late or never (every
+  // level, every missile). Those are read again when first used. The files are freed on a
+  // thread of its own (thousands of small blocks, and their pages handed back): no frame waits.
+  void DropParsedTemplates();
 
   // Forgets the assets that nothing but this cache holds any more (a picture of a scene that has
   // gone, and what only it used); returns how many. Done at each scene load, once the old scene
@@ -88,6 +96,8 @@ class Assets {
   Engine& engine_;
   std::filesystem::path root_;
   std::unordered_map<std::string, GameObject*> templates_;
+  std::unordered_map<std::string, YAML::Node> parsedTemplates_;  // read ahead, not yet built
+  std::thread dropping_;                                         // frees what DropParsedTemplates let go
   std::vector<std::string> loadingTemplates_;
   std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
       loaders_;

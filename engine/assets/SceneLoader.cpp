@@ -63,6 +63,8 @@ class SceneLoader::Builder {
     }
     return *go;
   }
+  // Objects built so far, template instances counted whole.
+  size_t built() const { return built_; }
 
  private:
   void Count(const YAML::Node& at, size_t objects) {
@@ -179,41 +181,87 @@ void SceneLoader::LoadScene(Engine& engine, const std::filesystem::path& file, S
 
 void SceneLoader::BuildScene(Engine& engine, const YAML::Node& document, const std::string& fileLabel,
                              Scene& scene) {
-  ReadContext ctx(fileLabel, &engine.assets());
+  SceneBuild build(engine, document, fileLabel, scene);
+  build.Step(SIZE_MAX);
+}
+
+class SceneBuild::State {
+ public:
+  State(Engine& engine, const YAML::Node& doc, std::string fileLabel, Scene& scene)
+      : document(doc), ctx(std::move(fileLabel), &engine.assets()), builder(engine, scene, ctx) {}
+  YAML::Node document;
+  YAML::Node objects;
+  ReadContext ctx;
+  SceneLoader::Builder builder;
+  size_t rootsBefore = 0;
+  size_t next = 0;   // the next top-level object to build
+  size_t count = 0;  // top-level objects in the file
   std::vector<GameObject*> built;
-  const size_t rootsBefore = scene.roots().size();
+};
+
+SceneBuild::SceneBuild(Engine& engine, const YAML::Node& document, std::string fileLabel, Scene& scene)
+    : engine_(engine), scene_(scene) {
+  state_ = std::make_unique<State>(engine, document, std::move(fileLabel), scene);
+  State& st = *state_;
+  st.rootsBefore = scene.roots().size();
+  ReadContext& ctx = st.ctx;
+  // A scene that would load as nothing is a broken file (empty, misspelt), never an empty scene.
+  if (!document.IsMap()) ctx.Fail(document, "expected a scene: a map with 'objects:' and a list of objects");
+  for (auto it = document.begin(); it != document.end(); ++it) {
+    const std::string key = it->first.Scalar();
+    if (std::find(kSceneKeys.begin(), kSceneKeys.end(), key) == kSceneKeys.end())
+      ctx.Fail(it->first, "unknown scene key '" + key + "' (" + KnownKeys(kSceneKeys) + ")");
+  }
+  st.objects = document["objects"];
+  if (!st.objects) ctx.Fail(document, "expected 'objects:' with a list of objects");
+  if (!st.objects.IsNull() && !st.objects.IsSequence()) ctx.Fail(st.objects, "expected a list of objects");
+  st.count = st.objects.IsSequence() ? st.objects.size() : 0;
+}
+
+SceneBuild::~SceneBuild() = default;
+
+float SceneBuild::progress() const {
+  if (done_ || !state_ || state_->count == 0) return 1;
+  return static_cast<float>(state_->next) / static_cast<float>(state_->count);
+}
+
+void SceneBuild::Fail() {
+  // Take away everything this file added, including the object that was half-built.
+  const size_t rootsBefore = state_->rootsBefore;
+  std::vector<GameObject*> added(scene_.roots().begin() + static_cast<std::ptrdiff_t>(rootsBefore),
+                                 scene_.roots().end());
+  for (GameObject* go : added) engine_.Destroy(go);
+  engine_.ProcessDestroys();
+  state_.reset();
+  done_ = true;
+}
+
+bool SceneBuild::Step(size_t objects) {
+  if (done_) return true;
+  State& st = *state_;
   try {
-    BuildScope scope(engine);
-    // A scene that would load as nothing is a broken file (empty, misspelt), never an empty scene.
-    if (!document.IsMap())
-      ctx.Fail(document, "expected a scene: a map with 'objects:' and a list of objects");
-    for (auto it = document.begin(); it != document.end(); ++it) {
-      const std::string key = it->first.Scalar();
-      if (std::find(kSceneKeys.begin(), kSceneKeys.end(), key) == kSceneKeys.end())
-        ctx.Fail(it->first, "unknown scene key '" + key + "' (" + KnownKeys(kSceneKeys) + ")");
-    }
-    const YAML::Node objects = document["objects"];
-    if (!objects) ctx.Fail(document, "expected 'objects:' with a list of objects");
-    if (!objects.IsNull() && !objects.IsSequence()) ctx.Fail(objects, "expected a list of objects");
-    if (objects && objects.IsSequence()) {
-      Builder builder(engine, scene, ctx);
-      for (const YAML::Node& node : objects) built.push_back(&builder.Build(node, nullptr));
-    }
-    ResolveReferences(ctx, [&](const std::string& path) { return scene.FindPath(path); });
+    SceneLoader::BuildScope scope(engine_);
+    const size_t start = st.builder.built();
+    while (st.next < st.count && st.builder.built() - start < objects)
+      st.built.push_back(&st.builder.Build(st.objects[st.next++], nullptr));
+    if (st.next < st.count) return false;
+    ResolveReferences(st.ctx, [&](const std::string& path) { return scene_.FindPath(path); });
   } catch (...) {
-    // Take away everything this file added, including the object that was half-built.
-    std::vector<GameObject*> added(scene.roots().begin() + static_cast<std::ptrdiff_t>(rootsBefore),
-                                   scene.roots().end());
-    for (GameObject* go : added) engine.Destroy(go);
-    engine.ProcessDestroys();
+    Fail();
     throw;
   }
-  for (GameObject* go : built) engine.SettleActive(*go);
+  for (GameObject* go : st.built) engine_.SettleActive(*go);
+  state_.reset();
+  done_ = true;
+  return true;
 }
 
 GameObject& SceneLoader::LoadTemplate(Engine& engine, const std::filesystem::path& file) {
   const std::string label = file.string();
-  YAML::Node document = ParseYamlFile(file, label);
+  return BuildTemplate(engine, ParseYamlFile(file, label), label);
+}
+
+GameObject& SceneLoader::BuildTemplate(Engine& engine, const YAML::Node& document, const std::string& label) {
   ReadContext ctx(label, &engine.assets());
   GameObject* root = nullptr;
   Scene& prototypes = engine.prototypes();

@@ -58,6 +58,7 @@ Engine::~Engine() {
 }
 
 void Engine::TearDown() {
+  sceneManager_->CancelBackgroundLoad();
   Unload(*activeScene_);
   Unload(*persistentScene_);
   Unload(*prototypes_);
@@ -442,17 +443,37 @@ Scene& Engine::ReplaceActiveScene(std::string name) {
   return *activeScene_;
 }
 
+std::unique_ptr<Scene> Engine::NewStagedScene(std::string name) {
+  return std::make_unique<Scene>(*this, std::move(name), Scene::Kind::Staged);
+}
+
+Scene& Engine::ReplaceActiveScene(std::unique_ptr<Scene> staged) {
+  Unload(*activeScene_);
+  activeScene_ = std::move(staged);
+  activeScene_->kind_ = Scene::Kind::Loaded;
+  return *activeScene_;
+}
+
+void Engine::DiscardStagedScene(std::unique_ptr<Scene> staged) {
+  if (staged) Unload(*staged);
+}
+
 // ---- lookup ----------------------------------------------------------------------------------
 
+namespace {
+// Indexes, not iterators and not a copy of the list: a lookup runs every frame, and an object
+// created by the visitor only lengthens the list it walks.
+void WalkTree(GameObject& g, const std::function<void(GameObject&)>& visit) {
+  visit(g);
+  const auto& children = g.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) WalkTree(children[i]->gameObject(), visit);
+}
+}  // namespace
+
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) {
-  std::function<void(GameObject&)> walk = [&](GameObject& g) {
-    visit(g);
-    for (size_t i = 0; i < g.transform_.children().size(); ++i)
-      walk(g.transform_.children()[i]->gameObject());
-  };
   for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
-    std::vector<GameObject*> roots = s->roots();
-    for (GameObject* r : roots) walk(*r);
+    const std::vector<GameObject*>& roots = s->roots();
+    for (size_t i = 0; i < roots.size(); ++i) WalkTree(*roots[i], visit);
   }
 }
 
@@ -503,6 +524,7 @@ void Engine::Step(float realDeltaSeconds) {
   time_.time += dt;
 
   RunPendingStarts();
+  sceneManager_->StartsRan();
 
   if (time_.fixedDeltaTime > 0 && scale > 0) {
     fixedAccumulator_ += dt;

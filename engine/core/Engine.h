@@ -138,6 +138,12 @@ class Engine {
   void Activate(GameObject& root);
   // Replaces the loaded scene with a new, empty one of that name (the old one is destroyed).
   Scene& ReplaceActiveScene(std::string name);
+  // A scene to build while the loaded one runs: its objects neither run nor are found by lookups
+  // until it replaces the loaded scene (their components wake up at Activate).
+  std::unique_ptr<Scene> NewStagedScene(std::string name);
+  Scene& ReplaceActiveScene(std::unique_ptr<Scene> staged);
+  // Destroys a staged scene's objects (a load given up).
+  void DiscardStagedScene(std::unique_ptr<Scene> staged);
 
  private:
   friend class GameObject;
@@ -175,6 +181,7 @@ class Engine {
   void SettleActive(GameObject& root);
   void MoveToScene(GameObject& go, Scene& scene);
   friend class SceneLoader;
+  friend class SceneBuild;
   friend class Assets;
   friend class CurrentEngineScope;
 

@@ -9,11 +9,12 @@ namespace engine {
 class Engine;
 class GameObject;
 
-// A container of scene objects: the loaded scene, the objects kept across scene loads, or the
-// template prototypes (which never run).
+// A container of scene objects: the loaded scene, the objects kept across scene loads, the
+// template prototypes (which never run), or a scene being built behind the running one (which
+// runs once it has replaced the loaded scene).
 class Scene {
  public:
-  enum class Kind { Loaded, Persistent, Prototypes };
+  enum class Kind { Loaded, Persistent, Prototypes, Staged };
   Scene(Engine& engine, std::string name, Kind kind);
   ~Scene();
   Scene(const Scene&) = delete;
@@ -21,7 +22,7 @@ class Scene {
 
   const std::string& name() const { return name_; }
   Kind kind() const { return kind_; }
-  bool runs() const { return kind_ != Kind::Prototypes; }
+  bool runs() const { return kind_ == Kind::Loaded || kind_ == Kind::Persistent; }
   Engine& engine() const { return *engine_; }
 
   // Root objects in order.

@@ -13,10 +13,18 @@ namespace engine {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
-SceneManager::~SceneManager() {
+SceneManager::Pending::Pending() = default;
+SceneManager::Pending::~Pending() = default;
+
+SceneManager::~SceneManager() { CancelBackgroundLoad(); }
+
+void SceneManager::CancelBackgroundLoad() {
   if (!async_) return;
   async_->cancel->store(true);
   if (async_->worker.joinable()) async_->worker.join();
+  std::unique_ptr<Pending> load = std::move(async_);
+  load->build.reset();
+  engine_.DiscardStagedScene(std::move(load->staged));
 }
 
 void SceneManager::LoadSceneList() {
@@ -48,22 +56,42 @@ std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
 
 const std::string& SceneManager::activeSceneName() const { return engine_.activeScene().name(); }
 
-void SceneManager::Activate(const std::string& name, const YAML::Node* document, AssetPrefetch* prefetch) {
+void SceneManager::Activate(const std::string& name) {
   Notify(false, name);
   Scene& scene = engine_.ReplaceActiveScene(name);
   // What only the scene that has gone used is let go before the new one takes its memory; what
   // both use is held by the kept objects and the templates, and stays.
   engine_.assets().UnloadUnused();
-  if (prefetch) engine_.assets().Adopt(*prefetch);
-  const std::filesystem::path file = ScenePath(name);
-  if (document)
-    SceneLoader::BuildScene(engine_, *document, file.string(), scene);
-  else
-    SceneLoader::LoadScene(engine_, file, scene);
+  SceneLoader::LoadScene(engine_, ScenePath(name), scene);
   std::vector<GameObject*> roots = scene.roots();
   for (GameObject* root : roots) engine_.Activate(*root);
   Log::Info("scene '", name, "' loaded: ", scene.objectCount(), " objects");
   Notify(true, name);
+}
+
+bool SceneManager::BuildSlice(Pending& load) {
+  if (!load.build) {
+    for (const auto& [key, asset] : load.prefetch->assets) load.held.push_back(asset);
+    engine_.assets().Adopt(*load.prefetch);
+    load.staged = engine_.NewStagedScene(load.op->name_);
+    load.build = std::make_unique<SceneBuild>(engine_, *load.document, ScenePath(load.op->name_).string(),
+                                              *load.staged);
+    *load.document = YAML::Node();  // the build holds what it still needs
+  }
+  return load.build->Step(kObjectsPerFrame);
+}
+
+void SceneManager::ActivateStaged(Pending& load) {
+  const std::string name = load.op->name_;
+  Notify(false, name);
+  Scene& scene = engine_.ReplaceActiveScene(std::move(load.staged));
+  engine_.assets().UnloadUnused();
+  load.held.clear();
+  std::vector<GameObject*> roots = scene.roots();
+  for (GameObject* root : roots) engine_.Activate(*root);
+  Log::Info("scene '", name, "' loaded: ", scene.objectCount(), " objects");
+  Notify(true, name);
+  swappedFrame_ = engine_.time().frameCount;
 }
 
 int SceneManager::AddSceneUnloadingListener(SceneListener listener) {
@@ -100,7 +128,7 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     Log::Error("scene '", name, "' is not in the scene list");
     return;
   }
-  Activate(name, nullptr);
+  Activate(name);
 }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -152,6 +180,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   return op;
 }
 
+void SceneManager::StartsRan() {
+  if (swappedFrame_ && engine_.time().frameCount > swappedFrame_ + 1) {
+    swappedFrame_ = 0;
+    engine_.assets().DropParsedTemplates();
+  }
+}
+
 void SceneManager::EndOfFrame() {
   if (async_) {
     AsyncSceneLoad& op = *async_->op;
@@ -160,15 +195,27 @@ void SceneManager::EndOfFrame() {
     const bool waits = waitForLoads_ && engine_.time().frameCount > async_->startFrame;
     if (waits && async_->worker.joinable()) async_->worker.join();
     if (!async_->ready->load(std::memory_order_acquire)) {
-      if (!waitForLoads_) op.progress_ = std::max(op.progress_, 0.9f * async_->prefetch->progress());
+      if (!waitForLoads_) op.progress_ = std::max(op.progress_, 0.85f * async_->prefetch->progress());
       op.progress_ = std::min(op.progress_, 0.85f);
     } else {
       if (async_->worker.joinable()) async_->worker.join();
-      op.progress_ = 0.9f;
-      if (op.allowSceneActivation) {
+      bool built = false;
+      if (async_->error->empty()) {
+        try {
+          built = BuildSlice(*async_);
+        } catch (...) {
+          CancelBackgroundLoad();
+          throw;
+        }
+        op.progress_ = built ? 0.9f : 0.85f + 0.05f * async_->build->progress();
+      } else if (op.allowSceneActivation) {
+        const std::string error = *async_->error;
+        CancelBackgroundLoad();
+        throw DataError(ScenePath(op.name_).string(), 0, error);
+      }
+      if (built && op.allowSceneActivation) {
         std::unique_ptr<Pending> done = std::move(async_);
-        if (!done->error->empty()) throw DataError(ScenePath(op.name_).string(), 0, *done->error);
-        Activate(op.name_, done->document.get(), done->prefetch.get());
+        ActivateStaged(*done);
         op.progress_ = 1;
         op.done_ = true;
         requested_.clear();
@@ -179,7 +226,7 @@ void SceneManager::EndOfFrame() {
   if (!requested_.empty()) {
     std::string name = std::move(requested_);
     requested_.clear();
-    Activate(name, nullptr);
+    Activate(name);
   }
 }
 

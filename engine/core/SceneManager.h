@@ -1,8 +1,6 @@
 #pragma once
 // The app's scene list and scene loading. Loads happen between frames (after the frame that
 // asked), so no component is destroyed under a running update.
-#include <yaml-cpp/yaml.h>
-
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -11,10 +9,16 @@
 #include <thread>
 #include <vector>
 
+namespace YAML {
+class Node;
+}
+
 namespace engine {
 
 class AssetPrefetch;
 class Engine;
+class Scene;
+class SceneBuild;
 
 // An asynchronous load: progress climbs to 0.9 while activation is held back, and reaches 1
 // (isDone) once allowSceneActivation lets the new scene replace the old one.
@@ -67,6 +71,14 @@ class SceneManager {
 
   // Called by the engine at the end of each frame.
   void EndOfFrame();
+  // Called by the engine once the frame's new components have started.
+  void StartsRan();
+  // Gives up a background load: its worker is joined and what it built is destroyed.
+  void CancelBackgroundLoad();
+
+  // Objects a background load builds per frame once its files are read, behind the running
+  // scene: enough to keep pace with a loading screen, few enough that no frame stalls.
+  static constexpr size_t kObjectsPerFrame = 120;
 
   // Listeners told the name of the scene being loaded: just before it replaces the active scene,
   // and just after its objects are active. The ids are for RemoveSceneListener.
@@ -77,8 +89,12 @@ class SceneManager {
 
  private:
   // A background load: the worker parses the scene file, then reads ahead the templates and the
-  // assets it names (AssetPrefetch), while the frames go on.
+  // assets it names (AssetPrefetch), while the frames go on; then the main thread builds the
+  // scene's objects a slice per frame into a staged scene, which replaces the active one when
+  // activation is allowed.
   struct Pending {
+    Pending();
+    ~Pending();
     std::shared_ptr<AsyncSceneLoad> op;
     std::thread worker;
     std::shared_ptr<YAML::Node> document;
@@ -87,9 +103,16 @@ class SceneManager {
     std::shared_ptr<std::atomic<bool>> cancel;
     std::shared_ptr<AssetPrefetch> prefetch;
     uint64_t startFrame = 0;
+    std::unique_ptr<Scene> staged;
+    std::unique_ptr<SceneBuild> build;
+    // The read-ahead's assets, held until the staged scene has replaced the old one: what the
+    // new scene has not taken yet must not be let go as unused with the old scene.
+    std::vector<std::shared_ptr<void>> held;
   };
-  // document and prefetch: what a background load read ahead (null otherwise).
-  void Activate(const std::string& name, const YAML::Node* document, AssetPrefetch* prefetch = nullptr);
+  void Activate(const std::string& name);
+  // Builds the next slice of a background load whose files are read; true once it is built.
+  bool BuildSlice(Pending& load);
+  void ActivateStaged(Pending& load);
   void Notify(bool loaded, const std::string& name);
 
   struct ListenerEntry {
@@ -104,6 +127,10 @@ class SceneManager {
   std::vector<std::string> sceneList_;
   std::string requested_;
   std::unique_ptr<Pending> async_;
+  // The frame a background load's scene replaced the old one: its templates parsed ahead and
+  // not built once its objects have started (the next frame) are let go in the frame after,
+  // which has less to do.
+  uint64_t swappedFrame_ = 0;
   bool waitForLoads_ = false;
 };
 

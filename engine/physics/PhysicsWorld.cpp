@@ -354,6 +354,7 @@ bool PhysicsWorldImpl::BuildShape(ColliderProxy& p, const ColliderShape& s, cons
         p.shape = std::move(hull);
         return true;
       }
+      if (BuildHeightfield(p, mc, sc)) return true;
       const int triangles = static_cast<int>(p.meshIndices.size() / 3);
       p.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
           triangles, p.meshIndices.data(), 3 * sizeof(int), static_cast<int>(nv), p.meshVertices.data(),
@@ -371,9 +372,55 @@ bool PhysicsWorldImpl::BuildShape(ColliderProxy& p, const ColliderShape& s, cons
   return false;
 }
 
+bool PhysicsWorldImpl::BuildHeightfield(ColliderProxy& p, const MeshCollider& mc, const Vec3& sc) {
+  // The grid a terrain is built as: (R + 1)² vertices, row by row along +z, each row along +x at
+  // even steps, and per cell the two triangles (c, k) (c, k + 1) (c + 1, k) and (c + 1, k)
+  // (c, k + 1) (c + 1, k + 1) in cell order. Bullet's heightfield cuts its cells the same way, so
+  // it collides with the very same triangles, without a tree to build over them.
+  const std::vector<Vec3>& v = mc.vertices;
+  const auto side = static_cast<size_t>(std::llround(std::sqrt(static_cast<double>(v.size()))));
+  if (side < 2 || side * side != v.size() || side > (1u << 15)) return false;
+  const size_t r = side - 1;
+  if (mc.triangles.size() != r * r * 6) return false;
+  for (size_t k = 0, t = 0; k < r; ++k)
+    for (size_t c = 0; c < r; ++c, t += 6) {
+      const size_t a = c + 1 + k * side;
+      const uint32_t* tri = &mc.triangles[t];
+      if (tri[0] != a - 1 || tri[1] != a + r || tri[2] != a || tri[3] != a || tri[4] != a + r ||
+          tri[5] != a + r + 1)
+        return false;
+    }
+  const Vec3 origin = v.front();
+  const float dx = (v[r].x - origin.x) / static_cast<float>(r);
+  const float dz = (v[r * side].z - origin.z) / static_cast<float>(r);
+  if (!(dx > 0) || !(dz > 0)) return false;
+  const float tolerance = 1e-5f * std::max({std::abs(dx) * r, std::abs(dz) * r, 1.0f});
+  float lo = v.front().y, hi = v.front().y;
+  for (size_t i = 0; i < side; ++i)
+    for (size_t j = 0; j < side; ++j) {
+      const Vec3& q = v[j + i * side];
+      if (std::abs(q.x - (origin.x + dx * j)) > tolerance || std::abs(q.z - (origin.z + dz * i)) > tolerance)
+        return false;
+      lo = std::min(lo, q.y);
+      hi = std::max(hi, q.y);
+    }
+  p.heights.resize(v.size());
+  for (size_t n = 0; n < v.size(); ++n) p.heights[n] = v[n].y;
+  auto field = std::make_unique<btHeightfieldTerrainShape>(static_cast<int>(side), static_cast<int>(side),
+                                                           p.heights.data(), lo, hi, 1, false);
+  field->setLocalScaling(btVector3(dx * sc.x, sc.y, dz * sc.z));
+  // Bullet centres the field on its own origin: the grid's middle, halfway between its lowest and
+  // highest point.
+  p.shapeOffset = Vec3(origin.x + 0.5f * dx * r, 0.5f * (lo + hi), origin.z + 0.5f * dz * r);
+  p.shape = std::move(field);
+  p.meshIndices = {};
+  p.meshVertices = {};
+  return true;
+}
+
 btTransform PhysicsWorldImpl::ColliderPose(const ColliderProxy& p) const {
   const Transform& t = p.collider->gameObject().transform();
-  Vec3 pos = t.TransformPoint(p.applied.center);
+  Vec3 pos = t.TransformPoint(p.applied.center + p.shapeOffset);
   return btTransform(ToBt(t.rotation()), ToBt(pos));
 }
 
@@ -395,6 +442,8 @@ void PhysicsWorldImpl::Detach(ColliderProxy& p) {
   p.shape.reset();
   p.inner.reset();
   p.meshArrays.reset();
+  p.heights = {};
+  p.shapeOffset = Vec3(0);
 }
 
 void PhysicsWorldImpl::Rebuild(ColliderProxy& p, const ColliderShape& s, const Vec3& scale) {

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of the physics world: the Bullet objects that stand for colliders and bodies. Only the
 // physics library's own sources include this header; nothing outside engine/physics sees Bullet.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +17,7 @@
 namespace engine {
 
 struct BodyProxy;
+class MeshCollider;
 
 // What a Bullet collision object's user pointer points at.
 struct ProxyTag {
@@ -47,6 +49,8 @@ struct ColliderProxy : ProxyTag {
   std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
   std::vector<float> meshVertices;
   std::vector<int> meshIndices;
+  std::vector<float> heights;  // a height grid's samples, row by row (the heightfield reads them)
+  Vec3 shapeOffset{0};         // object space: where the shape's own origin lies (a heightfield's centre)
   std::unique_ptr<btCollisionObject> object;  // Static, Kinematic, Follower
   btTransform childLocal;  // Compound: pose in the body's frame (before the centre-of-mass shift)
   float volume = 0;        // for the body's mass distribution
@@ -137,6 +141,8 @@ class PhysicsWorldImpl {
   ColliderProxy::Mode ModeFor(const ColliderProxy& p) const;
   void Rebuild(ColliderProxy& p, const ColliderShape& s, const Vec3& scale);
   bool BuildShape(ColliderProxy& p, const ColliderShape& s, const Vec3& scale, bool needConvex);
+  // A mesh laid out as a regular grid of heights becomes a heightfield; false for any other mesh.
+  static bool BuildHeightfield(ColliderProxy& p, const MeshCollider& mesh, const Vec3& scale);
   void Detach(ColliderProxy& p);
   void Place(ColliderProxy& p);
   btTransform ColliderPose(const ColliderProxy& p) const;

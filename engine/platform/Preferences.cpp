@@ -79,6 +79,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
 
 Preferences::~Preferences() {
   if (dirty_) Save();
+  // A write that failed is tried once more before the values are gone.
+  if (!writer_.Flush() && !writesBlocked_ && !file_.empty()) writer_.Submit(file_, Serialize(values_));
 }
 
 Preferences& Preferences::Install(Engine& engine, std::filesystem::path file) {
@@ -250,9 +252,11 @@ bool Preferences::Save() {
     return true;
   }
   if (writesBlocked_) return false;
-  if (!WriteFileAtomic(file_, Serialize(values_))) return false;  // stays dirty: a later save retries
+  writer_.Submit(file_, Serialize(values_));
   dirty_ = false;
   return true;
 }
+
+bool Preferences::Flush() { return writer_.Flush(); }
 
 }  // namespace engine

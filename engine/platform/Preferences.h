@@ -1,7 +1,9 @@
 #pragma once
 // The game's key-value store: integers and texts by key, kept in one file in the data folder.
 // Changes live in memory until Save() (also done when the store goes away with unsaved
-// changes). Saving replaces the file atomically, so a crash leaves the old or the new file; a
+// changes). Saving hands the file's text to the file writer's thread, which replaces the file
+// atomically, so a crash leaves the old or the new file, and no frame waits for the disk; the
+// store waits for its writes when it goes. A
 // damaged file is set aside (as <file>.damaged), logged once, and the store starts empty; one
 // that cannot be set aside is never written over: the store then lives in memory for the run.
 // Reached through Preferences::Of(engine).
@@ -13,6 +15,7 @@
 #include <variant>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FileWriter.h"
 
 namespace engine {
 
@@ -35,10 +38,12 @@ class Preferences : public EngineSystem {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
-  // Writes the file now; false (logged) when it could not be written or may not be (it holds a
-  // damaged file that could not be set aside). A memory-only store has nothing to write and
-  // returns true.
+  // Queues the file's write; false when it may not be written (it holds a damaged file that
+  // could not be set aside). A memory-only store has nothing to write and returns true.
   bool Save();
+  // Waits for the queued writes; true when the file holds the store's last saved values (a
+  // failed write is logged, and the next Save writes them all again).
+  bool Flush();
   bool dirty() const { return dirty_; }
   const std::filesystem::path& file() const { return file_; }
 
@@ -55,6 +60,7 @@ class Preferences : public EngineSystem {
   Map values_;
   bool dirty_ = false;
   bool writesBlocked_ = false;
+  FileWriter writer_;  // last: it finishes the writes before the rest goes
 };
 
 }  // namespace engine

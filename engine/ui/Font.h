@@ -55,6 +55,8 @@ class Font {
   // The glyph drawn at pixelSize (clamped to 1 .. kMaxPixelSize), rasterised on first use.
   const AtlasGlyph& Rasterize(uint32_t glyphIndex, int pixelSize);
   int pageCount() const { return static_cast<int>(pages_.size()); }
+  // Glyph bitmaps drawn so far (each glyph at each size once).
+  size_t rasterizedCount() const { return atlas_.size(); }
   const Texture* page(int index) const;
 
  private:

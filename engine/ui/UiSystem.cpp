@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <span>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
@@ -37,9 +40,65 @@ namespace {
 constexpr int kOverlayOrder = 1000;  // above the renderer's own screen effects
 }
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine), textInput_(std::make_unique<TextInput>()) {}
+namespace {
+
+// The scale of a screen-overlay canvas on a screen of this size.
+float OverlayScale(const Canvas& canvas, Vec2 screen) {
+  const Vec2 ref = glm::max(canvas.referenceResolution, Vec2(1));
+  const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
+  return std::exp2(logW + (logH - logW) * Clamp01(canvas.matchWidthOrHeight));
+}
+
+bool IsDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'\u06F0' && c <= U'\u06F9'); }
+
+void WalkTexts(const GameObject& go, const std::function<void(Text&)>& visit) {
+  for (const auto& c : go.components())
+    if (auto* t = dynamic_cast<Text*>(c.get())) visit(*t);
+  for (const Transform* child : go.transform().children()) WalkTexts(child->gameObject(), visit);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), textInput_(std::make_unique<TextInput>()) {
+  sceneLoadedListener_ = engine_.scenes().AddSceneLoadedListener(
+      [this](const std::string&) { WarmUpGlyphs(engine_.activeScene()); });
+}
+
+size_t UiSystem::WarmUpGlyphs(const Scene& scene) {
+  const Vec2 screen(static_cast<float>(engine_.input().screenWidth()),
+                    static_cast<float>(engine_.input().screenHeight()));
+  size_t looked = 0;
+  const auto warm = [&](Text& text) {
+    Font* font = text.activeFont();
+    if (!font || text.text().empty()) return;
+    const Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
+    if (!canvas) return;
+    const float ppu = canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay
+                          ? OverlayScale(*canvas, screen)
+                          : std::max(0.01f, canvas->dynamicPixelsPerUnit);
+    TextLayout::Decode(text.text(), warmCodePoints_);
+    if (std::any_of(warmCodePoints_.begin(), warmCodePoints_.end(), IsDigit)) {
+      for (char32_t d = U'0'; d <= U'9'; ++d) warmCodePoints_.push_back(d);
+      for (char32_t d = U'\u06F0'; d <= U'\u06F9'; ++d) warmCodePoints_.push_back(d);
+    }
+    const int sizes[2] = {std::max(1, text.fontSize), text.bestFit ? std::max(1, text.bestFitMaxSize) : 0};
+    for (int size : sizes) {
+      if (size <= 0) continue;
+      const int pixels =
+          std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * ppu)), 1, Font::kMaxPixelSize);
+      for (char32_t cp : warmCodePoints_) {
+        if (cp == U'\n' || !font->HasGlyph(cp)) continue;
+        font->Rasterize(font->Glyph(cp).glyphIndex, pixels);
+        ++looked;
+      }
+    }
+  };
+  for (const GameObject* root : scene.roots()) WalkTexts(*root, warm);
+  return looked;
+}
 
 UiSystem::~UiSystem() {
+  engine_.scenes().RemoveSceneListener(sceneLoadedListener_);
   // Whichever of the renderer and the UI goes first, the renderer must not keep this drawer.
   if (auto* r = engine_.GetSystem<RenderSystem>()) {
     r->RemoveOverlay(this);
@@ -186,9 +245,7 @@ void UiSystem::UpdateCanvas(Canvas& canvas, float dt) {
   if (canvas.renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
     const Vec2 screen(static_cast<float>(engine_.input().screenWidth()),
                       static_cast<float>(engine_.input().screenHeight()));
-    const Vec2 ref = glm::max(canvas.referenceResolution, Vec2(1));
-    const float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
-    const float scale = std::exp2(logW + (logH - logW) * Clamp01(canvas.matchWidthOrHeight));
+    const float scale = OverlayScale(canvas, screen);
     if (screen != canvas.screenSize_ || scale != canvas.scaleFactor_) {
       canvas.scaleFactor_ = scale;
       canvas.size_ = screen / scale;

@@ -16,6 +16,7 @@ class EventSystem;
 class Font;
 class Graphic;
 class RectTransform;
+class Scene;
 class TextInput;
 
 class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayDrawer {
@@ -55,6 +56,12 @@ class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayD
 
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+  // Rasterises the glyphs the scene's texts draw, hidden ones included, at the sizes their
+  // canvases show them (and every digit, for a text that shows a number): done as a scene
+  // loads, so that a label shown or changed in play draws no new glyph then. Returns how many
+  // glyphs were looked at.
+  size_t WarmUpGlyphs(const Scene& scene);
+
   // ---- engine hooks -------------------------------------------------------------------------
   void Render() override;
   void ObjectDestroyed(GameObject&) override { MarkStructureDirty(); }
@@ -88,6 +95,8 @@ class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayD
   std::shared_ptr<Font> fonts_[2];
   bool fontTried_[2] = {false, false};
   std::vector<char> recomputed_;  // per node, reused
+  int sceneLoadedListener_ = 0;
+  std::vector<char32_t> warmCodePoints_;  // reused by WarmUpGlyphs
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // FFmpeg, opened when the first film is: linked into the program, its libraries and the hundred
 // that its codecs bring would be loaded (some 25 MB of memory) into every run, films or none.
-// Opened once and kept for the life of the process (decoder threads may still be calling it).
+// Closed again when the last handle goes: a film is seen once in a session, and what its decoder
+// brought in would otherwise stay for the rest of it. A decoder holds a handle until its thread
+// has been joined and its contexts freed.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,6 +12,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -53,9 +56,9 @@ namespace engine {
   X(avformat, avformat_seek_file)
 
 struct FfmpegLibrary {
-  // The library, opened on the first call (any thread); null with the reason in error when it
-  // cannot be.
-  static const FfmpegLibrary* Open(std::string& error);
+  // The library, opened unless a handle to it is still held (any thread); null with the reason
+  // in error when it cannot be. The libraries are closed once the last handle is let go.
+  static std::shared_ptr<const FfmpegLibrary> Open(std::string& error);
 
 #define PAHPAD_FFMPEG_POINTER(library, function) decltype(&::function) function = nullptr;
   PAHPAD_FFMPEG_FUNCTIONS(PAHPAD_FFMPEG_POINTER)

@@ -22,7 +22,7 @@ namespace engine {
 
 namespace {
 
-// Only reached once Open has found the library.
+// Only reached while a decoder holds the library open.
 const FfmpegLibrary& Av() {
   std::string unused;
   return *FfmpegLibrary::Open(unused);
@@ -41,6 +41,8 @@ constexpr size_t kPoolFrames = 3;
 }  // namespace
 
 struct VideoDecoder::Impl {
+  // First, so that it goes last: every context below is freed through it.
+  std::shared_ptr<const FfmpegLibrary> library;
   Info info;
   std::filesystem::path file;
   AVFormatContext* format = nullptr;
@@ -70,6 +72,7 @@ struct VideoDecoder::Impl {
   std::thread thread;
 
   ~Impl() {
+    if (!library) return;  // the library never opened: nothing was made with it
     Halt();
     Av().sws_freeContext(scaler);
     for (Slot& s : slots) Av().av_freep(&s.rgba[0]);
@@ -227,11 +230,12 @@ VideoDecoder::~VideoDecoder() = default;
 const VideoDecoder::Info& VideoDecoder::info() const { return impl_->info; }
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string& error) {
-  if (!FfmpegLibrary::Open(error)) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  impl->library = FfmpegLibrary::Open(error);
+  if (!impl->library) return nullptr;
   // Failures are reported by this class, with the file's name; the library's own chatter on
   // stderr would only repeat them without it.
   Av().av_log_set_level(AV_LOG_FATAL);
-  auto impl = std::make_unique<Impl>();
   impl->file = file;
   if (int r = Av().avformat_open_input(&impl->format, file.c_str(), nullptr, nullptr); r < 0) {
     error = "cannot open: " + AvError(r);

@@ -1,5 +1,9 @@
 #include "engine/video/VideoPlayer.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
@@ -23,11 +27,35 @@ void VideoPlayer::RegisterComponent() { engine::RegisterComponent<VideoPlayer>("
 
 VideoPlayer::VideoPlayer() = default;
 
-VideoPlayer::~VideoPlayer() { StopSound(); }
+VideoPlayer::~VideoPlayer() {
+  StopSound();
+  JoinRelease();
+}
+
+void VideoPlayer::Release() {
+  openedUrl_.clear();
+  if (!decoder_) return;
+  JoinRelease();
+#ifdef __EMSCRIPTEN__
+  decoder_.reset();
+#else
+  release_ = std::thread([decoder = std::move(decoder_)]() mutable {
+    decoder.reset();
+#ifdef __GLIBC__
+    malloc_trim(0);  // the decoder's frames were freed into its thread's heap: hand the pages back
+#endif
+  });
+#endif
+}
+
+void VideoPlayer::JoinRelease() {
+  if (release_.joinable()) release_.join();
+}
 
 bool VideoPlayer::Open() {
   if (decoder_ && openedUrl_ == url) return true;
   decoder_.reset();
+  JoinRelease();
   openedUrl_.clear();
   const std::filesystem::path file = engine().assets().Resolve(url);
   if (file.empty() || !std::filesystem::is_regular_file(file)) {
@@ -91,8 +119,7 @@ void VideoPlayer::StopSound() {
 }
 
 void VideoPlayer::Stop() {
-  decoder_.reset();  // joins the decoding thread
-  openedUrl_.clear();
+  Release();
   StopSound();
   playing_ = false;
   time_ = 0;
@@ -103,6 +130,9 @@ void VideoPlayer::Finish() {
   playing_ = false;
   time_ = length_ > 0 ? length_ : std::max(time_, lastFrame_ + frameSeconds_);
   StopSound();
+  // The last picture stays in the texture; the decoder, its pictures and (with the last film)
+  // the libraries are let go. Playing again opens the file anew.
+  Release();
 }
 
 void VideoPlayer::Update() {

@@ -7,6 +7,7 @@
 // right time and length.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/assets/Reflection.h"
 #include "engine/audio/AudioMixer.h"
@@ -62,8 +63,13 @@ class VideoPlayer : public Component {
   void StartSound();
   void StopSound();
   void Finish();
+  // Lets the decoder go: on a thread of its own where there are threads, since closing FFmpeg's
+  // libraries takes milliseconds that no frame should wait for.
+  void Release();
+  void JoinRelease();
 
   std::unique_ptr<VideoDecoder> decoder_;
+  std::thread release_;
   std::string openedUrl_;
   bool playing_ = false;
   double time_ = 0;

@@ -188,6 +188,7 @@ TEST_F(Shop, AOneTimeBundleAddsToTheStockAndStaysDisabledAtOnceAndAfterARestart)
   EXPECT_EQ(Save().coins, coins);
 
   // The flag is on disk, as the next run reads it...
+  ASSERT_TRUE(engine::Preferences::Of(eng).Flush());
   engine::Preferences reread(engine::DataFolder::Get() / "preferences.txt");
   EXPECT_EQ(reread.GetInt("starter_pack_purchased", 0), 1);
   // ...and a fresh menu starts with the button disabled.
@@ -389,6 +390,7 @@ TEST_F(Shop, AFreeDiamondAtTenLocksTheButtonUntilElevenWithACountdownInPersianDi
       game::ShopDiamondAdButton::StoredUnlockTime(engine::Preferences::Of(eng), "NextFreeDiamondAdTime");
   ASSERT_TRUE(stored);
   EXPECT_EQ(*stored, At(11, 0, 0));
+  ASSERT_TRUE(engine::Preferences::Of(eng).Flush());
   EXPECT_EQ(
       engine::Preferences(engine::DataFolder::Get() / "preferences.txt").GetString("NextFreeDiamondAdTime"),
       std::to_string(At(11, 0, 0).ticks()));

@@ -102,3 +102,85 @@ TEST_F(SceneManagerTest, MissingOrEmptyListIsADataError) {
   e.assets().Write("scenes/scenes.yaml", "nothing: here\n");
   EXPECT_THROW(e->scenes().LoadSceneList(), DataError);
 }
+
+namespace {
+
+// A held-back background load of Main, waited for until it has read everything ahead.
+std::shared_ptr<AsyncSceneLoad> ReadAhead(test::TestEngine& e) {
+  auto op = e->scenes().LoadSceneAsync("Main");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+    e.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return op;
+}
+
+}  // namespace
+
+TEST_F(SceneManagerTest, TemplatesReadAheadAreBuiltFromWhatTheBackgroundRead) {
+  e.assets().Write("Resources/Props/Crate.yaml", "name: Crate\nchildren:\n  - name: Lid\n");
+  e.assets().Write("scenes/Main.yaml", "objects:\n  - template: Props/Crate\n    name: Box\n");
+  e->scenes().LoadSceneNow("Loading");
+  auto op = ReadAhead(e);
+  ASSERT_FLOAT_EQ(0.9f, op->progress());
+  // Written after the read: the build takes the parse already made, it does not read again.
+  e.assets().Write("Resources/Props/Crate.yaml", "name: Crate\nchildren:\n  - name: Hinge\n");
+  op->allowSceneActivation = true;
+  e.Frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_NE(nullptr, e->Find("Box/Lid"));
+  EXPECT_EQ(nullptr, e->Find("Box/Hinge"));
+}
+
+TEST_F(SceneManagerTest, ABrokenTemplateReadAheadIsReportedWithItsLineAsWithoutTheRead) {
+  e.assets().Write("Resources/Props/Crate.yaml", "name: Crate\nchildren:\n  - name: Lid\n    name: Again\n");
+  e.assets().Write("scenes/Main.yaml", "objects:\n  - name: Before\n  - template: Props/Crate\n");
+  e->scenes().LoadSceneNow("Loading");
+  try {
+    ReadAhead(e);
+    FAIL() << "the broken template was built";
+  } catch (const DataError& error) {
+    EXPECT_EQ(4, error.line());
+    EXPECT_NE(std::string(error.what()).find("Props/Crate.yaml:4: 'name' is given twice"), std::string::npos)
+        << error.what();
+  }
+  // Nothing of the scene stays behind, and the running scene goes on.
+  e.Frames(1);
+  EXPECT_EQ(nullptr, e->Find("Before"));
+  EXPECT_NE(nullptr, e->Find("Spinner"));
+}
+
+TEST_F(SceneManagerTest, ABackgroundLoadBuildsItsSceneInSlicesBehindTheRunningOne) {
+  // Three times as many top-level objects as a frame builds, each with a child.
+  std::string scene = "objects:\n";
+  const size_t count = 3 * SceneManager::kObjectsPerFrame;
+  for (size_t i = 0; i < count; ++i)
+    scene += "  - name: Post" + std::to_string(i) + "\n    children:\n      - name: Lamp\n";
+  e.assets().Write("scenes/Main.yaml", scene);
+  e->scenes().LoadSceneNow("Loading");
+  auto op = e->scenes().LoadSceneAsync("Main");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 2000 && op->progress() < 0.85f; ++i) {
+    e.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // A frame builds a slice (objects counted with their children): six slices for the 720, the
+  // first in the frame that found the files read.
+  int frames = 0;
+  while (op->progress() < 0.9f && frames < 20) {
+    EXPECT_GE(op->progress(), 0.85f);
+    e.Frames(1);
+    ++frames;
+    EXPECT_NE(nullptr, e->Find("Spinner"));  // the running scene runs on, and finds nothing new
+    EXPECT_EQ(nullptr, e->Find("Post0"));
+  }
+  EXPECT_EQ(frames, static_cast<int>(2 * count / SceneManager::kObjectsPerFrame) - 1);
+  op->allowSceneActivation = true;
+  e.Frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(nullptr, e->Find("Spinner"));
+  EXPECT_NE(nullptr, e->Find("Post0/Lamp"));
+  EXPECT_NE(nullptr, e->Find("Post" + std::to_string(count - 1) + "/Lamp"));
+  EXPECT_EQ(e->activeScene().objectCount(), 2 * count);
+}

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Sha256.h"
 #include "support/TestEngine.h"
@@ -97,6 +98,7 @@ TEST(PreferencesTest, DamagedFilesGiveAnEmptyStoreAndOneWarning) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preferences.txt.damaged"));
     p.SetInt("Sound", 0);
     ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.Flush());
     LogCapture quiet;
     EXPECT_EQ(Preferences(file).GetInt("Sound", 1), 0);
     EXPECT_EQ(quiet.warnings(), 0);
@@ -216,6 +218,58 @@ TEST(PreferencesTest, AKilledSaveLeavesTheOldOrTheNewFile) {
     } else {
       EXPECT_EQ(blob, "a");
     }
+  }
+}
+
+// The writer thread keeps the order in which files were handed over, across writers: a killed
+// process never leaves preferences that are ahead of the save written before them, and one that
+// ends normally leaves both with their last values.
+TEST(PreferencesTest, WritesReachTheDiskInTheOrderTheyWereMadeUntilAKillOrTheEnd) {
+  test::TempDir dir;
+  const auto prefsFile = dir.path() / "preferences.txt";
+  const auto saveFile = dir.path() / "PlayerData.dat";
+  const auto savedRound = [&] { return std::stoi(ReadTextFile(saveFile).value_or("-1")); };
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::filesystem::remove(prefsFile);
+    std::filesystem::remove(saveFile);
+    const bool endsByItself = attempt % 4 == 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      {
+        FileWriter save;
+        Preferences p(prefsFile);
+        for (int round = 0; !endsByItself || round < 300; ++round) {
+          // The save first, then the preference that follows from it.
+          save.Submit(saveFile, std::to_string(round));
+          p.SetInt("round", round);
+          p.SetString("blob", std::string(20000 + (round % 7) * 1000, char('a' + round % 26)));
+          p.Save();
+        }
+      }
+      _exit(0);
+    }
+    if (!endsByItself) {
+      usleep(3000 + 4000 * attempt);
+      kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (endsByItself) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(savedRound(), 299);
+      EXPECT_EQ(Preferences(prefsFile).GetInt("round", -1), 299);
+      continue;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    LogCapture log;
+    Preferences p(prefsFile);
+    EXPECT_EQ(log.warnings(), 0) << log.text();
+    const int round = p.GetInt("round", -1);
+    EXPECT_LE(round, savedRound());
+    if (round >= 0)
+      EXPECT_EQ(p.GetString("blob"), std::string(20000 + (round % 7) * 1000, char('a' + round % 26)));
   }
 }
 

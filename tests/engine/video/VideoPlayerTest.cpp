@@ -1,8 +1,13 @@
 // The video player, headless, on the test film made by tools/video/make-test-video.sh: 2 s at
 // 30 fps, red then blue with a white band along the top, and a 440 Hz tone.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <libavformat/version.h>
+#include <libavutil/macros.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -111,6 +116,43 @@ TEST_F(VideoPlayerTest, StopRewindsAndPlayStartsAgain) {
   e.Frames(150, kFrame);
   EXPECT_TRUE(player->isPlaying());
   EXPECT_NEAR(player->time(), 0.5, 0.02);
+}
+
+// Whether the process has FFmpeg's container library loaded right now (RTLD_NOLOAD loads nothing).
+bool FfmpegLoaded() {
+  void* handle = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_NOLOAD);
+  if (handle) dlclose(handle);
+  return handle != nullptr;
+}
+
+// The decoder is let go on a thread of its own: the libraries go a moment after the film ends
+// (the address sanitizer's build keeps them mapped, see FfmpegLibrary.cpp).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLibrariesUnload = false;
+#else
+constexpr bool kLibrariesUnload = true;
+#endif
+bool FfmpegClosedSoon() {
+  if (!kLibrariesUnload) return true;
+  for (int i = 0; i < 500 && FfmpegLoaded(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return !FfmpegLoaded();
+}
+
+TEST_F(VideoPlayerTest, TheDecoderAndItsLibrariesGoWhenTheFilmEnds) {
+  if (kLibrariesUnload) ASSERT_FALSE(FfmpegLoaded());
+  player->Play();
+  EXPECT_TRUE(FfmpegLoaded());
+  PlayToEnd();
+  ASSERT_FALSE(player->isPlaying());
+  EXPECT_TRUE(FfmpegClosedSoon());
+  // The last picture stays on show (blue, at the bottom of the frame), and the film plays again.
+  const Color last = player->texture()->GetPixel(36, 20);
+  EXPECT_GT(last.b, 0.8f);
+  EXPECT_LT(last.r, 0.2f);
+  player->Play();
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_NEAR(PlayToEnd(), 120, 1);
+  EXPECT_TRUE(FfmpegClosedSoon());
 }
 
 TEST_F(VideoPlayerTest, AMissingOrBrokenFileLogsAndDoesNotPlay) {

@@ -26,7 +26,7 @@ struct Track {
 
 Track ReadSound(const fs::path& file) {
   std::string error;
-  const engine::FfmpegLibrary* av = engine::FfmpegLibrary::Open(error);
+  const std::shared_ptr<const engine::FfmpegLibrary> av = engine::FfmpegLibrary::Open(error);
   Track track;
   if (!av) return track;
   AVFormatContext* format = nullptr;

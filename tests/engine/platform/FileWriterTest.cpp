@@ -2,17 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
-#include "game/save/SaveWriter.h"
+#include "engine/platform/FileWriter.h"
 #include "support/TestEngine.h"
 
 namespace {
 
 // Saves arrive faster than the disk takes them: whatever is coalesced or written in between, the
 // file must end with the last text submitted, and never go back to an older one.
-TEST(SaveWriter, FileEndsWithTheLastSubmittedText) {
+TEST(FileWriter, FileEndsWithTheLastSubmittedText) {
   test::TempDir dir;
   const auto file = dir.path() / "PlayerData.dat";
-  game::SaveWriter writer;
+  engine::FileWriter writer;
   for (int burst = 0; burst < 20; ++burst) {
     for (int i = 0; i < 50; ++i) writer.Submit(file, std::to_string(burst) + ":" + std::to_string(i));
     EXPECT_TRUE(writer.Flush());
@@ -21,9 +21,9 @@ TEST(SaveWriter, FileEndsWithTheLastSubmittedText) {
   }
 }
 
-TEST(SaveWriter, EachFileKeepsItsOwnLatestText) {
+TEST(FileWriter, EachFileKeepsItsOwnLatestText) {
   test::TempDir dir;
-  game::SaveWriter writer;
+  engine::FileWriter writer;
   writer.Submit(dir.path() / "a", "a1");
   writer.Submit(dir.path() / "b", "b1");
   writer.Submit(dir.path() / "a", "a2");
@@ -32,11 +32,11 @@ TEST(SaveWriter, EachFileKeepsItsOwnLatestText) {
   EXPECT_EQ(engine::ReadTextFile(dir.path() / "b").value_or(""), "b1");
 }
 
-TEST(SaveWriter, FlushReportsAFileLeftBehindUntilItIsWritten) {
+TEST(FileWriter, FlushReportsAFileLeftBehindUntilItIsWritten) {
   test::TempDir dir;
   const auto blocker = dir.Write("blocker", "x");
   engine::LogCapture log;
-  game::SaveWriter writer;
+  engine::FileWriter writer;
   writer.Submit(blocker / "PlayerData.dat", "lost");
   EXPECT_FALSE(writer.Flush());
   writer.Submit(dir.path() / "other", "fine");
@@ -47,11 +47,11 @@ TEST(SaveWriter, FlushReportsAFileLeftBehindUntilItIsWritten) {
   EXPECT_GT(log.errors(), 0);
 }
 
-TEST(SaveWriter, DestructionFinishesQueuedWrites) {
+TEST(FileWriter, DestructionFinishesQueuedWrites) {
   test::TempDir dir;
   const auto file = dir.path() / "PlayerData.dat";
   {
-    game::SaveWriter writer;
+    engine::FileWriter writer;
     writer.Submit(file, "first");
     writer.Submit(file, "last");
   }
