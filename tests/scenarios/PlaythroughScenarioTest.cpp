@@ -232,7 +232,7 @@ TEST_F(Playthrough, ATapOnTheLaunchButtonStartsTheLaunchAndTheButtonBreathes) {
   Frame();
   eng.input().PointerUp(0, at);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::LaunchPrep);
+  EXPECT_EQ(ctl->state(), GS::LaunchPrep);
   Seconds(0.5f);
   EXPECT_FALSE(Visible(button));
 }

@@ -19,6 +19,7 @@
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/mission/MissionHud.h"
 #include "game/menus/SettingsManager.h"
 #include "game/progression/EnergyManager.h"
 #include "game/progression/ProfileManager.h"
@@ -263,7 +264,7 @@ std::vector<Screen> Screens() {
   for (int level = 0; level < kLevels; ++level)
     out.push_back({"level " + std::to_string(level + 1), [level](Sheet& s) { s.Fly(level); }});
   out.push_back({"pause", [](Sheet& s) {
-                   if (DroneController* ctl = s.Fly(1)) s.TapControl(ctl->pauseButton.get());
+                   if (DroneController* ctl = s.Fly(1)) s.TapControl(ctl->Hud().flight.pauseButton.get());
                    s.Seconds(0.3f);
                  }});
   out.push_back(
