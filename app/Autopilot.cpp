@@ -144,7 +144,7 @@ void Autopilot::BeforeFrame() {
     SetPhase("waiting");
     return;
   }
-  const int state = static_cast<int>(ctl->currentState);
+  const int state = static_cast<int>(ctl->state());
   if (state != lastState_) {
     lastState_ = state;
     stateFrames_ = 0;
@@ -203,10 +203,10 @@ void Autopilot::BeforeFrame() {
   if (FollowTutorial(*ctl)) return;
   if (inShop_ && ShopStep()) return;
   // An offer can also come up over the garage or the menu after a visit.
-  if ((ctl->currentState == GS::InMenu || ctl->currentState == GS::PlayTabSelected) && HandleOffer()) return;
+  if ((ctl->state() == GS::InMenu || ctl->state() == GS::PlayTabSelected) && HandleOffer()) return;
   if (inGarage_ && GarageStep()) return;
 
-  switch (ctl->currentState) {
+  switch (ctl->state()) {
     case GS::InMenu: {
       Release();
       const game::MenuManager* menu = game::MenuManager::Instance();
@@ -308,15 +308,14 @@ bool Autopilot::FollowTutorial(const game::DroneController& ctl) {
   }
   if (step == 3) {
     const game::MenuManager* menu = game::MenuManager::Instance();
-    if (ctl.currentState != GS::PlayTabSelected || (menu && menu->isCinematicIntroActive) ||
-        stateFrames_ < 20)
+    if (ctl.state() != GS::PlayTabSelected || (menu && menu->isCinematicIntroActive) || stateFrames_ < 20)
       return true;
     // The tap the finger shows, where it shows it.
     SetPhase("tap");
     Tap(tutorial->fingerPosition());
     return true;
   }
-  if (gesture && ctl.currentState == GS::Flying) {
+  if (gesture && ctl.state() == GS::Flying) {
     // The drag the finger mimes: the finger put on the hand and moved along with it.
     SetPhase("follow the finger");
     followingFinger_ = true;
@@ -582,12 +581,12 @@ void Autopilot::Steer() {
   // A missile close in: a nitro lets it pass, else a shield takes its hit.
   if (nearest < kPowerUpDistance && !ctl->isNitroActive && !ctl->isShieldActive) {
     const game::SaveManager* save = game::SaveManager::Instance();
-    if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->nitroButton &&
-        ctl->nitroButton->interactable)
-      ThumbTap(ctl->nitroButton);
-    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 && ctl->shieldButton &&
-             ctl->shieldButton->interactable)
-      ThumbTap(ctl->shieldButton);
+    if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->Hud().powerUps.nitroButton &&
+        ctl->Hud().powerUps.nitroButton->interactable)
+      ThumbTap(ctl->Hud().powerUps.nitroButton);
+    else if (save && save->GetInt("Inventory", "OwnedShieldsCount", 0) > 0 &&
+             ctl->Hud().powerUps.shieldButton && ctl->Hud().powerUps.shieldButton->interactable)
+      ThumbTap(ctl->Hud().powerUps.shieldButton);
   }
 
   stick = glm::clamp(stick, Vec2(-1), Vec2(1));
@@ -670,7 +669,7 @@ void Autopilot::Orbit() {
     return;
   }
   SetPhase("fire");
-  ThumbTap(premium ? ctl->premiumFireButton : ctl->normalFireButton);
+  ThumbTap(premium ? ctl->Hud().ucav.premiumFireButton : ctl->Hud().ucav.normalFireButton);
 }
 
 }  // namespace app

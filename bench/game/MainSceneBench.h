@@ -55,7 +55,7 @@ inline void RestartFlight(benchmark::State& state, game::DroneController& ctl, e
   state.PauseTiming();
   ctl.transform().SetPosition(start);
   ctl.currentFuel = ctl.maxFuelTime;
-  ctl.currentState = game::DroneController::GameState::Flying;
+  ctl.flow().ChangeTo(game::DroneController::GameState::Flying);
   state.ResumeTiming();
 }
 

@@ -22,7 +22,7 @@ class DataNode {
   ~DataNode();
 
   // ---- reading ----
-  // False for what a file does not hold (a key it never names); every kind test is then false.
+  // False for a node the file does not hold (a key it never names, an element past the end).
   explicit operator bool() const;
   bool IsNull() const;
   bool IsScalar() const;
@@ -32,7 +32,8 @@ class DataNode {
   const std::string& Scalar() const;
   // Elements of a sequence, entries of a map.
   size_t size() const;
-  // The element at index of a sequence; an undefined node past its end.
+  // The element at index of a sequence. Past its end the node is undefined: only its truth may
+  // be asked (a kind test throws, as the parser's own node does).
   DataNode operator[](size_t index) const;
   // Line in the file, 1-based; 0 when unknown (a node built in code, one the file lacks).
   int Line() const;

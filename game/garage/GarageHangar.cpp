@@ -95,7 +95,7 @@ void GarageHangar::Update() {
 void GarageHangar::PlaceDrone() {
   if (!drone || !displayPoint) return;
   const MenuManager* menu = MenuManager::Instance();
-  const bool show = menu && menu->IsGarageOpen() && drone->currentState == DroneController::GameState::InMenu;
+  const bool show = menu && menu->IsGarageOpen() && drone->state() == DroneController::GameState::InMenu;
   if (show) {
     const engine::Transform& point = displayPoint->transform();
     drone->transform().SetPositionAndRotation(point.position(), point.rotation());

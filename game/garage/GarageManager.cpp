@@ -189,8 +189,8 @@ void GarageManager::UpdateGarageUI() {
   // panel's settings) must not swap the drone in the air for a new one on the start point.
   DroneController* drone = DroneController::Instance();
   const bool droneInMenu = drone && !drone->IsDestroyRequested() &&
-                           (drone->currentState == DroneController::GameState::InMenu ||
-                            drone->currentState == DroneController::GameState::PlayTabSelected);
+                           (drone->state() == DroneController::GameState::InMenu ||
+                            drone->state() == DroneController::GameState::PlayTabSelected);
   if (droneInMenu) {
     drone->SpawnDroneByID(d.droneID);
     // The spawn put it on its start point; in the garage it stands in the hangar.

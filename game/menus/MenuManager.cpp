@@ -71,8 +71,9 @@ engine::Routine MenuManager::StartRoutineBody() {
   if (playerDrone) playerDrone->SetPlayTabActive(true);
 
   fades_.clear();
-  engine::GameObject* tapToStart =
-      playerDrone && playerDrone->clickToStartText ? &playerDrone->clickToStartText->gameObject() : nullptr;
+  engine::GameObject* tapToStart = playerDrone && playerDrone->Hud().launchSite.clickToStartText
+                                       ? &playerDrone->Hud().launchSite.clickToStartText->gameObject()
+                                       : nullptr;
   for (engine::GameObject* obj : {manualPlayButton.get(), tapToStart}) {
     if (!obj) continue;
     auto* group = obj->GetComponent<engine::CanvasGroup>();

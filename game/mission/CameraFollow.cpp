@@ -49,7 +49,7 @@ void CameraFollow::Start() {
 
 void CameraFollow::LateUpdate() {
   if (!target || !drone) return;
-  if (drone->currentState == GS::InMenu && MissionBridge::IsGarageOpen()) {
+  if (drone->state() == GS::InMenu && MissionBridge::IsGarageOpen()) {
     HandleOrbitInput();
     OrbitCamera();
   } else {
@@ -59,7 +59,7 @@ void CameraFollow::LateUpdate() {
 
 void CameraFollow::StandardFollow() {
   const float dt = time().deltaTime;
-  const GS state = drone->currentState;
+  const GS state = drone->state();
   engine::GameObject* framed =
       (state == GS::PlayTabSelected && playTabTarget) ? playTabTarget.get() : target.get();
   const engine::Transform& f = framed->transform();

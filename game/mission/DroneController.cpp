@@ -18,6 +18,9 @@
 #include "game/mission/CameraFollow.h"
 #include "game/mission/MissionBridge.h"
 #include "game/text/PersianTextEngine.h"
+#include "game/world/FinalTarget.h"
+#include "game/world/LevelSpawner.h"
+#include "game/world/MissileBehavior.h"
 
 namespace game {
 
@@ -39,60 +42,19 @@ const char* const DroneController::kFallReason =
     "\uFEDE\uFBFF\uFEDF\uFEA9 \uFEEA\uFE91\n!\uFEA9\uFEAD\uFEEE\uFEA7 \uFE96\uFEB4\uFB91\uFEB7 "
     "\uFE95\uFE8E\uFBFF\uFEE0\uFEE4\uFECB";
 
-const std::vector<std::pair<GS, const char*>>& EnumNamesOf(GS) {
-  static const std::vector<std::pair<GS, const char*>> names = {{GS::InMenu, "InMenu"},
-                                                                {GS::PlayTabSelected, "PlayTabSelected"},
-                                                                {GS::LaunchPrep, "LaunchPrep"},
-                                                                {GS::Boosting, "Boosting"},
-                                                                {GS::Flying, "Flying"},
-                                                                {GS::Orbiting, "Orbiting"},
-                                                                {GS::Exploded, "Exploded"},
-                                                                {GS::OutOfFuel, "OutOfFuel"},
-                                                                {GS::Won, "Won"},
-                                                                {GS::Paused, "Paused"}};
-  return names;
-}
-
-const char* DroneController::StateName(GameState s) { return engine::EnumName(s); }
+const char* DroneController::StateName(GameState s) { return MissionFlow::Name(s); }
 
 void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
-  t.Field("currentState", &DroneController::currentState)
-      .Field("menuOnlyObject", &DroneController::menuOnlyObject)
+  t.Field("menuOnlyObject", &DroneController::menuOnlyObject)
       .Field("commanderSuccessVoices", &DroneController::commanderSuccessVoices)
       .Field("commanderFailVoices", &DroneController::commanderFailVoices)
       .Field("commanderDamageVoices", &DroneController::commanderDamageVoices)
       .Field("warningBeepClip", &DroneController::warningBeepClip)
       .Field("launchPrepSound", &DroneController::launchPrepSound)
       .Field("pausePanel", &DroneController::pausePanel)
-      .Field("pauseButton", &DroneController::pauseButton)
-      .Field("settingsButton", &DroneController::settingsButton)
-      .Field("returnToMenuButton", &DroneController::returnToMenuButton)
-      .Field("returnBtnHiddenPos", &DroneController::returnBtnHiddenPos)
-      .Field("returnBtnVisiblePos", &DroneController::returnBtnVisiblePos)
-      .Field("userProfilePanel", &DroneController::userProfilePanel)
-      .Field("missionReadouts", &DroneController::missionReadouts)
-      .Field("clickToStartText", &DroneController::clickToStartText)
-      .Field("holdToFlyText", &DroneController::holdToFlyText)
-      .Field("instructionText", &DroneController::instructionText)
-      .Field("speedText", &DroneController::speedText)
-      .Field("gameOverText", &DroneController::gameOverText)
       .Field("endTitleText", &DroneController::endTitleText)
       .Field("reasonText", &DroneController::reasonText)
       .Field("achievementText", &DroneController::achievementText)
-      .Field("reservesText", &DroneController::reservesText)
-      .Field("boostSlider", &DroneController::boostSlider)
-      .Field("fuelSlider", &DroneController::fuelSlider)
-      .Field("powerupsRootPanel", &DroneController::powerupsRootPanel)
-      .Field("nitroButton", &DroneController::nitroButton)
-      .Field("shieldButton", &DroneController::shieldButton)
-      .Field("nitroAmountText", &DroneController::nitroAmountText)
-      .Field("shieldAmountText", &DroneController::shieldAmountText)
-      .Field("normalMissileAmmoText", &DroneController::normalMissileAmmoText)
-      .Field("premiumMissileAmmoText", &DroneController::premiumMissileAmmoText)
-      .Field("ucavCombatUI", &DroneController::ucavCombatUI)
-      .Field("warningSirenImage", &DroneController::warningSirenImage)
-      .Field("sirenOffSprite", &DroneController::sirenOffSprite)
-      .Field("sirenOnSprite", &DroneController::sirenOnSprite)
       .Field("endGamePanel", &DroneController::endGamePanel)
       .Field("restartButton", &DroneController::restartButton)
       .Field("nextLevelButton", &DroneController::nextLevelButton)
@@ -100,8 +62,6 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("reviveButtonObj", &DroneController::reviveButtonObj)
       .Field("reviveCostText", &DroneController::reviveCostText)
       .Field("doubleRewardButton", &DroneController::doubleRewardButton)
-      .Field("leftDodgeText", &DroneController::leftDodgeText)
-      .Field("rightDodgeText", &DroneController::rightDodgeText)
       .Field("resumeButton", &DroneController::resumeButton)
       .Field("pauseRestartButton", &DroneController::pauseRestartButton)
       .Field("pauseSettingsButton", &DroneController::pauseSettingsButton)
@@ -153,29 +113,8 @@ void DroneController::SetActive(GameObject* obj, bool active) {
 
 void DroneController::SetActive(engine::Component* c, bool active) { SetActive(ObjectOf(c), active); }
 
-engine::RectTransform* DroneController::RectOf(engine::Component* c) {
-  return c ? c->GetComponent<engine::RectTransform>() : nullptr;
-}
-
 void DroneController::SetLabel(engine::Text* label, std::string_view text) {
   if (label && label->text() != text) label->SetText(std::string(text));
-}
-
-void DroneController::SetSlider(engine::Slider* slider, float maxValue, float value) {
-  if (!slider) return;
-  slider->maxValue = maxValue;
-  slider->SetValue(value);
-}
-
-void DroneController::SetSliderValue(engine::Slider* slider, float value) {
-  if (slider) slider->SetValue(value);
-}
-
-void DroneController::ShowSirenSprite(const std::string& spritePath) {
-  if (!warningSirenImage || spritePath.empty() || sirenShown_ == spritePath) return;
-  warningSirenImage->sprite.path = spritePath;
-  warningSirenImage->sprite.asset = engine().assets().Load<engine::Sprite>(spritePath);
-  sirenShown_ = spritePath;
 }
 
 engine::AudioSource* DroneController::AddAudioSource(bool loop) {
@@ -187,14 +126,35 @@ engine::AudioSource* DroneController::AddAudioSource(bool loop) {
 
 // ---- lifecycle --------------------------------------------------------------------------------
 
+DroneController* DroneController::Instance() { return engine::CurrentInstance<DroneController>(); }
+
 void DroneController::Awake() {
-  instance_ = this;
+  engine().instances().Set(*this);
+  // A scene without a HUD of its own (a test's bare drone) gets an empty one: every piece absent.
+  hud_ = GetComponent<MissionHud>();
+  if (!hud_) hud_ = gameObject().AddComponent<MissionHud>();
+  flow_.SetSteps([this](GameState left) { OnExitState(left); },
+                 [this](GameState entered) { OnEnterState(entered); },
+                 [this](GameState from, GameState to) {
+                   engine().events().Publish(MissionStateChanged{from, to});
+                 });
   configuredDropForce_ = dropForce;
   // Engine loop, booster loop, commander voice, warning loop, in that order.
   engineAudioSource = AddAudioSource(true);
   boosterAudioSource = AddAudioSource(true);
   commanderAudioSource = AddAudioSource(false);
   warningAudioSource = AddAudioSource(true);
+  targetPointHeard_ =
+      engine().events().Subscribe<LevelTargetPointSpawned>([this](const LevelTargetPointSpawned& e) {
+        // A point the scene set itself is kept.
+        if (!finalTarget) finalTarget = e.point;
+      });
+  targetDestroyedHeard_ = engine().events().Subscribe<TargetDestroyed>([this](const TargetDestroyed& e) {
+    RegisterTargetDestroyed(*e.target);
+    MissionBridge::AddChallengeProgress(FinalTarget::CHALLENGE_DESTROY_TARGETS, 1);
+  });
+  dodgeHeard_ = engine().events().Subscribe<MissileDodged>(
+      [this](const MissileDodged& e) { RegisterDodge(e.missilePosition); });
   engine().AddStateWriter("mission", [this](engine::JsonWriter& w) { WriteState(w); });
   engine().AddStateWriter("texts", [this](engine::JsonWriter& w) { WriteTexts(w); });
   engine().AddStateWriter("missionResult", [this](engine::JsonWriter& w) {
@@ -234,9 +194,6 @@ void DroneController::Start() {
     MissionBridge::SaveDb();
   }
 
-  SetActive(ucavCombatUI, false);
-  SetActive(leftDodgeText, false);
-  SetActive(rightDodgeText, false);
   SetActive(doubleRewardButton, false);
   SetActive(reviveButtonObj, false);
 
@@ -244,23 +201,12 @@ void DroneController::Start() {
     warningAudioSource->clip = warningBeepClip;
     warningAudioSource->loop = true;
   }
-  if (warningSirenImage) {
-    ShowSirenSprite(sirenOffSprite);
-    SetActive(warningSirenImage, false);
-  }
-
-  if (returnToMenuButton) {
-    SetActive(returnToMenuButton, true);
-    if (engine::RectTransform* r = RectOf(returnToMenuButton)) r->anchoredPosition = returnBtnHiddenPos;
-  }
-  SetActive(userProfilePanel, true);
+  hud_->SetSirenLit(false);
 
   if (launcherSled) startSledLocalPos = launcherSled->transform().localPosition();
   currentBoostTimer = maxBoostTime;
-  if (boostSlider) {
-    SetSlider(boostSlider, maxBoostTime, currentBoostTimer);
-    SetActive(boostSlider, false);
-  }
+  hud_->SetBoost(maxBoostTime, currentBoostTimer);
+  RefreshHud(false);
 
   startPosition = transform().position();
   startRotation = transform().rotation();
@@ -269,8 +215,8 @@ void DroneController::Start() {
 
   // Buttons of the launch, pause and end screens.
   const std::pair<engine::Button*, void (DroneController::*)()> bindings[] = {
-      {returnToMenuButton, &DroneController::CancelLaunchPrep},
-      {pauseButton, &DroneController::PauseGame},
+      {hud_->launchSite.returnToMenuButton, &DroneController::CancelLaunchPrep},
+      {hud_->flight.pauseButton, &DroneController::PauseGame},
       {resumeButton, &DroneController::ResumeGame},
       {pauseRestartButton, &DroneController::RestartFromPause},
       {pauseSettingsButton, &DroneController::SettingsFromPause},
@@ -288,10 +234,10 @@ void DroneController::Start() {
 }
 
 void DroneController::Update() {
-  const bool menuStates = currentState == GS::InMenu || currentState == GS::PlayTabSelected;
+  const bool menuStates = state() == GS::InMenu || state() == GS::PlayTabSelected;
   if (menuOnlyObject && menuOnlyObject->activeSelf() != menuStates) menuOnlyObject->SetActive(menuStates);
 
-  switch (currentState) {
+  switch (state()) {
     case GS::PlayTabSelected:
       PlayTabSelectedState();
       break;
@@ -323,73 +269,85 @@ void DroneController::Update() {
   AntiTunnelingCheck();
 }
 
-// ---- play tab, pause, reloads -----------------------------------------------------------------
+// ---- the flow's steps -------------------------------------------------------------------------
 
-void DroneController::ShowHoldToFlyText() {
-  if (!holdToFlyText) return;
-  SetActive(holdToFlyText, true);
-  const char* text = (isCurrentDroneUCAV || isCurrentDroneQuadcopter) ? kTouchToFlyText : kHoldToFlyText;
-  SetLabel(holdToFlyText, PersianTextEngine::Fix(text));
+void DroneController::OnExitState(GameState) {}
+
+void DroneController::OnEnterState(GameState entered) {
+  // The level's targets start along their paths once the drone takes to the air.
+  if (entered == GS::Flying || entered == GS::Orbiting)
+    for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>()) t->StartPathAnimation();
+  RefreshHud(true);
 }
 
+void DroneController::RefreshHud(bool entered) {
+  MissionHud::Covers covers = 0;
+  using Cover = MissionHud::Cover;
+  const int panel = MissionBridge::MenuOpenPanelIndex();
+  if (panel == MenuManager::kShopPanel || panel == MenuManager::kGaragePanel ||
+      panel == MenuManager::kChallengesPanel)
+    covers |= MissionHud::Bit(Cover::MenuPanel);
+  if (MissionBridge::IsCinematicIntroActive()) covers |= MissionHud::Bit(Cover::MenuOpening);
+  if (panel == MenuManager::kSettingsPanel || MissionBridge::IsSettingsOpen())
+    covers |= MissionHud::Bit(Cover::Settings);
+  if (endGamePanel && endGamePanel->activeSelf()) covers |= MissionHud::Bit(Cover::EndScreen);
+  if (MissionBridge::IsReplaying()) covers |= MissionHud::Bit(Cover::Replay);
+  if (MissionBridge::IsTutorialFilmPlaying()) covers |= MissionHud::Bit(Cover::Film);
+  MissionHud::Conditions k;
+  k.kamikaze = !isCurrentDroneUCAV && !isCurrentDroneQuadcopter;
+  k.ucav = isCurrentDroneUCAV;
+  k.tutorialLevel = IsTutorialLevel();
+  k.fleetComplete = IsFleetComplete();
+  k.rewinding = isRewinding;
+  hud_->Refresh(flow_, covers, k, entered);
+}
+
+// ---- play tab, pause, reloads -----------------------------------------------------------------
+
 void DroneController::SetPlayTabActive(bool isActive) {
-  if (currentState == GS::Flying || currentState == GS::Orbiting || currentState == GS::Exploded ||
-      currentState == GS::Won)
+  if (state() == GS::Flying || state() == GS::Orbiting || state() == GS::Exploded || state() == GS::Won)
     return;
-  if (currentState == GS::Paused) {
+  if (state() == GS::Paused) {
     // A paused flight stays paused under the menu's other panels; back on the play tab it waits
     // on the pause panel again, so the player resumes it (or leaves) from where it stopped.
     SetActive(pausePanel, isActive);
     return;
   }
   if (!isActive) {
-    currentState = GS::InMenu;
-    SetActive(clickToStartText, false);
-    SetActive(holdToFlyText, false);
+    flow_.ChangeTo(GS::InMenu);
     MissionBridge::FadeBlur(0, 0.5f);
     return;
   }
   if (!IsFleetComplete()) {
     // A reserve drone: straight to the launch, already paid for; the level strip stays with the
     // menu.
-    currentState = GS::LaunchPrep;
+    hud_->ShowHoldToFly(isCurrentDroneUCAV || isCurrentDroneQuadcopter);
+    flow_.ChangeTo(GS::LaunchPrep);
     MissionBridge::LevelInfoHideJuicy();
-    SetActive(clickToStartText, false);
-    SetActive(userProfilePanel, false);
-    SetActive(returnToMenuButton, false);
-    ShowHoldToFlyText();
     MissionBridge::FadeBlur(0, 0.3f);
     MissionBridge::MenuShowLaunchPrepUI();
     MissionBridge::FadeToRadioEffect();
     MissionBridge::PlaySound(launchPrepSound);
     return;
   }
-  currentState = GS::PlayTabSelected;
-  if (clickToStartText) {
-    SetActive(clickToStartText, true);
-    SetLabel(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
-  }
-  SetActive(holdToFlyText, false);
-  SetActive(userProfilePanel, true);
+  hud_->ShowTapToStart();
+  flow_.ChangeTo(GS::PlayTabSelected);
   MissionBridge::TransitionBlur(15, 10, 3, 1, 0.5f);
 }
 
 void DroneController::PauseGame() {
-  if (currentState != GS::Flying && currentState != GS::Orbiting) return;
-  stateBeforePause = currentState;
-  currentState = GS::Paused;
+  if (state() != GS::Flying && state() != GS::Orbiting) return;
+  flow_.Pause();
   engine().time().timeScale = 0;
   SetActive(pausePanel, true);
-  SetActive(pauseButton, false);
   engineAudioSource->Pause();
 }
 
 void DroneController::ResumeGame() {
-  const bool wasPaused = currentState == GS::Paused;
+  const bool wasPaused = state() == GS::Paused;
   engine().time().timeScale = 1;
-  currentState = stateBeforePause;
+  flow_.Resume();
   SetActive(pausePanel, false);
-  SetActive(pauseButton, true);
   engineAudioSource->UnPause();
   // The settings may have brought the menu's bars in over the paused flight.
   if (wasPaused) MissionBridge::MenuHideAllUIForLaunch();
@@ -422,44 +380,12 @@ void DroneController::RestartLevel() {
 // ---- per-frame buttons ------------------------------------------------------------------------
 
 void DroneController::ManageUIButtons() {
-  const bool showPowerups = currentState == GS::Flying && !isRewinding && !isCurrentDroneUCAV;
-  if (powerupsRootPanel) {
-    SetActive(powerupsRootPanel, showPowerups);
-  } else {
-    SetActive(nitroButton, showPowerups);
-    SetActive(shieldButton, showPowerups);
-  }
-  if (MissionBridge::HasSave()) {
-    SetLabel(nitroAmountText, MissionBridge::ToPersianNumber(std::to_string(
-                                  MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0))));
-    SetLabel(shieldAmountText, MissionBridge::ToPersianNumber(std::to_string(
-                                   MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0))));
-  }
-  SetLabel(normalMissileAmmoText,
-           MissionBridge::ToPersianNumber(std::to_string(freeNormalMissiles + purchasedNormalMissiles)));
-  SetLabel(premiumMissileAmmoText, MissionBridge::ToPersianNumber(std::to_string(purchasedPremiumMissiles)));
-  SetActive(pauseButton, currentState == GS::Flying || currentState == GS::Orbiting);
-
-  // The launch site's HUD gives way to the menu's own panels and its opening: the rank box and
-  // the settings button belong to the play tab.
-  const int panel = MissionBridge::MenuOpenPanelIndex();
-  const bool menuPanelOver = panel == MenuManager::kShopPanel || panel == MenuManager::kGaragePanel ||
-                             panel == MenuManager::kChallengesPanel;
-  const bool offLaunchSite = menuPanelOver || MissionBridge::IsCinematicIntroActive();
-  if (offLaunchSite) {
-    SetActive(userProfilePanel, false);
-    SetActive(settingsButton, false);
-  } else if (currentState == GS::PlayTabSelected) {
-    SetActive(userProfilePanel, true);
-    SetActive(settingsButton, true);
-  }
-  // The read-outs are the mission's: on the play tab the menu's top bar and level panel hold
-  // that place.
-  const bool inMission = currentState != GS::InMenu && currentState != GS::PlayTabSelected;
-  const bool panelShown =
-      (endGamePanel && endGamePanel->activeSelf()) || (pausePanel && pausePanel->activeSelf());
-  for (const ObjRef& readout : missionReadouts)
-    SetActive(readout, inMission && !offLaunchSite && !panelShown);
+  if (MissionBridge::HasSave())
+    hud_->SetPowerUpCounts(MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0),
+                           MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0));
+  hud_->SetMissileCounts(freeNormalMissiles + purchasedNormalMissiles, purchasedPremiumMissiles);
+  // The covering screens and the pieces' conditions, as they stand this frame.
+  RefreshHud(false);
 }
 
 void DroneController::PlayCommanderVoice(const std::vector<Clip>& voiceArray) {
@@ -480,13 +406,8 @@ bool DroneController::IsPointerOverUI() const {
 }
 
 void DroneController::UpdateReservesUI() {
-  if (!reservesText) return;
-  const int total = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
-  // "fleet N of M": the last number is drawn first, then the rest of the phrase around N.
-  SetLabel(reservesText,
-           MissionBridge::ToPersianNumber(std::to_string(total)) +
-               PersianTextEngine::FixAround(
-                   "ناوگان ", MissionBridge::ToPersianNumber(std::to_string(currentReserves)), " از "));
+  hud_->SetFleet(currentReserves,
+                 isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0));
 }
 
 void DroneController::LoadUCAVInventory() {
@@ -503,7 +424,7 @@ void DroneController::GlitchCamera(float intensity) {
 
 void DroneController::WriteState(engine::JsonWriter& w) {
   w.BeginObject();
-  w.Field("gameState", StateName(currentState));
+  w.Field("gameState", StateName(state()));
   w.Field("droneKind", isCurrentDroneUCAV ? "UCAV" : isCurrentDroneQuadcopter ? "Quadcopter" : "Kamikaze");
   w.Field("currentForwardSpeed", currentForwardSpeed);
   w.Field("currentFuel", currentFuel);

@@ -17,8 +17,11 @@
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/mission/MissionFlow.h"
+#include "game/mission/MissionHud.h"
 #include "game/mission/RewindBuffer.h"
 #include "game/mission/drones/DroneData.h"
 
@@ -39,6 +42,7 @@ namespace game {
 
 class CameraFollow;
 class FinalTarget;
+class PlayerMissile;
 // The hit zones' PartType (DronePart::PartType), defined with DronePart.
 enum class DronePartType : int32_t;
 
@@ -46,7 +50,8 @@ class DroneController : public engine::Component {
  public:
   // The controller of the loaded scene (the last one created), or null. One lives in each main
   // scene and dies with it; a scene loaded later brings its own.
-  static DroneController* Instance() { return instance_.get(); }
+  // The engine that runs the scene holds it, so every engine (every test's) starts without one.
+  static DroneController* Instance();
 
   using ObjRef = engine::Ref<engine::GameObject>;
   using TextRef = engine::Ref<engine::Text>;
@@ -57,24 +62,13 @@ class DroneController : public engine::Component {
   using SourceRef = engine::Ref<engine::AudioSource>;
   using Clip = engine::AssetRef<engine::AudioClip>;
 
-  enum class GameState : int32_t {
-    InMenu = 0,
-    PlayTabSelected = 1,
-    LaunchPrep = 2,
-    Boosting = 3,
-    Flying = 4,
-    Orbiting = 5,
-    Exploded = 6,
-    OutOfFuel = 7,
-    Won = 8,
-    Paused = 9,
-  };
+  using GameState = game::GameState;
 
   // ---- texts shown by the mission ------------------------------------------------------------
   // Logical order, shaped when shown.
-  static constexpr const char* kTapToStartText = "برای شروع ضربه بزنید";
-  static constexpr const char* kTouchToFlyText = "برای شروع پرواز لمس کنید";
-  static constexpr const char* kHoldToFlyText = "برای پرواز انگشت خود را نگه دارید";
+  static constexpr const char* kTapToStartText = MissionHud::kTapToStartText;
+  static constexpr const char* kTouchToFlyText = MissionHud::kTouchToFlyText;
+  static constexpr const char* kHoldToFlyText = MissionHud::kHoldToFlyText;
   // Stored shaped, in visual order: shown as stored.
   static const char* const kBoosterBurnOutReason;
   static const char* const kUcavOutOfFuelReason;
@@ -86,8 +80,13 @@ class DroneController : public engine::Component {
   static const char* const kDestroyedTargetReason;  // flying into a wreck
 
   // ---- state ----------------------------------------------------------------------------------
-  GameState currentState = GameState::InMenu;
-  GameState stateBeforePause = GameState::InMenu;
+  // The mission's state; changed only through the flow.
+  GameState state() const { return flow_.state(); }
+  const MissionFlow& flow() const { return flow_; }
+  MissionFlow& flow() { return flow_; }
+  // The HUD over the launch site and the flight (a component of this object).
+  MissionHud& Hud() { return *hud_; }
+  const MissionHud& Hud() const { return *hud_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -96,29 +95,12 @@ class DroneController : public engine::Component {
   Clip warningBeepClip;
   Clip launchPrepSound;
   ObjRef pausePanel;
-  ButtonRef pauseButton;
-  ButtonRef settingsButton, returnToMenuButton;
-  engine::Vec2 returnBtnHiddenPos{0, -300};
-  engine::Vec2 returnBtnVisiblePos{0, 150};
-  ObjRef userProfilePanel;
-  // Read-outs of the mission (the fleet, the objective counter), from the launch preparation on:
-  // never over the menu, its opening, the pause panel or the end screen.
-  std::vector<ObjRef> missionReadouts;
-  TextRef clickToStartText, holdToFlyText, instructionText, speedText, gameOverText, endTitleText, reasonText,
-      achievementText, reservesText;
-  SliderRef boostSlider, fuelSlider;
-  ObjRef powerupsRootPanel;
-  ButtonRef nitroButton, shieldButton;
-  TextRef nitroAmountText, shieldAmountText;
-  TextRef normalMissileAmmoText, premiumMissileAmmoText;
-  ObjRef ucavCombatUI;
-  ImageRef warningSirenImage;
-  std::string sirenOffSprite, sirenOnSprite;
+  TextRef endTitleText, reasonText, achievementText;
   ObjRef endGamePanel;
   // Confetti drawn inside the end panel; shown on a victory only.
   ObjRef victoryParticles;
   ButtonRef restartButton, nextLevelButton, reviveButtonObj, doubleRewardButton;
-  TextRef reviveCostText, leftDodgeText, rightDodgeText;
+  TextRef reviveCostText;
   // Pause panel buttons, bound at start.
   ButtonRef resumeButton, pauseRestartButton, pauseSettingsButton, pauseMenuButton;
 
@@ -287,12 +269,6 @@ class DroneController : public engine::Component {
   // defeat screen shows defeatReason.
   void LoseDroneFromFleet(const std::string& defeatReason);
 
-  // ---- UI routines (DroneController_UI.cpp) --------------------------------------------------
-  void BlinkText(engine::Text* text);
-  engine::RoutineHandle JuicyScaleUI(engine::GameObject* obj, engine::Vec3 targetScale, float duration,
-                                     bool isPopIn);
-  engine::RoutineHandle JuicySlideUI(engine::RectTransform* rect, engine::Vec2 targetPos, float duration);
-
   // ---- launch (DroneController_Launch.cpp) ---------------------------------------------------
   void PlayTabSelectedState();
   void LaunchPrepState();
@@ -305,6 +281,8 @@ class DroneController : public engine::Component {
   void OutOfFuelState();
   void HandleFlightInput();
   void AnimateFlaps();
+  // The flaps of the model just assembled, at rest in their present pose.
+  void AttachFlaps(engine::GameObject* left, engine::GameObject* right);
   void UpdateSpeedometer();
   void ConsumeFuel();
   void CheckTargetMiss();
@@ -345,7 +323,6 @@ class DroneController : public engine::Component {
   void ResetDoubleRewardButtonState();
   engine::Routine CCTVTransitionSequence(engine::Ref<FinalTarget> targetBuilding,
                                          engine::TemplateRef droneVFX);
-  engine::Routine JuicyDodgeText(engine::Ref<engine::Text> dodgeText);
   // The rewarded video's bonus on the coins of a mission: 20 %, halves to even.
   static int32_t VideoBonus(int32_t earnedCoins);
   // "won", "lost", or empty while the mission has not ended.
@@ -372,7 +349,6 @@ class DroneController : public engine::Component {
   // ---- UCAV orbit and missiles (DroneController_Orbit.cpp) ------------------------------------
   float ucavOrbitRadius = 60;
   engine::TemplateRef normalMissilePrefab, premiumMissilePrefab;
-  ButtonRef normalFireButton, premiumFireButton;
   float orbitAngle = 0;
   engine::Vec3 orbitCenterPoint{0};
   engine::Vec3 ucavLookPoint{0};
@@ -390,15 +366,10 @@ class DroneController : public engine::Component {
   void WriteState(engine::JsonWriter& w);
   // Every active label of the scene: its object's name and what it shows.
   void WriteTexts(engine::JsonWriter& w);
-  void ShowHoldToFlyText();
   static void SetActive(engine::GameObject* obj, bool active);
   static void SetActive(engine::Component* c, bool active);
   static engine::GameObject* ObjectOf(engine::Component* c) { return c ? &c->gameObject() : nullptr; }
-  static engine::RectTransform* RectOf(engine::Component* c);
   static void SetLabel(engine::Text* label, std::string_view text);
-  static void SetSlider(engine::Slider* slider, float maxValue, float value);
-  static void SetSliderValue(engine::Slider* slider, float value);
-  void ShowSirenSprite(const std::string& spritePath);
   engine::AudioSource* AddAudioSource(bool loop);
   // One drone's end, whatever ended it (a loss, a strike that uses it up, the victory): its sounds
   // and effects stop, the power-ups end, the defence stops firing and its missiles go.
@@ -407,10 +378,6 @@ class DroneController : public engine::Component {
   // battery upgrade; fills the tank and the fuel bar.
   void FillFuelTank();
   void HideCurrentBody();
-  engine::Routine JuicyScaleRoutine(engine::Ref<engine::GameObject> obj, engine::Vec3 target, float duration,
-                                    bool popIn);
-  engine::Routine JuicySlideRoutine(engine::Ref<engine::RectTransform> rect, engine::Vec2 target,
-                                    float duration);
   void GlitchCamera(float intensity);
   // Fields and buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
   static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
@@ -425,11 +392,19 @@ class DroneController : public engine::Component {
   engine::Camera* MainCamera();
   engine::Ref<engine::Camera> mainCamera_;
 
-  static inline engine::Ref<DroneController> instance_;
+  MissionFlow flow_;
+  // What the level's world announces: its target point, a target destroyed, a dodge.
+  engine::Subscription targetPointHeard_, targetDestroyedHeard_, dodgeHeard_;
+  // The UCAV's missiles fired and the targets its orbit circles (DroneController_Orbit.cpp).
+  std::vector<engine::Ref<PlayerMissile>> missilesInFlight_;
+  std::vector<engine::Ref<FinalTarget>> orbitTargets_;
+  engine::Ref<MissionHud> hud_;
+  // Applies the HUD's table; entered on a state's enter step.
+  void RefreshHud(bool entered);
+  void OnEnterState(GameState entered);
+  void OnExitState(GameState left);
   float configuredDropForce_ = 1;
   bool stateWriterAdded_ = false;
-  std::string sirenShown_;  // the sprite the siren lamp shows now
-  std::vector<std::pair<engine::Ref<engine::RectTransform>, engine::RoutineHandle>> slides_;
   std::vector<engine::RaycastHit> sweepHits_;  // reused by the anti-tunnelling sweep
   // Mission end (DroneController_End.cpp).
   void EarnReward(int32_t coins, int32_t rankPoints);
@@ -443,8 +418,5 @@ class DroneController : public engine::Component {
   std::string missionResult_;
   std::string endReason_;  // the reason line of the end screen as shown
 };
-
-const std::vector<std::pair<DroneController::GameState, const char*>>& EnumNamesOf(
-    DroneController::GameState);
 
 }  // namespace game

@@ -20,7 +20,7 @@ const char* const DroneController::kOutOfFuelObstacleReason =
     "\uFE96\uFBFE\uFEAD\uFEEE\uFEE3\uFE8E\uFEE3";
 
 void DroneController::HandleObstacleCollision(engine::GameObject& other) {
-  const GS s = currentState;
+  const GS s = state();
   if (s == GS::Exploded || s == GS::Won) return;
   bool reacts;
   if (isCurrentDroneUCAV)

@@ -49,7 +49,7 @@ void DroneController::TakeDamage(DronePartType hitPart) {
     // The bubble takes the hit and bursts.
     isShieldActive = false;
     SetActive(shieldSphere, false);
-    if (shieldButton) shieldButton->interactable = true;
+    if (engine::Button* b = hud_->powerUps.shieldButton.get()) b->interactable = true;
     return;
   }
   ++hitCount;
@@ -87,10 +87,10 @@ void DroneController::OnTriggerEnter(const engine::Contact& contact) {
 }
 
 void DroneController::ExplodeDrone(const std::string& reasonMessage) {
-  if (currentState == GS::Exploded || currentState == GS::Won) return;
+  if (state() == GS::Exploded || state() == GS::Won) return;
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
   engine().time().timeScale = 1;
-  currentState = GS::Exploded;
+  flow_.ChangeTo(GS::Exploded);
   lastLossReason = reasonMessage;
 
   EndCurrentDrone();
@@ -135,22 +135,16 @@ void DroneController::EndCurrentDrone() {
   isShieldActive = false;
   if (nitroVFX) nitroVFX->Stop(true);
   SetActive(shieldSphere, false);
-  if (nitroButton) nitroButton->interactable = true;
-  if (shieldButton) shieldButton->interactable = true;
-  SetActive(ucavCombatUI, false);
+  hud_->SetPowerUpButtonsInteractable(true, true);
   if (cameraFollow) cameraFollow->DisableGlitch();
 
-  MissionBridge::SetDefenseCanShoot(false);
+  MissionBridge::PauseDefense();
   MissionBridge::ClearAllActiveMissiles();
 
-  SetActive(instructionText, false);
-  SetActive(boostSlider, false);
-  SetActive(fuelSlider, false);
-  SetLabel(speedText, "");
+  hud_->ClearSpeed();
   engineAudioSource->Stop();
   boosterAudioSource->Stop();
   warningAudioSource->Stop();
-  SetActive(warningSirenImage, false);
 
   if (damageSmokeVFX) damageSmokeVFX->Stop(false);
   if (jetBoosterVFX) jetBoosterVFX->Stop(true);
@@ -170,7 +164,7 @@ void DroneController::FillFuelTank() {
   const float distance =
       finalTarget ? engine::Distance(startPosition, finalTarget->transform().position()) : 400.0f;
   maxFuelTime = currentFuel = distance / baseForwardSpeed + 1.5f + 0.5f * static_cast<float>(battery - 1);
-  SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  hud_->SetFuel(maxFuelTime, currentFuel);
 }
 
 void DroneController::LoseDroneFromFleet(const std::string& defeatReason) {
@@ -200,7 +194,7 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
     EffectPool::Despawn(engine(), leftover->get());
     leftover->reset();
   }
-  SetActive(gameOverText, false);
+  hud_->ClearOutOfFuelText();
 
   // A fresh model with its upgrades; the fleet is not refilled in Exploded.
   LoadSelectedDrone();
@@ -224,11 +218,9 @@ engine::Routine DroneController::DeployReserveDroneRoutine() {
     cameraFollow->SetEnabled(true);
     cameraFollow->DisableGlitch();
   }
-  JuicyScaleUI(ObjectOf(settingsButton), Vec3(1), 0.4f, true);
-  SetActive(userProfilePanel, true);
 
   // With the fleet no longer complete the play tab goes straight on to the launch preparation.
-  currentState = GS::InMenu;
+  flow_.ChangeTo(GS::InMenu);
   SetPlayTabActive(true);
 }
 

@@ -101,7 +101,7 @@ void DroneController::SpawnDroneByID(int id) {
 
   ApplyUpgrades(data->baseSpeed);
 
-  if (currentState == GS::InMenu || currentState == GS::PlayTabSelected) {
+  if (state() == GS::InMenu || state() == GS::PlayTabSelected) {
     currentReserves =
         isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
     UpdateReservesUI();

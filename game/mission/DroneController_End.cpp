@@ -108,14 +108,14 @@ void DroneController::RegisterTargetDestroyed(FinalTarget& targetBuilding) {
 }
 
 void DroneController::IntermediateTargetHit() {
-  if (currentState != GS::Boosting && currentState != GS::Flying && currentState != GS::Orbiting) return;
+  if (state() != GS::Boosting && state() != GS::Flying && state() != GS::Orbiting) return;
 
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
   EarnReward(kIntermediateCoins, kIntermediateRank);
   MissionBridge::AddChallengeProgress(kChallengeEarnedCoins, kIntermediateCoins);
   PlayCommanderVoice(commanderSuccessVoices);
 
-  currentState = GS::Exploded;
+  flow_.ChangeTo(GS::Exploded);
   // The drone is used up by its strike.
   EndCurrentDrone();
   PlayRandomCrashSound(cameraFollow ? cameraFollow->transform().position() : transform().position());
@@ -131,11 +131,11 @@ void DroneController::IntermediateTargetHit() {
 }
 
 void DroneController::MissionAccomplished(FinalTarget& targetBuilding) {
-  if (currentState == GS::Exploded || currentState == GS::Won) return;
+  if (state() == GS::Exploded || state() == GS::Won) return;
 
   engine().time().timeScale = 1;
   if (cameraFollow) cameraFollow->PlayCameraLensExplosion();
-  currentState = GS::Won;
+  flow_.ChangeTo(GS::Won);
   missionResult_ = "won";
 
   EarnReward(kVictoryCoins, kVictoryRank);
@@ -192,9 +192,7 @@ void DroneController::SpawnAtTarget(const engine::TemplateRef& vfx, FinalTarget&
 
 void DroneController::OnCCTVImpact(FinalTarget* targetBuilding, const engine::TemplateRef& droneVFX) {
   if (targetBuilding) {
-    targetBuilding->SwapToDestroyedModel(true);
-    // Reset to be shown intact for the replay, it was destroyed all along: the scene says so again.
-    targetBuilding->isTargetHit = true;
+    targetBuilding->ShowWreckForReplay();
     SpawnAtTarget(droneVFX, *targetBuilding);
   }
   const ReplaySystem* replay = ReplaySystem::Instance();
@@ -304,36 +302,10 @@ void DroneController::ResetDoubleRewardButtonState() {
 void DroneController::RegisterDodge(Vec3 missilePos) {
   // Only a drone still under the player's hand dodges: nothing is paid in the fall of an empty
   // tank or after the drone is lost.
-  if (currentState != GS::Boosting && currentState != GS::Flying && currentState != GS::Orbiting) return;
+  if (state() != GS::Boosting && state() != GS::Flying && state() != GS::Orbiting) return;
   EarnReward(kDodgeCoins, kDodgeRank);
   const bool left = transform().InverseTransformPoint(missilePos).x < 0;
-  engine::Text* text = left ? leftDodgeText.get() : rightDodgeText.get();
-  if (text) StartRoutine(JuicyDodgeText(text));
-}
-
-engine::Routine DroneController::JuicyDodgeText(engine::Ref<engine::Text> dodgeText) {
-  if (!dodgeText) co_return;
-  dodgeText->gameObject().SetActive(true);
-  SetLabel(dodgeText, kDodgeText);
-  constexpr float kGrow = 0.3f, kHold = 1.0f, kShrink = 0.2f, kPeak = 1.2f;
-  float t = 0;
-  while (t < kGrow) {
-    t += time().deltaTime;
-    const float s = kPeak * std::min(t / kGrow, 1.0f);
-    if (!dodgeText) co_return;
-    dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
-    co_await engine::NextFrame();
-  }
-  co_await engine::Seconds(kHold);
-  t = 0;
-  while (t < kShrink) {
-    t += time().deltaTime;
-    const float s = kPeak * (1 - std::min(t / kShrink, 1.0f));
-    if (!dodgeText) co_return;
-    dodgeText->transform().SetLocalScale(Vec3(s, s, 1));
-    co_await engine::NextFrame();
-  }
-  if (dodgeText) dodgeText->gameObject().SetActive(false);
+  hud_->FlashDodge(left, kDodgeText);
 }
 
 // ---- state dump ---------------------------------------------------------------------------------

@@ -137,30 +137,29 @@ void DroneController::AnimateFlaps() {
   }
 }
 
-void DroneController::UpdateSpeedometer() {
-  if (!speedText) return;
-  const int kmh = engine::RoundToInt(currentForwardSpeed * 3.6f);
-  SetLabel(speedText, MissionBridge::ToPersianNumber(std::to_string(kmh)));
+void DroneController::AttachFlaps(engine::GameObject* left, engine::GameObject* right) {
+  if (left) baseLeftFlapRot = left->transform().localRotation();
+  if (right) baseRightFlapRot = right->transform().localRotation();
+  leftFlap = left;
+  rightFlap = right;
 }
+
+void DroneController::UpdateSpeedometer() { hud_->SetSpeed(engine::RoundToInt(currentForwardSpeed * 3.6f)); }
 
 void DroneController::ConsumeFuel() {
   if (IsTutorialLevel()) return;
   currentFuel -= time().deltaTime;
-  SetSliderValue(fuelSlider, currentFuel);
+  hud_->SetFuelValue(currentFuel);
   if (currentFuel > 0) return;
   currentFuel = 0;
   if (isCurrentDroneUCAV) {
     ExplodeDrone(kUcavOutOfFuelReason);
     return;
   }
-  currentState = GS::OutOfFuel;
+  flow_.ChangeTo(GS::OutOfFuel);
   outOfFuelTimer = 0;
   GlitchCamera(0.6f);
-  if (gameOverText) {
-    SetLabel(gameOverText, kOutOfFuelText);
-    SetActive(gameOverText, true);
-  }
-  SetActive(ucavCombatUI, false);
+  hud_->ShowOutOfFuelText(kOutOfFuelText);
 }
 
 void DroneController::OutOfFuelState() {
@@ -174,7 +173,7 @@ void DroneController::OutOfFuelState() {
     if (engine::GameObject* hit =
             FirstObstacleAlong(tr.position(), kFallProbeRadius, step / length, length + kFallProbeRadius)) {
       HandleObstacleCollision(*hit);
-      if (currentState != GS::OutOfFuel) return;
+      if (state() != GS::OutOfFuel) return;
     }
   tr.SetPosition(tr.position() + step);
   const float yaw = tr.eulerAngles().y;

@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/mission/DroneController.h"
@@ -22,7 +23,7 @@ using engine::Vec3;
 using GS = DroneController::GameState;
 
 void DroneController::PlayTabSelectedState() {
-  BlinkText(clickToStartText);
+  hud_->BlinkTapToStart();
   if (!input().GetMouseButtonDown(0) || MissionBridge::IsCinematicIntroActive() || IsPointerOverUI()) return;
 
   if (!hasConsumedEnergy) {
@@ -32,13 +33,8 @@ void DroneController::PlayTabSelectedState() {
   }
   MissionBridge::AddChallengeProgress(0, 1);
 
-  SetActive(clickToStartText, false);
-  JuicyScaleUI(ObjectOf(settingsButton), Vec3(0), 0.2f, false);
-
-  if (warningSirenImage) {
-    SetActive(warningSirenImage, true);
-    ShowSirenSprite(sirenOffSprite);
-  }
+  hud_->RaiseSiren();
+  hud_->SetSirenLit(false);
   MissionBridge::LevelInfoHideJuicy();
 
   if (isCurrentDroneUCAV && ucavRunwayStartPoint) {
@@ -48,40 +44,29 @@ void DroneController::PlayTabSelectedState() {
     currentForwardSpeed = 0;
   }
 
-  currentState = GS::LaunchPrep;
+  hud_->ShowHoldToFly(isCurrentDroneUCAV || isCurrentDroneQuadcopter);
+  flow_.ChangeTo(GS::LaunchPrep);
   MissionBridge::FadeBlur(0, 0.3f);
   MissionBridge::FadeToRadioEffect();
   MissionBridge::PlaySound(launchPrepSound);
   MissionBridge::MenuShowLaunchPrepUI();
-  ShowHoldToFlyText();
-
-  if (!IsTutorialLevel() && IsFleetComplete())
-    JuicySlideUI(RectOf(returnToMenuButton), returnBtnVisiblePos, 0.3f);
 }
 
 void DroneController::LaunchPrepState() {
-  BlinkText(holdToFlyText);
+  hud_->BlinkHoldToFly();
   if (!input().GetMouseButtonDown(0) || IsPointerOverUI()) return;
 
-  currentState = GS::Boosting;
+  flow_.ChangeTo(GS::Boosting);
   MissionBridge::FadeBlur(0, 0.1f);
-  SetActive(holdToFlyText, false);
 
   const bool kamikaze = !isCurrentDroneUCAV && !isCurrentDroneQuadcopter;
-  SetActive(instructionText, kamikaze);
-  SetActive(boostSlider, kamikaze);
-  SetActive(speedText, true);
-
-  JuicySlideUI(RectOf(returnToMenuButton), returnBtnHiddenPos, 0.2f);
-  SetActive(userProfilePanel, false);
-  SetActive(fuelSlider, !IsTutorialLevel());
 
   if (isCurrentDroneUCAV) {
     MissionBridge::FadeToNormalMusic();
     if (!engineAudioSource->isPlaying() && engineAudioSource->clip) engineAudioSource->Play();
     // The UCAV's mission has no defence fire.
     MissionBridge::ClearAllActiveMissiles();
-    MissionBridge::SetDefenseCanShoot(false);
+    MissionBridge::PauseDefense();
   } else {
     if (kamikaze && jetBoosterVFX) jetBoosterVFX->Play();
     if (boosterAudioSource->clip) boosterAudioSource->Play();
@@ -109,12 +94,12 @@ void DroneController::BoostingState() {
     const float yaw = tr.eulerAngles().y;
     tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(pitch, yaw, 0), 2.5f * dt));
     tr.SetPosition(tr.position() + engine::axis::kUp * (climb * dt));
-    if (tr.position().y >= startPosition.y + 15) currentState = GS::Flying;
+    if (tr.position().y >= startPosition.y + 15) flow_.ChangeTo(GS::Flying);
     return;
   }
 
   if (isCurrentDroneQuadcopter) {
-    BlinkText(instructionText);
+    hud_->BlinkInstruction();
     const float h = tr.position().y;
     const float t = engine::Clamp((h - startPosition.y) * 0.125f, 0.0f, 1.0f);
     tr.SetPosition(tr.position() + engine::axis::kUp * (Lerp(12.0f, 2.0f, t) * dt));
@@ -124,10 +109,7 @@ void DroneController::BoostingState() {
     tr.SetPosition(tr.position() + engine::axis::kForward * (currentForwardSpeed * dt));
     // Judged on the height before this frame's climb.
     if (h >= startPosition.y + 8 - 0.2f) {
-      currentState = GS::Flying;
-      SetActive(instructionText, false);
-      SetActive(boostSlider, false);
-      SetActive(fuelSlider, !IsTutorialLevel());
+      flow_.ChangeTo(GS::Flying);
       // The finger that launched it (off the UI) steers on while it is held.
       startTouchPosition = currentTouchPosition = input().mousePosition();
       isTouching = input().GetMouseButton(0);
@@ -136,9 +118,9 @@ void DroneController::BoostingState() {
   }
 
   // Kamikaze: the booster pushes the drone along the rail while the finger is held.
-  BlinkText(instructionText);
+  hud_->BlinkInstruction();
   currentBoostTimer -= dt;
-  SetSliderValue(boostSlider, currentBoostTimer);
+  hud_->SetBoostValue(currentBoostTimer);
   currentForwardSpeed = Lerp(baseForwardSpeed, maxBoostSpeed, 1 - currentBoostTimer / maxBoostTime);
   tr.Translate(engine::axis::kForward * (currentForwardSpeed * dt), engine::Space::Self);
   UpdateSpeedometer();
@@ -154,7 +136,7 @@ void DroneController::BoostingState() {
   }
 
   if (input().GetMouseButtonUp(0)) DetachBooster();
-  if (currentState == GS::Boosting && currentBoostTimer <= 0) {
+  if (state() == GS::Boosting && currentBoostTimer <= 0) {
     if (IsTutorialLevel())
       RestartLevel();
     else
@@ -163,10 +145,7 @@ void DroneController::BoostingState() {
 }
 
 void DroneController::DetachBooster() {
-  currentState = GS::Flying;
-  SetActive(instructionText, false);
-  SetActive(boostSlider, false);
-  SetActive(fuelSlider, !IsTutorialLevel());
+  flow_.ChangeTo(GS::Flying);
 
   if (jetBoosterVFX) jetBoosterVFX->Stop(false);
   boosterAudioSource->Stop();
@@ -196,18 +175,10 @@ void DroneController::DetachBooster() {
 }
 
 void DroneController::CancelLaunchPrep() {
-  currentState = GS::PlayTabSelected;
+  hud_->ShowTapToStart();
+  flow_.ChangeTo(GS::PlayTabSelected);
   MissionBridge::FadeToNormalMusic();
-  if (clickToStartText) {
-    SetActive(clickToStartText, true);
-    SetLabel(clickToStartText, PersianTextEngine::Fix(kTapToStartText));
-  }
-  SetActive(holdToFlyText, false);
   MissionBridge::MenuRestoreBottomTabsUI();
-  JuicyScaleUI(ObjectOf(settingsButton), Vec3(1), 0.4f, true);
-  JuicySlideUI(RectOf(returnToMenuButton), returnBtnHiddenPos, 0.2f);
-  SetActive(warningSirenImage, false);
-  SetActive(userProfilePanel, true);
   MissionBridge::LevelInfoShowJuicy();
   MissionBridge::TransitionBlur(15, 10, 3, 1, 0.5f);
 }

@@ -41,11 +41,16 @@ Vec3 Flat(Vec3 v) {
 }  // namespace
 
 void DroneController::EnterOrbitState(Vec3 targetCenter) {
-  currentState = GS::Orbiting;
-  SetActive(ucavCombatUI, true);
+  flow_.ChangeTo(GS::Orbiting);
+  // The targets left to strike, kept for the orbit: its check for a mission its missiles can no
+  // longer win reads this list, not the scene.
+  orbitTargets_.clear();
   for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>())
-    if (!t->isTargetHit) t->ShowHealthBar();
-  MissionBridge::SetDefenseCanShoot(false);
+    if (!t->isTargetHit) {
+      t->ShowHealthBar();
+      orbitTargets_.emplace_back(t);
+    }
+  MissionBridge::PauseDefense();
   MissionBridge::ClearAllActiveMissiles();
   HideCurrentBody();
   if (jetBoosterVFX) jetBoosterVFX->Stop(true);
@@ -83,15 +88,18 @@ void DroneController::OrbitingState() {
     ct.SetRotation(engine::Slerp(ct.rotation(), engine::LookRotation(look), kCameraTurnRate * dt));
 
   ConsumeFuel();
-  if (currentState != GS::Orbiting) return;
+  if (state() != GS::Orbiting) return;
 
   if (freeNormalMissiles + purchasedNormalMissiles + purchasedPremiumMissiles > 0) return;
-  if (engine().FindObjectOfType<PlayerMissile>()) return;
-  for (FinalTarget* t : engine().FindObjectsOfType<FinalTarget>())
-    if (!t->isTargetHit) {
+  for (const engine::Ref<PlayerMissile>& m : missilesInFlight_)
+    if (const PlayerMissile* missile = m.get(); missile && missile->isActiveAndEnabled()) return;
+  for (const engine::Ref<FinalTarget>& ref : orbitTargets_) {
+    const FinalTarget* t = ref.get();
+    if (t && t->isActiveAndEnabled() && !t->IsDestroyRequested() && !t->isTargetHit) {
       ExplodeDrone(kOutOfMissilesReason);
       return;
     }
+  }
 }
 
 void DroneController::FireUCAVMissile(bool isPremium) {
@@ -118,7 +126,11 @@ void DroneController::FireUCAVMissile(bool isPremium) {
   if (!proto || !cam) return;
   const Vec3 at = cam->transform().position() - engine::axis::kUp * kLaunchDrop;
   engine::GameObject* missile = engine().Instantiate(*proto, at, engine::Quat(1, 0, 0, 0));
-  if (auto* m = missile->GetComponent<PlayerMissile>()) m->Launch(ucavLookPoint);
+  if (auto* m = missile->GetComponent<PlayerMissile>()) {
+    m->Launch(ucavLookPoint);
+    std::erase_if(missilesInFlight_, [](const engine::Ref<PlayerMissile>& r) { return !r; });
+    missilesInFlight_.emplace_back(m);
+  }
 }
 
 }  // namespace game

@@ -26,19 +26,21 @@ void DroneController::ReflectCombat(engine::TypeBuilder<DroneController>& t) {
       .Field("rewindAudioClip", &DroneController::rewindAudioClip)
       .Field("ucavOrbitRadius", &DroneController::ucavOrbitRadius)
       .Field("normalMissilePrefab", &DroneController::normalMissilePrefab)
-      .Field("premiumMissilePrefab", &DroneController::premiumMissilePrefab)
-      .Field("normalFireButton", &DroneController::normalFireButton)
-      .Field("premiumFireButton", &DroneController::premiumFireButton);
+      .Field("premiumMissilePrefab", &DroneController::premiumMissilePrefab);
 }
 
 void DroneController::BindCombatButtons() {
   rewindDronePoses.SetCapacity(maxRewindFrames);
   rewindCamPoses.SetCapacity(maxRewindFrames);
-  if (nitroButton) nitroButton->onClick.AddListener([this] { UseNitroTactical(); });
-  if (shieldButton) shieldButton->onClick.AddListener([this] { UseShieldTactical(); });
+  if (engine::Button* b = hud_->powerUps.nitroButton.get())
+    b->onClick.AddListener([this] { UseNitroTactical(); });
+  if (engine::Button* b = hud_->powerUps.shieldButton.get())
+    b->onClick.AddListener([this] { UseShieldTactical(); });
   if (reviveButtonObj) reviveButtonObj->onClick.AddListener([this] { ReviveWithDiamonds(); });
-  if (normalFireButton) normalFireButton->onClick.AddListener([this] { FireUCAVMissile(false); });
-  if (premiumFireButton) premiumFireButton->onClick.AddListener([this] { FireUCAVMissile(true); });
+  if (engine::Button* b = hud_->ucav.normalFireButton.get())
+    b->onClick.AddListener([this] { FireUCAVMissile(false); });
+  if (engine::Button* b = hud_->ucav.premiumFireButton.get())
+    b->onClick.AddListener([this] { FireUCAVMissile(true); });
 }
 
 void DroneController::WriteCombatState(engine::JsonWriter& w) {
@@ -75,7 +77,7 @@ void DroneController::UseNitroTactical() {
 
 engine::Routine DroneController::NitroBoostRoutine(float duration) {
   isNitroActive = true;
-  if (nitroButton) nitroButton->interactable = false;
+  if (engine::Button* b = hud_->powerUps.nitroButton.get()) b->interactable = false;
   nitroRememberedSpeed_ = baseForwardSpeed;
   baseForwardSpeed = 2 * nitroRememberedSpeed_;
   if (nitroVFX) nitroVFX->Play();
@@ -85,7 +87,7 @@ engine::Routine DroneController::NitroBoostRoutine(float duration) {
   baseForwardSpeed = nitroRememberedSpeed_;
   if (nitroVFX) nitroVFX->Stop(false);
   isNitroActive = false;
-  if (nitroButton) nitroButton->interactable = true;
+  if (engine::Button* b = hud_->powerUps.nitroButton.get()) b->interactable = true;
 }
 
 // ---- shield -----------------------------------------------------------------------------------
@@ -107,7 +109,7 @@ void DroneController::RaiseShield() {
 engine::Routine DroneController::ShieldRoutine() {
   isShieldActive = true;
   SetActive(shieldSphere, true);
-  if (shieldButton) shieldButton->interactable = false;
+  if (engine::Button* b = hud_->powerUps.shieldButton.get()) b->interactable = false;
 
   co_await engine::SecondsRealtime(
       MissionBridge::GetInt("Inventory", "ShieldDuration", kDefaultShieldSeconds));
@@ -116,7 +118,7 @@ engine::Routine DroneController::ShieldRoutine() {
     isShieldActive = false;
     SetActive(shieldSphere, false);
   }
-  if (shieldButton) shieldButton->interactable = true;
+  if (engine::Button* b = hud_->powerUps.shieldButton.get()) b->interactable = true;
 }
 
 }  // namespace game

@@ -58,7 +58,7 @@ engine::Routine DroneController::PerformRewindRoutine() {
   const int32_t step = std::max(rewindSpeedMultiplier, 1);
   for (int32_t i = rewindDronePoses.size() - 1; i >= 0; i -= step) {
     // A drone lost or a mission won meanwhile ends the playback where it is.
-    if (currentState == GS::Exploded || currentState == GS::Won) break;
+    if (state() == GS::Exploded || state() == GS::Won) break;
     const RewindBuffer::Pose& pose = rewindDronePoses[i];
     transform().SetPositionAndRotation(pose.position, pose.rotation);
     if (engine::Camera* cam = MainCamera(); cam && i < rewindCamPoses.size()) {
@@ -91,7 +91,7 @@ void DroneController::ReviveWithDiamonds() {
   hitCount = 0;
   isLeftWingDamaged = isRightWingDamaged = isBodyDamaged = false;
   currentFuel = std::min(maxFuelTime, currentFuel + 0.5f * maxFuelTime);
-  SetSlider(fuelSlider, maxFuelTime, currentFuel);
+  hud_->SetFuel(maxFuelTime, currentFuel);
 
   currentReserves = isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0);
   UpdateReservesUI();
@@ -106,17 +106,15 @@ void DroneController::ReviveWithDiamonds() {
   if (damageSmokeVFX) damageSmokeVFX->Stop(false);
   // Back in the air without a launch run: no booster on the fresh model, the gauges on screen.
   SetActive(jetBooster, false);
-  SetActive(fuelSlider, !IsTutorialLevel());
   missionResult_.clear();
 
   if (isCurrentDroneUCAV && transform().position().y >= ucavOrbitHeight - kReviveOrbitMargin) {
-    currentState = GS::Orbiting;
+    flow_.ChangeTo(GS::Orbiting);
     if (cameraFollow) cameraFollow->SetEnabled(false);
-    SetActive(ucavCombatUI, true);
     RaiseShield();
     return;
   }
-  currentState = GS::Flying;
+  flow_.ChangeTo(GS::Flying);
   if (cameraFollow) {
     cameraFollow->SetEnabled(true);
     cameraFollow->DisableGlitch();

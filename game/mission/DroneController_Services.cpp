@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
+#include "game/world/DefenseManager.h"
+#include "game/world/MissileBehavior.h"
 
 namespace game {
 
@@ -26,7 +28,7 @@ bool IsOneOf(GS s, std::initializer_list<GS> set) {
 
 void DroneController::AnimatePropeller() {
   const float dt = time().deltaTime;
-  const GS s = currentState;
+  const GS s = state();
   const float speedRatio = maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0;
   float spin = 0;
   if (IsOneOf(s, {GS::Boosting, GS::Flying, GS::Orbiting}))
@@ -70,12 +72,12 @@ void DroneController::AnimatePropeller() {
 void DroneController::ModulateEngineSound() {
   engine::AudioSource* source = engineAudioSource;
   if (!source) return;
-  if (IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel})) {
+  if (IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel})) {
     const float r = engine::Clamp01(maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0);
     if (!source->isPlaying() && source->clip) source->Play();
     source->volume = 0.5f + 0.5f * r;
     source->pitch = 0.9f + 0.5f * r;
-  } else if (source->isPlaying() && currentState != GS::Paused) {
+  } else if (source->isPlaying() && state() != GS::Paused) {
     // While paused the engine sound is held (paused), not stopped, so it resumes where it was.
     source->Stop();
   }
@@ -85,41 +87,39 @@ void DroneController::HandleWarnings() {
   if (isRewinding) return;
   bool alarm = false;
   if (!IsTutorialLevel()) {
-    // One pointer captured, so the visitor fits the function's inline storage: no allocation.
-    struct Scan {
-      Vec3 from;
-      float limit2;
-      bool danger;
-    } scan{transform().position(), warningDistance * warningDistance, false};
-    if (IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting})) {
-      engine().ForEachObject([s = &scan](GameObject& go) {
-        if (s->danger || !go.activeInHierarchy() || !go.CompareTag("Missile")) return;
-        const Vec3 d = go.transform().position() - s->from;
-        s->danger = glm::dot(d, d) < s->limit2;
-      });
+    // The defence's own list of the missiles in the air: no walk over the scene.
+    bool danger = false;
+    const DefenseManager* defense = DefenseManager::Instance();
+    if (defense && IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting})) {
+      const Vec3 from = transform().position();
+      const float limit2 = warningDistance * warningDistance;
+      for (const MissileBehavior* missile : defense->LiveMissiles()) {
+        const GameObject& go = missile->gameObject();
+        if (!go.activeInHierarchy() || !go.CompareTag("Missile")) continue;
+        const Vec3 d = go.transform().position() - from;
+        if (glm::dot(d, d) < limit2) {
+          danger = true;
+          break;
+        }
+      }
     }
-    const bool danger = scan.danger;
-    alarm =
-        currentState == GS::OutOfFuel || ((danger || hitCount == 1 || hitCount == 2) &&
-                                          IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting}));
+    alarm = state() == GS::OutOfFuel || ((danger || hitCount == 1 || hitCount == 2) &&
+                                         IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting}));
   }
 
   engine::AudioSource* beep = warningAudioSource;
   if (alarm) {
     if (beep && !beep->isPlaying() && beep->clip) beep->Play();
-    if (warningSirenImage) {
-      SetActive(warningSirenImage, true);
-      const bool lit = engine::PingPong(static_cast<float>(time().unscaledTime) * 8.0f, 1.0f) > 0.5f;
-      ShowSirenSprite(lit ? sirenOnSprite : sirenOffSprite);
-    }
+    hud_->RaiseSiren();
+    hud_->SetSirenLit(engine::PingPong(static_cast<float>(time().unscaledTime) * 8.0f, 1.0f) > 0.5f);
   } else {
     if (beep && beep->isPlaying()) beep->Stop();
-    if (warningSirenImage && warningSirenImage->gameObject().activeSelf()) ShowSirenSprite(sirenOffSprite);
+    hud_->SetSirenLit(false);
   }
 }
 
 void DroneController::ManageWingTrails() {
-  const bool on = IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
+  const bool on = IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
   for (engine::ParticleSystem* trail : {leftWingTrail.get(), rightWingTrail.get()}) {
     if (!trail) continue;
     const bool playing = trail->isEmitting();
@@ -131,7 +131,7 @@ void DroneController::ManageWingTrails() {
 }
 
 void DroneController::AntiTunnelingCheck() {
-  if (!IsOneOf(currentState, {GS::Boosting, GS::Flying, GS::OutOfFuel})) return;
+  if (!IsOneOf(state(), {GS::Boosting, GS::Flying, GS::OutOfFuel})) return;
   const engine::Transform& tr = transform();
   const Vec3 forward = tr.forward();
   if (GameObject* hit = FirstObstacleAlong(tr.position() + forward * 1.5f, 1.5f, forward,
@@ -150,7 +150,7 @@ GameObject* DroneController::FirstObstacleAlong(Vec3 origin, float radius, Vec3 
     if (!hit || hit->transform().IsChildOf(tr) || IgnoredByContacts(*hit)) continue;
     // Flying, the ground is the hit zones' to report, and it must not hide an obstacle behind it
     // (low flight into a wall); in the fall it is what ends the fall.
-    if (hit->CompareTag("Ground") && currentState != GS::OutOfFuel) continue;
+    if (hit->CompareTag("Ground") && state() != GS::OutOfFuel) continue;
     return hit;
   }
   return nullptr;

@@ -15,6 +15,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/world/DefenseManager.h"
 #include "game/world/LevelInfoUI.h"
+#include "game/world/ReplaySystem.h"
 
 namespace game {
 
@@ -131,6 +132,21 @@ bool MissionBridge::MenuOpenPanel(int index) {
   return true;
 }
 
+bool MissionBridge::IsSettingsOpen() {
+  const SettingsManager* s = SettingsManager::Instance();
+  return s && s->IsPanelOpen();
+}
+
+bool MissionBridge::IsReplaying() {
+  const ReplaySystem* r = ReplaySystem::Instance();
+  return r && r->isReplaying;
+}
+
+bool MissionBridge::IsTutorialFilmPlaying() {
+  const TutorialManager* t = TutorialManager::Instance();
+  return t && t->isFilmPlaying();
+}
+
 bool MissionBridge::OpenSettings() {
   SettingsManager* s = SettingsManager::Instance();
   if (!s) return false;
@@ -171,8 +187,8 @@ void MissionBridge::ClearAllActiveMissiles() {
   if (DefenseManager* d = DefenseManager::Instance()) d->ClearAllActiveMissiles();
 }
 
-void MissionBridge::SetDefenseCanShoot(bool canShoot) {
-  if (DefenseManager* d = DefenseManager::Instance()) d->canShoot = canShoot;
+void MissionBridge::PauseDefense() {
+  if (DefenseManager* d = DefenseManager::Instance()) d->PauseDefense();
 }
 
 void MissionBridge::ReplayFinalTutorial() {

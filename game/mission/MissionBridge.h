@@ -54,6 +54,10 @@ class MissionBridge {
   static std::optional<bool> UseEnergy();
   static void AddChallengeProgress(int missionType, int amount);
   static bool IsCinematicIntroActive();
+  // The screens that may cover the mission, for its HUD.
+  static bool IsSettingsOpen();
+  static bool IsReplaying();
+  static bool IsTutorialFilmPlaying();
   static bool IsGarageOpen();
   // The menu panel open now (MenuManager's panel numbers), -1 without a menu.
   static int MenuOpenPanelIndex();
@@ -70,7 +74,8 @@ class MissionBridge {
   static void TransitionBlur(float distance, float range, float falloff, float alpha, float duration);
   static void ResumeDefense();
   static void ClearAllActiveMissiles();
-  static void SetDefenseCanShoot(bool canShoot);
+  // The defence holds its fire.
+  static void PauseDefense();
   static void ReplayFinalTutorial();
 };
 

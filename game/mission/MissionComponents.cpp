@@ -3,12 +3,14 @@
 #include "engine/assets/Reflection.h"
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
+#include "game/mission/MissionHud.h"
 #include "game/mission/drones/DroneBody.h"
 #include "game/mission/drones/PlayerMissile.h"
 
 namespace game {
 
 void RegisterMissionComponents() {
+  engine::RegisterComponent<MissionHud>("MissionHud");
   engine::RegisterComponent<DroneController>("DroneController");
   engine::RegisterComponent<CameraFollow>("CameraFollow");
   engine::RegisterComponent<DroneBody>("DroneBody");

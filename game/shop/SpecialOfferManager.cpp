@@ -20,7 +20,7 @@ namespace {
 
 bool MissionWaitsInMenu() {
   const DroneController* ctl = DroneController::Instance();
-  return ctl && ctl->currentState == DroneController::GameState::InMenu;
+  return ctl && ctl->state() == DroneController::GameState::InMenu;
 }
 
 }  // namespace

@@ -106,9 +106,11 @@ engine::Routine TutorialManager::StartRoutineBody() {
 void TutorialManager::Update() {
   const DroneController* ctl = DroneController::Instance();
   if (!ctl || !manualPlayButton) return;
-  if (ctl->currentState == GS::Boosting || ctl->currentState == GS::Flying) hasFirstDroneLaunched = true;
-  if (hasFirstDroneLaunched && manualPlayButton->gameObject().activeSelf())
-    manualPlayButton->gameObject().SetActive(false);
+  if (ctl->state() == GS::Boosting || ctl->state() == GS::Flying) hasFirstDroneLaunched = true;
+  // The film's button belongs to the launch site before the first launch: never over a launch
+  // in preparation, and gone once a drone has flown.
+  const bool show = !hasFirstDroneLaunched && ctl->flow().InMenuStates();
+  if (manualPlayButton->gameObject().activeSelf() != show) manualPlayButton->gameObject().SetActive(show);
 }
 
 // ---- locks ------------------------------------------------------------------------------------
@@ -150,7 +152,7 @@ void TutorialManager::ApplyLock(LockableButton& lb, bool isLocked) {
 
 int TutorialManager::ControllerState() const {
   const DroneController* ctl = DroneController::Instance();
-  return ctl ? static_cast<int>(ctl->currentState) : -1;
+  return ctl ? static_cast<int>(ctl->state()) : -1;
 }
 
 bool TutorialManager::ControllerStateAtLeast(int state) const { return ControllerState() >= state; }

@@ -1,5 +1,7 @@
 #include "game/world/DefenseManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "game/save/SaveManager.h"
@@ -25,6 +27,14 @@ void DefenseManager::Start() {
 void DefenseManager::OnDestroy() {
   if (stateWriterAdded_) engine().RemoveStateWriter("defense");
 }
+
+void DefenseManager::AddLiveMissile(MissileBehavior* missile) {
+  // Room for a full sky at once, so a launch in flight never grows the list.
+  if (liveMissiles_.capacity() == 0) liveMissiles_.reserve(64);
+  liveMissiles_.push_back(missile);
+}
+
+void DefenseManager::RemoveLiveMissile(MissileBehavior* missile) { std::erase(liveMissiles_, missile); }
 
 void DefenseManager::PauseDefense() { canShoot = false; }
 

@@ -3,6 +3,7 @@
 // at the end of a flight, at each intermediate hit and at victory; the missile spawner reads it.
 // It also keeps the scene's tally of launches and dodges for the state dump.
 #include <cstdint>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,8 @@ class JsonWriter;
 }
 
 namespace game {
+
+class MissileBehavior;
 
 class DefenseManager : public engine::Component, public engine::SingleInstance<DefenseManager> {
  public:
@@ -28,6 +31,7 @@ class DefenseManager : public engine::Component, public engine::SingleInstance<D
   void Start() override;
   void OnDestroy() override;
 
+  void NoteDodge() { ++dodges; }
   void PauseDefense();
   // Refused on the tutorial level and without a save manager: the first level never has missiles.
   void ResumeDefense();
@@ -36,9 +40,16 @@ class DefenseManager : public engine::Component, public engine::SingleInstance<D
   // Missiles flying now.
   int CountActiveMissiles();
 
+  // The enemy missiles in the air now, kept by the missiles themselves as they start and end: the
+  // drone's warnings read this list instead of walking the scene each frame.
+  const std::vector<MissileBehavior*>& LiveMissiles() const { return liveMissiles_; }
+  void AddLiveMissile(MissileBehavior* missile);
+  void RemoveLiveMissile(MissileBehavior* missile);
+
  private:
   void WriteState(engine::JsonWriter& w);
   bool stateWriterAdded_ = false;
+  std::vector<MissileBehavior*> liveMissiles_;
 };
 
 }  // namespace game

@@ -8,8 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "game/effects/EffectPool.h"
-#include "game/mission/DroneController.h"
-#include "game/mission/MissionBridge.h"
 #include "game/save/SaveManager.h"
 #include "game/world/MissionManager.h"
 #include "game/world/PathAnimator.h"
@@ -78,12 +76,8 @@ void FinalTarget::ResetTargetInPlace() {
   transform().SetPositionAndRotation(position, rotation);
 }
 
-void FinalTarget::Update() {
+void FinalTarget::StartPathAnimation() {
   if (animationStarted || isTargetHit) return;
-  const DroneController* c = DroneController::Instance();
-  if (!c) return;
-  const auto s = c->currentState;
-  if (s != DroneController::GameState::Flying && s != DroneController::GameState::Orbiting) return;
   if (PathAnimator* anim = targetAnimator.get()) anim->SetEnabled(true);
   animationStarted = true;
 }
@@ -119,9 +113,13 @@ void FinalTarget::ManualTriggerHit() {
   SetActive(healthBarCanvas, false);
   SwapToDestroyedModel(true);
 
-  if (DroneController* c = DroneController::Instance()) c->RegisterTargetDestroyed(*this);
+  engine().events().Publish(TargetDestroyed{this});
   if (MissionManager* m = MissionManager::Instance()) m->NoteTargetDestroyed(*this);
-  MissionBridge::AddChallengeProgress(CHALLENGE_DESTROY_TARGETS, 1);
+}
+
+void FinalTarget::ShowWreckForReplay() {
+  SwapToDestroyedModel(true);
+  isTargetHit = true;
 }
 
 void FinalTarget::SwapToDestroyedModel(bool throwDebris) {

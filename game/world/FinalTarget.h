@@ -19,6 +19,14 @@ class Slider;
 
 namespace game {
 
+class FinalTarget;
+
+// Announced on the engine's event channel when a target is destroyed (before the objective
+// counter hears of it); the mission pays for it and decides whether the mission is won.
+struct TargetDestroyed {
+  FinalTarget* target;
+};
+
 class PathAnimator;
 
 class FinalTarget : public engine::Component {
@@ -47,13 +55,16 @@ class FinalTarget : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
+  // The target starts along its path (once) when the drone takes to the air; the mission calls it.
+  void StartPathAnimation();
 
   void TakeDamage(float amount);
   void ManualTriggerHit();
   // Shows the wreck; leaves isTargetHit as it is and reports nothing (the replay uses it).
   void SwapToDestroyedModel(bool throwDebris);
+  // The replayed impact: the wreck shown again, the target destroyed all along (no second report).
+  void ShowWreckForReplay();
   void ShowHealthBar();
   void ResetTarget();
   // The same, but a target that moves stays where it stands instead of going back to the start of

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 
 namespace game {
@@ -57,8 +56,7 @@ void LevelSpawner::Start() {
   // The level's target point sizes the drone's fuel and marks where a drone has flown past
   // everything; the mission controller starts after the level and reads it then.
   if (engine::Transform* point = spawned_->transform().FindDeep(kTargetPointName))
-    if (DroneController* drone = DroneController::Instance(); drone && !drone->finalTarget)
-      drone->finalTarget = &point->gameObject();
+    engine().events().Publish(LevelTargetPointSpawned{&point->gameObject()});
 }
 
 void LevelSpawner::WriteState(engine::JsonWriter& w) {

@@ -14,6 +14,12 @@ class JsonWriter;
 
 namespace game {
 
+// Announced on the engine's event channel when a level's content is made: its target point, which
+// sizes the drone's fuel and marks where a drone has flown past everything.
+struct LevelTargetPointSpawned {
+  engine::GameObject* point;
+};
+
 class LevelSpawner : public engine::Component {
  public:
   // One template per level, in level order.

@@ -20,7 +20,12 @@ void MissileBehavior::Reflect(engine::TypeBuilder<MissileBehavior>& t) {
       .Field("target", &MissileBehavior::target);
 }
 
+void MissileBehavior::OnDisable() {
+  if (DefenseManager* defense = DefenseManager::Instance()) defense->RemoveLiveMissile(this);
+}
+
 void MissileBehavior::OnEnable() {
+  if (DefenseManager* defense = DefenseManager::Instance()) defense->AddLiveMissile(this);
   despawnAt_ = time().time + LIFETIME;
   isLocked = true;
   hasDodged = false;
@@ -97,8 +102,8 @@ void MissileBehavior::Update() {
 }
 
 void MissileBehavior::ReportDodge() {
-  if (DefenseManager* defense = DefenseManager::Instance()) ++defense->dodges;
-  if (DroneController* c = DroneController::Instance()) c->RegisterDodge(transform().position());
+  if (DefenseManager* defense = DefenseManager::Instance()) defense->NoteDodge();
+  engine().events().Publish(MissileDodged{transform().position()});
 }
 
 void MissileBehavior::Despawn() {

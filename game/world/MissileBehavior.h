@@ -12,6 +12,12 @@
 
 namespace game {
 
+// Announced on the engine's event channel when a missile passes the drone while the player
+// steers: a dodge, paid by the mission.
+struct MissileDodged {
+  engine::Vec3 missilePosition;
+};
+
 class MissileSpawner;
 
 class MissileBehavior : public engine::Component {
@@ -37,6 +43,7 @@ class MissileBehavior : public engine::Component {
 
   // Every launch (a fresh instance or a recycled one) starts here.
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   void SetTarget(engine::GameObject* newTarget) { target = newTarget; }

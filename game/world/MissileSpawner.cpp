@@ -40,7 +40,7 @@ void MissileSpawner::Update() {
   engine::GameObject* drone = playerDrone.get();
   if (!drone) return;
   const DroneController* controller = drone->GetComponent<DroneController>();
-  if (!controller || controller->currentState != DroneController::GameState::Flying) return;
+  if (!controller || controller->state() != DroneController::GameState::Flying) return;
 
   timer += time().deltaTime;
   const int level = save->currentPlayingLevel + 1;

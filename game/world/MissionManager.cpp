@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/mission/DroneController.h"
 #include "game/save/SaveManager.h"
 #include "game/world/FinalTarget.h"
 
@@ -42,16 +41,6 @@ bool MissionManager::Count(FinalTarget& target) {
 }
 
 void MissionManager::NoteTargetDestroyed(FinalTarget& target) { Count(target); }
-
-void MissionManager::TargetDestroyed(FinalTarget& target) {
-  if (!Count(target)) return;
-  DroneController* c = DroneController::Instance();
-  if (!c) return;
-  if (destroyedTargetsCount < totalTargetsInLevel)
-    c->IntermediateTargetHit();
-  else
-    c->MissionAccomplished(target);
-}
 
 void MissionManager::UpdateObjectiveUI() {
   engine::Text* text = objectiveText.get();

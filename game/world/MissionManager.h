@@ -32,8 +32,6 @@ class MissionManager : public engine::Component, public engine::SingleInstance<M
   void Awake() override;
   void Start() override;
 
-  // Counts one destroyed target and hands the outcome to the mission controller.
-  void TargetDestroyed(FinalTarget& target);
   // Counts a target that died (once per target) without deciding anything.
   void NoteTargetDestroyed(FinalTarget& target);
   // A target started after this counter (a level built at scene start): recount when counting.

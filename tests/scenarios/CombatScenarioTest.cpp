@@ -64,10 +64,10 @@ class Combat : public scenario::ScenarioTest {
   // From the play tab through the runway take-off to the orbit; false when it never got there.
   bool FlyUcavToOrbit() {
     Tap();
-    if (ctl->currentState != GS::LaunchPrep) return false;
+    if (ctl->state() != GS::LaunchPrep) return false;
     Tap();
-    for (int i = 0; i < 60 * 30 && ctl->currentState != GS::Orbiting; ++i) Frame();
-    return ctl->currentState == GS::Orbiting;
+    for (int i = 0; i < 60 * 30 && ctl->state() != GS::Orbiting; ++i) Frame();
+    return ctl->state() == GS::Orbiting;
   }
   engine::GameObject* Trigger() { return eng.FindWithTag("UCAVTrigger"); }
   std::vector<game::FinalTarget*> Standing() {
@@ -88,22 +88,22 @@ TEST_F(Combat, TenNitroSecondsGiveBoostsOfThreeThreeThreeAndOneSecondAtDoubleCru
   const float cruise = ctl->baseForwardSpeed;
   const std::vector<std::pair<int, int>> uses = {{3, 7}, {3, 4}, {3, 1}, {1, 0}};
   for (auto [seconds, left] : uses) {
-    ASSERT_TRUE(Visible(ctl->nitroButton));
-    TapControl(ctl->nitroButton);
+    ASSERT_TRUE(Visible(ctl->Hud().powerUps.nitroButton));
+    TapControl(ctl->Hud().powerUps.nitroButton);
     ASSERT_TRUE(ctl->isNitroActive) << seconds;
     EXPECT_EQ(Owned("TotalNitroSeconds"), left);
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, 2 * cruise);
-    EXPECT_FALSE(ctl->nitroButton->interactable);
+    EXPECT_FALSE(ctl->Hud().powerUps.nitroButton->interactable);
     // The tap itself took a frame; the boost ends within one frame of its length.
     Seconds(static_cast<float>(seconds) - 0.1f);
     EXPECT_TRUE(ctl->isNitroActive) << seconds;
     Seconds(0.15f);
     EXPECT_FALSE(ctl->isNitroActive) << seconds;
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, cruise);
-    EXPECT_TRUE(ctl->nitroButton->interactable);
+    EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
   }
   // Nothing owned: the button does nothing.
-  TapControl(ctl->nitroButton);
+  TapControl(ctl->Hud().powerUps.nitroButton);
   EXPECT_FALSE(ctl->isNitroActive);
   EXPECT_EQ(Owned("TotalNitroSeconds"), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
 
   // Both up: the nitro lets the hit pass and the shield survives it.
   ctl->UseNitroTactical();
-  TapControl(ctl->shieldButton);
+  TapControl(ctl->Hud().powerUps.shieldButton);
   ASSERT_TRUE(ctl->isShieldActive);
   game::DronePart::DamageDrone(game::DronePart::PartType::LeftWing);
   EXPECT_EQ(ctl->hitCount, 0);
@@ -160,7 +160,7 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
   EXPECT_FALSE(ctl->isBodyDamaged);
   EXPECT_FALSE(ctl->isShieldActive);
   EXPECT_FALSE(Visible(ctl->shieldSphere));
-  EXPECT_TRUE(ctl->shieldButton->interactable);
+  EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
 
   // Neither: the hit counts.
   game::DronePart::DamageDrone(game::DronePart::PartType::Body);
@@ -188,7 +188,7 @@ TEST_F(Combat, APauseDuringNitroDoesNotStretchIt) {
   ctl->UseNitroTactical();
   Seconds(1);
   ctl->PauseGame();
-  ASSERT_EQ(ctl->currentState, GS::Paused);
+  ASSERT_EQ(ctl->state(), GS::Paused);
   Seconds(2.1f);  // frozen game time, real time runs on
   EXPECT_FALSE(ctl->isNitroActive);
   ctl->ResumeGame();
@@ -208,9 +208,9 @@ TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
   EXPECT_FALSE(ctl->isNitroActive);
   EXPECT_FALSE(ctl->isShieldActive);
   EXPECT_FALSE(Visible(ctl->shieldSphere));
-  EXPECT_TRUE(ctl->nitroButton->interactable);
-  EXPECT_TRUE(ctl->shieldButton->interactable);
-  EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
+  EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
+  EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
+  EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
 }
 
 // ---- rewind -------------------------------------------------------------------------------------
@@ -239,7 +239,7 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   ASSERT_TRUE(ctl->isRewinding);
   EXPECT_EQ(ctl->rewindDronePoses.size(), 1000);
   ctl->tutorialMissThreshold = 1e6f;
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_NE(eng.DumpState().find("\"isRewinding\":true"), std::string::npos);
 
   // Frame 999 was set when the rewind started; each frame after it plays the pose 6 frames older.
@@ -265,7 +265,7 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   const Vec3 before = ctl->transform().position();
   EXPECT_LT(engine::Distance(before, resumed), ctl->currentForwardSpeed / 60 * 1.5f);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_GT(ctl->transform().position().z, before.z);
   EXPECT_EQ(ctl->rewindDronePoses.size(), 1);
 }
@@ -284,7 +284,7 @@ TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItP
   ctl->tutorialMissThreshold = 1e6f;
   Frame();
   ASSERT_TRUE(ctl->isRewinding);
-  EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
+  EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   int frames = 1;
   while (ctl->isRewinding && frames < 400) {
@@ -299,30 +299,30 @@ TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItP
 
 TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield) {
   Play(0, 1);
-  const std::string fullFleet = Shown(ctl->reservesText);
+  const std::string fullFleet = Shown(ctl->Hud().flight.reservesText);
   Save().diamonds = 0;
   // The whole fleet of three is lost; the reserves come back on the launcher, already prepared.
   for (int drone = 0; drone < 3; ++drone) {
     if (drone == 0) {
       LaunchKamikaze();
     } else {
-      ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+      ASSERT_EQ(ctl->state(), GS::LaunchPrep);
       eng.input().PointerDown(0, kSky);
       Frames(60);
       eng.input().PointerUp(0, kSky);
       Frame();
-      ASSERT_EQ(ctl->currentState, GS::Flying);
+      ASSERT_EQ(ctl->state(), GS::Flying);
     }
     NoDefence();
     ctl->ExplodeDrone(DroneController::kObstacleReason);
     if (drone < 2) Seconds(2.7f);
   }
   ASSERT_TRUE(Visible(ctl->reviveButtonObj));
-  ASSERT_NE(Shown(ctl->reservesText), fullFleet);
+  ASSERT_NE(Shown(ctl->Hud().flight.reservesText), fullFleet);
 
   // No diamonds: nothing happens.
   TapControl(ctl->reviveButtonObj, 0);
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
   EXPECT_TRUE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentLevelReviveCost, 1);
 
@@ -333,8 +333,8 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   EXPECT_EQ(ctl->currentLevelReviveCost, 2);
   EXPECT_FALSE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentReserves, 3);
-  EXPECT_EQ(Shown(ctl->reservesText), fullFleet);
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(Shown(ctl->Hud().flight.reservesText), fullFleet);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_TRUE(ctl->isShieldActive);
   EXPECT_TRUE(Visible(ctl->shieldSphere));
   EXPECT_EQ(ctl->hitCount, 0);
@@ -372,8 +372,8 @@ TEST_F(Ucav, ReachesTheOrbitWithFuelToFightAndCirclesTheTriggerNotTheAim) {
   const Vec3 centre = Trigger()->transform().position();
   EXPECT_EQ(ctl->orbitCenterPoint, centre);
   EXPECT_EQ(ctl->ucavLookPoint, centre);
-  EXPECT_TRUE(Visible(ctl->ucavCombatUI));
-  EXPECT_FALSE(Visible(ctl->powerupsRootPanel));
+  EXPECT_TRUE(Visible(ctl->Hud().ucav.ucavCombatUI));
+  EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   for (auto* t : Standing()) EXPECT_TRUE(t->healthBarCanvas && t->healthBarCanvas->activeSelf());
 
@@ -451,12 +451,12 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   eng.input().PointerUp(0, at);
   Frame();
   // A press that begins on a fire button does not drag the aim.
-  ASSERT_EQ(ctl->currentState, GS::Orbiting);
+  ASSERT_EQ(ctl->state(), GS::Orbiting);
   const Vec3 aim = ctl->ucavLookPoint;
   ctl->freeNormalMissiles = ctl->purchasedNormalMissiles = 0;
   ctl->purchasedPremiumMissiles = 1;  // something left, so the mission goes on
-  TapControl(ctl->normalFireButton, 0);
-  EXPECT_EQ(ctl->currentState, GS::Orbiting);
+  TapControl(ctl->Hud().ucav.normalFireButton, 0);
+  EXPECT_EQ(ctl->state(), GS::Orbiting);
   EXPECT_EQ(ctl->ucavLookPoint, aim);
 }
 
@@ -467,14 +467,14 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   ASSERT_EQ(standing.size(), 1u);
   game::FinalTarget* target = standing[0];
   ctl->ucavLookPoint = target->transform().position();
-  TapControl(ctl->normalFireButton, 0);
+  TapControl(ctl->Hud().ucav.normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   EXPECT_FALSE(target->isTargetHit);
   EXPECT_FLOAT_EQ(target->currentHealth, 0.5f * target->maxHealth);
-  TapControl(ctl->normalFireButton, 0);
+  TapControl(ctl->Hud().ucav.normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   // The last target fell: the victory (which stands it up again for the replay of the hit).
-  EXPECT_EQ(ctl->currentState, GS::Won);
+  EXPECT_EQ(ctl->state(), GS::Won);
   EXPECT_EQ(ctl->missionResult(), "won");
   EXPECT_EQ(ctl->freeNormalMissiles, 4);
 }
@@ -485,7 +485,7 @@ TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  EXPECT_EQ(Shown(ctl->normalMissileAmmoText), "۹");
+  EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۹");
   // Far from every target, so that nothing ends the mission meanwhile.
   ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 0, -140);
   for (int shot = 0; shot < 6; ++shot) ctl->FireUCAVMissile(false);
@@ -495,7 +495,7 @@ TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
   ctl->FireUCAVMissile(false);
   EXPECT_EQ(ctl->purchasedNormalMissiles, 2);
   EXPECT_EQ(Owned("NormalMissileAmmo"), 2);
-  EXPECT_EQ(Shown(ctl->normalMissileAmmoText), "۲");
+  EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۲");
   // Without premium missiles the premium button does nothing.
   ctl->FireUCAVMissile(true);
   EXPECT_EQ(Owned("PremiumMissileAmmo"), 0);
@@ -512,13 +512,13 @@ TEST_F(Ucav, OutOfMissilesWithATargetStandingLosesOnlyAfterTheLastMissileHasBurs
   ctl->FireUCAVMissile(false);
   int inFlight = 0;
   while (eng.FindObjectOfType<game::PlayerMissile>() && inFlight < 600) {
-    ASSERT_EQ(ctl->currentState, GS::Orbiting) << inFlight;
+    ASSERT_EQ(ctl->state(), GS::Orbiting) << inFlight;
     Frame();
     ++inFlight;
   }
   EXPECT_GT(inFlight, 10);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
   ASSERT_TRUE(Visible(ctl->endGamePanel));
   EXPECT_EQ(Shown(ctl->reasonText),
             std::string(DroneController::kDefeatReasonPrefix) +
@@ -543,7 +543,7 @@ TEST_F(Ucav, AMissileFiredIntoTheSkyBurstsAtTheEndOfItsLifetime) {
   Seconds(0.4f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
 }
 
 TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
@@ -558,7 +558,7 @@ TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
   ctl->FireUCAVMissile(true);
   for (int i = 0; i < 40 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) eng.Step(0.25f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
-  EXPECT_EQ(ctl->currentState, GS::Won);  // a premium missile destroys outright
+  EXPECT_EQ(ctl->state(), GS::Won);  // a premium missile destroys outright
 }
 
 }  // namespace
@@ -604,13 +604,13 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
   Save().diamonds = 5;
   app::Autopilot pilot(eng, 4);
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
+      pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 10));
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   ASSERT_TRUE(Visible(ctl->reviveButtonObj));
   engine::Ref<DroneController> first = ctl;
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 30));
+      pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 30));
   EXPECT_TRUE(first) << pilot.phase();
   // Paid (its diamonds may meanwhile be topped up by a free one from a video).
   EXPECT_EQ(ctl->currentLevelReviveCost, 2);
@@ -624,7 +624,7 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
   ASSERT_TRUE(AutopilotUntil(
       pilot,
       [&] {
-        revivedAgain = revivedAgain || (lost && lost->currentState == GS::Flying);
+        revivedAgain = revivedAgain || (lost && lost->state() == GS::Flying);
         return !lost;
       },
       60 * 30));

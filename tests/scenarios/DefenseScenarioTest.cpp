@@ -55,7 +55,7 @@ TEST_F(DefenseScenario, OnTheTutorialLevelNoMissileEverLaunches) {
   LaunchKamikaze();
   // The whole flight, up to the strike on the tutorial's target straight ahead.
   int flown = 0;
-  for (; flown < 60 * 20 && ctl->currentState == GS::Flying; ++flown) {
+  for (; flown < 60 * 20 && ctl->state() == GS::Flying; ++flown) {
     Frame();
     ASSERT_EQ(Defense().missilesLaunched, 0);
   }
@@ -70,7 +70,7 @@ TEST_F(DefenseScenario, OnLevelIndexOneAMissileOfTheFirstKindComesEvery2Point4Se
   LaunchKamikaze();
   std::vector<int> launchFrames;
   int seen = Defense().missilesLaunched;
-  for (int frame = 1; frame <= 60 * 7.5f && ctl->currentState == GS::Flying; ++frame) {
+  for (int frame = 1; frame <= 60 * 7.5f && ctl->state() == GS::Flying; ++frame) {
     Frame();
     if (Defense().missilesLaunched == seen) continue;
     seen = Defense().missilesLaunched;
@@ -108,7 +108,7 @@ TEST_F(DefenseScenario, ASteeringPlayerWhoLetsAMissilePassGetsExactlyOneDodge) {
   ASSERT_TRUE(RunUntil([&] { return !missile || !missile->activeSelf(); }, 4));
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_EQ(Defense().dodges, 1);
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   // Still steering while it stays behind, and after it has gone: no second dodge for it.
   Seconds(0.4f);
   EXPECT_EQ(Defense().dodges, 1);
@@ -142,18 +142,18 @@ TEST_F(DefenseScenario, ADroneSurvivesTwoHitsAndIsLostOnTheThird) {
     Frame();
   };
   for (int hit = 1; hit <= 2; ++hit) {
-    for (int f = 0; f < 60 * 4 && ctl->hitCount < hit && ctl->currentState == GS::Flying; ++f) fly();
-    ASSERT_EQ(ctl->hitCount, hit) << DroneController::StateName(ctl->currentState)
+    for (int f = 0; f < 60 * 4 && ctl->hitCount < hit && ctl->state() == GS::Flying; ++f) fly();
+    ASSERT_EQ(ctl->hitCount, hit) << DroneController::StateName(ctl->state())
                                   << " y=" << ctl->transform().position().y
                                   << " launched=" << Defense().missilesLaunched
                                   << " dodges=" << Defense().dodges;
-    EXPECT_EQ(ctl->currentState, GS::Flying) << hit;
+    EXPECT_EQ(ctl->state(), GS::Flying) << hit;
     EXPECT_TRUE(ctl->isBodyDamaged || ctl->isLeftWingDamaged || ctl->isRightWingDamaged);
     EXPECT_TRUE(SmokeOn()) << hit;
   }
-  for (int f = 0; f < 60 * 4 && ctl->hitCount < 3 && ctl->currentState == GS::Flying; ++f) fly();
+  for (int f = 0; f < 60 * 4 && ctl->hitCount < 3 && ctl->state() == GS::Flying; ++f) fly();
   ASSERT_EQ(ctl->hitCount, 3);
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
   EXPECT_EQ(ctl->lastLossReason, DroneController::kDestructionReason);
   EXPECT_FALSE(Defense().canShoot);
   EXPECT_EQ(Defense().CountActiveMissiles(), 0);
@@ -169,18 +169,18 @@ TEST_F(DefenseScenario, AFleetOfThreeDeploysTwoReservesThenShowsTheDefeatWithThe
   for (int lost = 1; lost <= 2; ++lost) {
     // Held too long on the rail: the booster burns out. A reserve is already waiting on the rail.
     if (lost == 1) Tap();
-    ASSERT_EQ(ctl->currentState, GS::LaunchPrep) << lost;
+    ASSERT_EQ(ctl->state(), GS::LaunchPrep) << lost;
     eng.input().PointerDown(0, kSky);
-    ASSERT_TRUE(RunUntil([&] { return ctl->currentState == GS::Exploded; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return ctl->state() == GS::Exploded; }, 5));
     eng.input().PointerUp(0, kSky);
     EXPECT_EQ(ctl->lastLossReason, DroneController::kBoosterBurnOutReason);
     EXPECT_EQ(ctl->currentReserves, 3 - lost);
     engine::Ref<engine::GameObject> wreck = ctl->currentWreckage;
     EXPECT_TRUE(wreck);
     Seconds(2.4f);
-    EXPECT_EQ(ctl->currentState, GS::Exploded);
+    EXPECT_EQ(ctl->state(), GS::Exploded);
     Seconds(0.2f);
-    EXPECT_EQ(ctl->currentState, GS::LaunchPrep) << lost;
+    EXPECT_EQ(ctl->state(), GS::LaunchPrep) << lost;
     // Cleared away: back in the effect pool, out of the world.
     EXPECT_TRUE(!wreck || !wreck->activeInHierarchy());
     EXPECT_FALSE(ctl->currentWreckage);
@@ -192,9 +192,9 @@ TEST_F(DefenseScenario, AFleetOfThreeDeploysTwoReservesThenShowsTheDefeatWithThe
   Frames(30);
   eng.input().PointerUp(0, kSky);
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::Flying);
+  ASSERT_EQ(ctl->state(), GS::Flying);
   WallAhead(40);
-  ASSERT_TRUE(RunUntil([&] { return ctl->currentState == GS::Exploded; }, 3));
+  ASSERT_TRUE(RunUntil([&] { return ctl->state() == GS::Exploded; }, 3));
   EXPECT_EQ(ctl->lastLossReason, DroneController::kObstacleReason);
   EXPECT_EQ(ctl->currentReserves, 0);
   ASSERT_TRUE(ctl->endGamePanel);
@@ -202,7 +202,7 @@ TEST_F(DefenseScenario, AFleetOfThreeDeploysTwoReservesThenShowsTheDefeatWithThe
   const std::string dump = eng.DumpState();
   EXPECT_NE(dump.find("\"currentReserves\":0"), std::string::npos);
   Seconds(3);
-  EXPECT_EQ(ctl->currentState, GS::Exploded);  // no fourth drone
+  EXPECT_EQ(ctl->state(), GS::Exploded);  // no fourth drone
 }
 
 TEST_F(DefenseScenario, TheExtraDronePerkMakesTheFleetFour) {
@@ -222,7 +222,7 @@ TEST_F(DefenseScenario, TheTutorialLevelReloadsTwoSecondsAfterAnyLoss) {
     } else {
       for (int i = 0; i < 3; ++i) ctl->TakeDamage(game::DronePartType::Body);
     }
-    ASSERT_TRUE(RunUntil([&] { return ctl->currentState == GS::Exploded; }, 3)) << loss;
+    ASSERT_TRUE(RunUntil([&] { return ctl->state() == GS::Exploded; }, 3)) << loss;
     Seconds(1.9f);
     EXPECT_TRUE(before) << loss;
     Seconds(0.2f);
@@ -247,7 +247,7 @@ TEST_F(DefenseScenario, AStrikeDestroysATargetThatReportsOnceThrowsItsDebrisAndL
   const int coins = ctl->currentMatchEarnedCoins;
   ASSERT_TRUE(RunUntil([&] { return t->isTargetHit; }, 3));
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Exploded);  // the kamikaze drone is spent on it
+  EXPECT_EQ(ctl->state(), GS::Exploded);  // the kamikaze drone is spent on it
   const int paid = ctl->currentMatchEarnedCoins - coins;
   EXPECT_GT(paid, 0);
   for (int i = 0; i < 3; ++i) t->TakeDamage(t->maxHealth);

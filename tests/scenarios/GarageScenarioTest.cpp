@@ -634,7 +634,7 @@ TEST_F(Garage, TheAutopilotBuysTheNextModelFliesItAndUpgradesItBetweenMissions) 
   Save().coins = 2500;
   app::Autopilot pilot(eng, 3);
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::LaunchPrep; }, 60 * 60));
+      pilot, [&] { return ctl->state() == GS::LaunchPrep; }, 60 * 60));
   EXPECT_TRUE(Save().IsDroneUnlocked(1));
   EXPECT_EQ(Save().selectedDroneID, 1);
   EXPECT_EQ(Body()->myDroneID, 1);

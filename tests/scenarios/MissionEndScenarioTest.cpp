@@ -51,7 +51,7 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
       pilot, [&] { return EndScreenShown(); }, 60 * 40))
       << pilot.phase();
 
-  EXPECT_EQ(ctl->currentState, GS::Won);
+  EXPECT_EQ(ctl->state(), GS::Won);
   EXPECT_EQ(ctl->missionResult(), "won");
   EXPECT_EQ(ctl->currentMatchEarnedCoins, 140);
   EXPECT_EQ(Save().coins, 140 + 100);  // the victory, then the save's own win bonus
@@ -75,7 +75,7 @@ TEST_F(MissionEnd, TheAutopilotWinsTheTutorialForTheRewardsAndTheNextLevel) {
   // The autopilot watches the bonus video (a fifth of 140 is 28), then goes on through the
   // next-level button: the scene comes back on level index 1.
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl && ctl->currentState == GS::PlayTabSelected; }, 60 * 15));
+      pilot, [&] { return ctl && ctl->state() == GS::PlayTabSelected; }, 60 * 15));
   EXPECT_EQ(pilot.shopping().bonusesTaken, 1);
   EXPECT_EQ(Save().coins, 140 + 100 + 28);
   auto* spawner = eng.FindObjectOfType<game::LevelSpawner>();
@@ -95,15 +95,15 @@ TEST_F(MissionEnd, ACrashIntoTheGroundLosesTheDroneAndTheNextOneWaitsOnTheLaunch
   eng.input().PointerDown(0, {540, 900});
   Frame();
   eng.input().PointerMove(0, {540, 900 - 77});
-  for (int i = 0; i < 60 * 20 && ctl->currentState == GS::Flying; ++i) Frame();
+  for (int i = 0; i < 60 * 20 && ctl->state() == GS::Flying; ++i) Frame();
   eng.input().PointerUp(0, {540, 900 - 77});
-  ASSERT_EQ(ctl->currentState, GS::Exploded);
+  ASSERT_EQ(ctl->state(), GS::Exploded);
   EXPECT_EQ(ctl->lastLossReason, PersianTextEngine::Fix(game::DronePart::kGroundReason));
   EXPECT_EQ(ctl->currentReserves, reserves - 1);
   EXPECT_FALSE(Visible(ctl->endGamePanel));
   EXPECT_NE(eng.DumpState().find("\"missionResult\":null"), std::string::npos);
   Seconds(2.7f);
-  EXPECT_EQ(ctl->currentState, GS::LaunchPrep);
+  EXPECT_EQ(ctl->state(), GS::LaunchPrep);
 }
 
 TEST_F(MissionEnd, ADroneFlownIntoATerrainHillCrashes) {
@@ -130,8 +130,8 @@ TEST_F(MissionEnd, ADroneFlownIntoATerrainHillCrashes) {
     terrain->length = 60;
     terrain->heightMultiplier = 200;
     terrain->resolution = 20;
-    for (int i = 0; i < 180 && ctl->currentState == GS::Flying; ++i) Frame();
-    ASSERT_EQ(ctl->currentState, GS::Exploded) << tag;
+    for (int i = 0; i < 180 && ctl->state() == GS::Flying; ++i) Frame();
+    ASSERT_EQ(ctl->state(), GS::Exploded) << tag;
     EXPECT_EQ(ctl->lastLossReason, reason) << tag;
     eng.Destroy(hill);
   }
@@ -141,7 +141,7 @@ TEST_F(MissionEnd, AnIntermediateTargetStruckByTheLastDroneEndsInTheFleetDefeat)
   Play(0, 3);  // two targets
   app::Autopilot pilot(eng, 2);
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->currentState == GS::Flying; }, 60 * 10));
+      pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 10));
   ctl->currentReserves = 1;  // this drone is the last of the fleet
   ASSERT_TRUE(AutopilotUntil(
       pilot, [&] { return EndScreenShown(); }, 60 * 30))
@@ -342,19 +342,19 @@ TEST_F(MissionEnd, ADodgePaysAndPopsTheTextOnTheSideTheMissilePassed) {
   EXPECT_EQ(Save().coins, coins + 10);
   EXPECT_EQ(Save().rankScore, rank + 5);
   EXPECT_EQ(ctl->currentMatchEarnedCoins, 10);
-  ASSERT_TRUE(Visible(ctl->leftDodgeText));
-  EXPECT_FALSE(Visible(ctl->rightDodgeText));
-  EXPECT_EQ(Shown(ctl->leftDodgeText), DroneController::kDodgeText);
+  ASSERT_TRUE(Visible(ctl->Hud().flight.leftDodgeText));
+  EXPECT_FALSE(Visible(ctl->Hud().flight.rightDodgeText));
+  EXPECT_EQ(Shown(ctl->Hud().flight.leftDodgeText), DroneController::kDodgeText);
   Seconds(0.3f);
-  EXPECT_NEAR(ctl->leftDodgeText->transform().localScale().x, 1.2f, 0.05f);
-  EXPECT_EQ(ctl->leftDodgeText->transform().localScale().z, 1);
+  EXPECT_NEAR(ctl->Hud().flight.leftDodgeText->transform().localScale().x, 1.2f, 0.05f);
+  EXPECT_EQ(ctl->Hud().flight.leftDodgeText->transform().localScale().z, 1);
   Seconds(0.9f);  // held at full size for a second
-  EXPECT_NEAR(ctl->leftDodgeText->transform().localScale().y, 1.2f, 0.05f);
+  EXPECT_NEAR(ctl->Hud().flight.leftDodgeText->transform().localScale().y, 1.2f, 0.05f);
   Seconds(0.4f);  // and shrunk away in a fifth of one
-  EXPECT_FALSE(Visible(ctl->leftDodgeText));
+  EXPECT_FALSE(Visible(ctl->Hud().flight.leftDodgeText));
 
   ctl->RegisterDodge(ctl->transform().TransformPoint({6, 0, -3}));
-  EXPECT_TRUE(Visible(ctl->rightDodgeText));
+  EXPECT_TRUE(Visible(ctl->Hud().flight.rightDodgeText));
 }
 
 // Most of twenty seeded runs of level index 1 are won by the autopilot.

@@ -70,7 +70,7 @@ class Playthrough : public scenario::ScenarioTest {
     const bool onPlayTab = Menu().currentOpenPanelIndex == MenuManager::kPlayPanel;
     EXPECT_TRUE(!onPlayTab || Visible(ctl->pausePanel.get()))
         << step << ": frozen on the play tab without the pause panel";
-    EXPECT_FALSE(onPlayTab && Visible(ctl->clickToStartText))
+    EXPECT_FALSE(onPlayTab && Visible(ctl->Hud().launchSite.clickToStartText))
         << step << ": 'tap to start' over a frozen flight";
   }
 };
@@ -86,8 +86,8 @@ class PauseRoutes : public Playthrough, public ::testing::WithParamInterface<Tap
 
 TEST_P(PauseRoutes, BackOnThePlayTabThePausePanelShowsAndResumeFlies) {
   Fly();
-  TapControl(ctl->pauseButton);
-  ASSERT_EQ(ctl->currentState, GS::Paused);
+  TapControl(ctl->Hud().flight.pauseButton);
+  ASSERT_EQ(ctl->state(), GS::Paused);
   TapControl(ctl->pauseSettingsButton);
   Seconds(0.6f);  // the tab bar slides in on real time
   ExpectNeverFrozenWithoutPausePanel("settings");
@@ -97,13 +97,13 @@ TEST_P(PauseRoutes, BackOnThePlayTabThePausePanelShowsAndResumeFlies) {
     ExpectNeverFrozenWithoutPausePanel("tab " + std::to_string(tab));
   }
   EXPECT_EQ(Menu().currentOpenPanelIndex, MenuManager::kPlayPanel);
-  EXPECT_EQ(ctl->currentState, GS::Paused);
+  EXPECT_EQ(ctl->state(), GS::Paused);
   EXPECT_TRUE(Visible(ctl->pausePanel.get()));
-  EXPECT_FALSE(Visible(ctl->clickToStartText));
+  EXPECT_FALSE(Visible(ctl->Hud().launchSite.clickToStartText));
 
   const engine::Vec3 before = ctl->transform().position();
   TapControl(ctl->resumeButton);
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_EQ(eng.time().timeScale, 1);
   Frames(10);
   EXPECT_GT(engine::Distance(before, ctl->transform().position()), 1);
@@ -130,18 +130,18 @@ TEST_F(Playthrough, TheOutOfFuelFallEndsOnTheGroundAndPaysNothingAfter) {
   Fly();
   ctl->currentFuel = 0.001f;
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::OutOfFuel);
+  ASSERT_EQ(ctl->state(), GS::OutOfFuel);
   const int coins = game::SaveManager::Instance()->coins;
   ctl->RegisterDodge(ctl->transform().TransformPoint({-5, 0, -3}));
   EXPECT_EQ(game::SaveManager::Instance()->coins, coins) << "a dodge paid while the drone falls";
 
   int frames = 0;
-  for (; frames < 60 * 5 && ctl->currentState == GS::OutOfFuel; ++frames) {
+  for (; frames < 60 * 5 && ctl->state() == GS::OutOfFuel; ++frames) {
     const engine::Vec3 p = ctl->transform().position();
     ASSERT_GT(p.y, GroundHeight(p.x, p.z) - 0.5f) << "under the ground after " << frames << " frames";
     Frame();
   }
-  ASSERT_EQ(ctl->currentState, GS::Exploded);
+  ASSERT_EQ(ctl->state(), GS::Exploded);
   EXPECT_LT(frames, 60 * 4) << "the fall ran its whole time instead of ending on the ground";
   EXPECT_EQ(ctl->lastLossReason, DroneController::kFallReason);
   ctl->RegisterDodge(ctl->transform().TransformPoint({-5, 0, -3}));
@@ -161,11 +161,11 @@ TEST_F(Playthrough, FlyingLowIntoAWallCrashesAsItDoesHigher) {
     engine::GameObject* wall = eng.CreateObject("Wall");
     wall->transform().SetPosition({p.x, ground + 4, p.z + 6});
     wall->AddComponent<engine::BoxCollider>()->size = {8, 8, 0.5f};
-    for (int i = 0; i < 30 && ctl->currentState == GS::Flying; ++i) {
+    for (int i = 0; i < 30 && ctl->state() == GS::Flying; ++i) {
       d.SetPosition({d.position().x, ground + height, d.position().z});
       Frame();
     }
-    EXPECT_EQ(ctl->currentState, GS::Exploded) << "at height " << height;
+    EXPECT_EQ(ctl->state(), GS::Exploded) << "at height " << height;
     EXPECT_EQ(ctl->lastLossReason, DroneController::kObstacleReason) << "at height " << height;
   }
 }
@@ -174,7 +174,9 @@ TEST_F(Playthrough, FlyingLowIntoAWallCrashesAsItDoesHigher) {
 
 TEST_F(Playthrough, APressOnAHudButtonNeverSteers) {
   Fly();
-  for (engine::Button* button : {ctl->nitroButton.get(), ctl->shieldButton.get(), ctl->pauseButton.get()}) {
+  for (engine::Button* button :
+       {ctl->Hud().powerUps.nitroButton.get(), ctl->Hud().powerUps.shieldButton.get(),
+        ctl->Hud().flight.pauseButton.get()}) {
     ASSERT_TRUE(Visible(button)) << button->gameObject().name();
     engine::Vec2 at;
     ASSERT_TRUE(app::Autopilot::ScreenCentre(button, at));
@@ -188,7 +190,7 @@ TEST_F(Playthrough, APressOnAHudButtonNeverSteers) {
     eng.input().PointerUp(0, at + engine::Vec2(-240, -400));
     Frame();
     // Released off the button: no click, the flight goes on.
-    ASSERT_EQ(ctl->currentState, GS::Flying);
+    ASSERT_EQ(ctl->state(), GS::Flying);
   }
   // A press off the UI still steers.
   eng.input().PointerDown(0, kSky);
@@ -209,11 +211,11 @@ TEST_F(Playthrough, AReserveDronesLaunchShowsNoLevelStrip) {
   ASSERT_NE(info, nullptr);
   EXPECT_FALSE(Visible(info->uiContainer.get()));
   ctl->ExplodeDrone(DroneController::kObstacleReason);
-  for (int i = 0; i < 60 * 4 && ctl->currentState != GS::LaunchPrep; ++i) {
+  for (int i = 0; i < 60 * 4 && ctl->state() != GS::LaunchPrep; ++i) {
     Frame();
     ASSERT_FALSE(Visible(info->uiContainer.get())) << "the level strip shows after a loss";
   }
-  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  ASSERT_EQ(ctl->state(), GS::LaunchPrep);
   Seconds(0.5f);
   EXPECT_FALSE(Visible(info->uiContainer.get()))
       << "the level strip shows in the reserve's launch preparation";
@@ -239,8 +241,9 @@ TEST_F(Playthrough, NumbersInPersianPhrasesReadInOrder) {
   ctl->currentReserves = 12;
   ctl->UpdateReservesUI();
   const bool perk = game::SaveManager::Instance()->hasExtraDronePerk;
-  EXPECT_EQ(ctl->reservesText->text(), std::string(perk ? "\u06F1\u06F4" : "\u06F1\u06F3") +
-                                           " \uFEAF\uFE8D \u06F1\u06F2 \uFEE5\uFE8E\uFB94\uFEED\uFE8E\uFEE7");
+  EXPECT_EQ(ctl->Hud().flight.reservesText->text(),
+            std::string(perk ? "\u06F1\u06F4" : "\u06F1\u06F3") +
+                " \uFEAF\uFE8D \u06F1\u06F2 \uFEE5\uFE8E\uFB94\uFEED\uFE8E\uFEE7");
   // "your spoils rose by 20 percent!"
   ctl->OnAdRewardSuccess();
   EXPECT_EQ(
@@ -294,9 +297,9 @@ TEST_F(Playthrough, WithoutAReplayTheStruckTargetStaysAWreckWhereItWasStruck) {
   const engine::Vec3 struckAt = target->transform().position();
   for (auto* t : eng.FindObjectsOfType<game::FinalTarget>())
     if (t != target) t->TakeDamage(t->maxHealth);
-  ctl->currentState = GS::Flying;
+  ctl->flow().ChangeTo(GS::Flying);
   target->TakeDamage(target->maxHealth);
-  ASSERT_EQ(ctl->currentState, GS::Won) << "level " << level;
+  ASSERT_EQ(ctl->state(), GS::Won) << "level " << level;
   for (int i = 0; i < 60 * 3 && !Visible(ctl->endGamePanel.get()); ++i) {
     ASSERT_TRUE(target->isTargetHit) << "the struck target stands intact again, frame " << i;
     Frame();
@@ -407,16 +410,17 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   // The rank box and the settings button belong to the play tab, the read-outs to the mission.
   auto playTabHud = [&] {
     return std::vector<const engine::GameObject*>{
-        ctl->userProfilePanel.get(), ctl->settingsButton ? &ctl->settingsButton->gameObject() : nullptr};
+        ctl->Hud().launchSite.userProfilePanel.get(),
+        ctl->Hud().launchSite.settingsButton ? &ctl->Hud().launchSite.settingsButton->gameObject() : nullptr};
   };
   auto readouts = [&] {
     std::vector<const engine::GameObject*> objs;
-    for (const auto& r : ctl->missionReadouts) objs.push_back(r.get());
+    for (const auto& r : ctl->Hud().flight.missionReadouts) objs.push_back(r.get());
     return objs;
   };
   Play(0, 1);
   Seconds(0.6f);
-  ASSERT_EQ(ctl->missionReadouts.size(), 2u);
+  ASSERT_EQ(ctl->Hud().flight.missionReadouts.size(), 2u);
   for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "play tab: " << o->name() << " hidden";
   for (const auto* o : readouts()) EXPECT_FALSE(Visible(o)) << "play tab: " << o->name() << " over the menu";
   for (int panel : {MenuManager::kShopPanel, MenuManager::kGaragePanel, MenuManager::kChallengesPanel}) {
@@ -441,22 +445,25 @@ TEST_F(Playthrough, TheMissionHudGivesWayToTheMenusPanelsItsOpeningAndTheEndScre
   for (const auto* o : playTabHud()) EXPECT_TRUE(Visible(o)) << "after the opening: " << o->name();
   // The launch preparation shows the read-outs.
   Tap();
-  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  ASSERT_EQ(ctl->state(), GS::LaunchPrep);
   Frame();
   for (const auto* o : readouts()) EXPECT_TRUE(Visible(o)) << "launch preparation: " << o->name();
   // Pause panel and end screen.
   Fly();
-  TapControl(ctl->pauseButton);
+  TapControl(ctl->Hud().flight.pauseButton);
   Frame();  // the HUD follows on the frame after the click
-  for (const auto& r : ctl->missionReadouts) EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts)
+    EXPECT_FALSE(Visible(r.get())) << "pause: " << r->name();
   TapControl(ctl->resumeButton);
   Frame();
-  for (const auto& r : ctl->missionReadouts) EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts)
+    EXPECT_TRUE(Visible(r.get())) << "flight: " << r->name();
   ctl->currentReserves = 1;
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   Frame();
   ASSERT_TRUE(Visible(ctl->endGamePanel.get()));
-  for (const auto& r : ctl->missionReadouts) EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
+  for (const auto& r : ctl->Hud().flight.missionReadouts)
+    EXPECT_FALSE(Visible(r.get())) << "end screen: " << r->name();
 }
 
 // ---- labels over the world stay legible ---------------------------------------------------------

@@ -100,7 +100,7 @@ TEST_F(Progression, AtZeroEnergyTheLaunchIsRefusedAndThePilotWaitsForTheRefill) 
   prefs().SetString("NextEnergyTime", (kNoon + TimeSpan::FromMinutes(6)).ToString());
   Play(0, 1);
   Tap();
-  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
+  EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
   EXPECT_FALSE(ctl->hasConsumedEnergy);
   EXPECT_TRUE(Energy().outOfEnergyPopup->activeSelf());
   EXPECT_EQ(Energy().currentEnergy, 0);
@@ -111,14 +111,14 @@ TEST_F(Progression, AtZeroEnergyTheLaunchIsRefusedAndThePilotWaitsForTheRefill) 
   app::Autopilot pilot(eng, 5);
   ASSERT_TRUE(PilotUntil(
       pilot, [&] { return pilot.phase() == "waiting for energy"; }, 60 * 20))
-      << pilot.phase() << " state " << static_cast<int>(ctl->currentState) << " panel "
+      << pilot.phase() << " state " << static_cast<int>(ctl->state()) << " panel "
       << Menu().currentOpenPanelIndex << " popup " << Energy().outOfEnergyPopup->activeSelf();
   EXPECT_EQ(pilot.shopping().purchases, 0);
   EXPECT_FALSE(Energy().outOfEnergyPopup->activeSelf());
   EXPECT_TRUE(Energy().energyDetailsPanel->activeSelf());  // it looks at the timer
   clock().Advance(TimeSpan::FromMinutes(6));
   ASSERT_TRUE(PilotUntil(
-      pilot, [&] { return ctl->currentState == GS::LaunchPrep; }, 600));
+      pilot, [&] { return ctl->state() == GS::LaunchPrep; }, 600));
   EXPECT_FALSE(Energy().energyDetailsPanel->activeSelf());
   EXPECT_EQ(Energy().currentEnergy, 0);  // the refilled unit paid for this launch
 }
@@ -184,7 +184,7 @@ TEST_F(Progression, ThePilotTakesReadyRewardsBetweenMissions) {
   const int coins = game::SaveManager::Instance()->coins;
   app::Autopilot pilot(eng, 2);
   ASSERT_TRUE(PilotUntil(
-      pilot, [&] { return ctl->currentState == GS::LaunchPrep; }, 60 * 10));
+      pilot, [&] { return ctl->state() == GS::LaunchPrep; }, 60 * 10));
   EXPECT_EQ(pilot.challengesClaimed(), 1);
   EXPECT_TRUE(Challenges().GetMission(2).claimed);
   EXPECT_EQ(game::SaveManager::Instance()->coins, coins + 200);

@@ -85,7 +85,7 @@ TEST_F(Ranks, TheWinThatRaisesTheRankShowsTheCeremonyAtTheNextMenuStartOnce) {
   EXPECT_EQ(promotion.ceremoniesShown(), 1);
   // It plays on: the ceremony is out of the way of the launch.
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl && ctl->currentState == GS::Flying; }, 60 * 20));
+      pilot, [&] { return ctl && ctl->state() == GS::Flying; }, 60 * 20));
 
   // The next start of the menu shows nothing.
   Play(0, 1);
@@ -102,7 +102,7 @@ TEST_F(Ranks, TheTopBarsRankBoxOpensTheBrowserAndATabClosesIt) {
   TapControl(ButtonAt("MainMenu/TopBar/Profile"));
   RankCarousel& rc = Carousel();
   ASSERT_TRUE(rc.IsOpen());
-  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
+  EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
   EXPECT_EQ(rc.currentIndex, 1);
   EXPECT_EQ(rc.statusText->text(), kUnlocked);
   TapControl(rc.nextButtonPanel->gameObject().GetComponentInChildren<engine::Button>());
@@ -184,7 +184,7 @@ TEST_F(Ranks, ANameTypedOnTheKeyboardIsFilteredShapedStoredAndShownAfterARestart
   ASSERT_FALSE(profile.IsOpen());
   TapControl(profile.openButton.get());
   ASSERT_TRUE(profile.IsOpen());
-  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);  // the tap on the chip launches nothing
+  EXPECT_EQ(ctl->state(), GS::PlayTabSelected);  // the tap on the chip launches nothing
   TapControl(profile.nameInputField.get());
   ASSERT_TRUE(profile.nameInputField->isFocused());
   engine::TextInput& keyboard = eng.GetSystem<engine::UiSystem>()->textInput();

@@ -45,7 +45,7 @@ class Replay : public scenario::ScenarioTest {
     ASSERT_FALSE(targets.empty());
     for (size_t i = 0; i + 1 < targets.size(); ++i) targets[i]->isTargetHit = true;
     targets.back()->TakeDamage(targets.back()->maxHealth);
-    ASSERT_EQ(ctl->currentState, GS::Won);
+    ASSERT_EQ(ctl->state(), GS::Won);
   }
 };
 
@@ -56,14 +56,14 @@ TEST_F(Replay, TheAutopilotsWinningHitPlaysThroughTheCctvFeedThenTheVictoryScree
   const size_t capacity = rs.frames.capacity();
   app::Autopilot pilot(eng, 1);
   size_t most = 0;
-  for (int i = 0; i < 60 * 40 && ctl->currentState != GS::Won; ++i) {
+  for (int i = 0; i < 60 * 40 && ctl->state() != GS::Won; ++i) {
     pilot.BeforeFrame();
     Frame();
     most = std::max(most, rs.frames.size());
     ASSERT_LE(rs.frames.size(), 50u);
     ASSERT_FALSE(CctvOn());
   }
-  ASSERT_EQ(ctl->currentState, GS::Won) << pilot.phase();
+  ASSERT_EQ(ctl->state(), GS::Won) << pilot.phase();
   EXPECT_EQ(most, 50u);
   EXPECT_EQ(rs.frames.size(), 50u);
   EXPECT_EQ(rs.frames.capacity(), capacity);  // the recording never grew its storage
@@ -219,7 +219,7 @@ TEST_F(Replay, WithoutAReplaySystemTheTargetFallsWhereItWasStruckAndTheVictorySh
 TEST_F(Replay, AUcavVictoryIsWatchedAtTheTargetItsMissilesStruck) {
   Play(3, 1);
   ASSERT_TRUE(ctl->isCurrentDroneUCAV);
-  ctl->currentState = GS::Flying;  // circling far above, as its missiles bring the target down
+  ctl->flow().ChangeTo(GS::Flying);  // circling far above, as its missiles bring the target down
   ctl->transform().SetPosition({0, 80, 120});
   game::FinalTarget* target = eng.FindObjectsOfType<game::FinalTarget>().back();
   WinByStrikingTheLastTarget();

@@ -23,10 +23,12 @@
 #include "game/garage/CustomizationManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/menus/MenuManager.h"
+#include "game/menus/SettingsManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/RankCarousel.h"
 #include "game/world/FinalTarget.h"
 #include "game/world/MissileSpawner.h"
+#include "game/world/ReplaySystem.h"
 #include "support/ScenarioFixture.h"
 #include "support/ScreenFit.h"
 
@@ -47,6 +49,9 @@ struct Screen {
   std::function<void(ScreenFit&)> reach;
   // What else must hold on this screen: one line per fault.
   std::function<std::vector<std::string>(ScreenFit&)> alsoCheck = nullptr;
+  // A label that crawls through its viewport (the news ticker's headline): it may run past the
+  // viewport's ends, which clip it; it must still fit its own box.
+  const char* crawlingLabel = nullptr;
 };
 
 struct Size {
@@ -84,6 +89,42 @@ class ScreenFit : public scenario::ScenarioTest,
     for (int i = 0; i < 60 * 5 && !ctl->endGamePanel->activeInHierarchy(); ++i) Frame();
     Seconds(0.5f);
   }
+  // The CCTV replay of the winning hit, before the victory screen.
+  void Replay() {
+    Flight();
+    for (auto* t : eng.FindObjectsOfType<game::FinalTarget>()) t->TakeDamage(t->maxHealth);
+    for (int i = 0;
+         i < 60 * 5 && !(game::ReplaySystem::Instance() && game::ReplaySystem::Instance()->isReplaying); ++i)
+      Frame();
+    ASSERT_TRUE(game::ReplaySystem::Instance()->isReplaying);
+    Seconds(0.3f);  // the headline still stands, before it crawls
+    ASSERT_FALSE(ctl->endGamePanel->activeInHierarchy());
+  }
+  // The second drone of a later level in flight: the first one lost, the reserve launched.
+  void ReserveFlight() {
+    Open(4);
+    LaunchKamikaze();
+    Seconds(1);
+    ctl->ExplodeDrone(DroneController::kObstacleReason);
+    for (int i = 0; i < 60 * 5 && ctl->state() != GS::LaunchPrep; ++i) Frame();
+    ASSERT_EQ(ctl->state(), GS::LaunchPrep);
+    Seconds(0.5f);
+    eng.input().PointerDown(0, kSky);
+    Frames(60);
+    eng.input().PointerUp(0, kSky);
+    Frame();
+    ASSERT_EQ(ctl->state(), GS::Flying);
+    Seconds(1);
+  }
+  // The settings opened from their button over the launch site.
+  void SettingsOverLaunchSite() {
+    Open();
+    engine::GameObject* button = eng.Find("Mission/HUD/SettingsButton");
+    ASSERT_NE(button, nullptr);
+    TapControl(button->GetComponent<engine::Button>());
+    Seconds(0.8f);
+    ASSERT_TRUE(game::SettingsManager::Instance()->IsPanelOpen());
+  }
   void Defeat() {
     Flight();
     ctl->currentReserves = 1;
@@ -100,7 +141,7 @@ class ScreenFit : public scenario::ScenarioTest,
     if (!holding) return;
     eng.input().PointerDown(0, TutorialManager::Instance()->AnchorA());
     Seconds(0.5f);
-    ASSERT_EQ(ctl->currentState, GS::Boosting);
+    ASSERT_EQ(ctl->state(), GS::Boosting);
   }
   // The intro film of a first run, with its skip button showing.
   void Film() {
@@ -115,6 +156,7 @@ class ScreenFit : public scenario::ScenarioTest,
     ASSERT_TRUE(t.skipButton->gameObject().activeInHierarchy());
   }
   using scenario::ScenarioTest::Frame;
+  using scenario::ScenarioTest::Frames;
   using scenario::ScenarioTest::Seconds;
   using scenario::ScenarioTest::Tap;
   using scenario::ScenarioTest::TapControl;
@@ -168,8 +210,8 @@ std::vector<std::string> TargetsInSight(ScreenFit& s) {
 std::vector<std::string> BarsHideNoLabel(ScreenFit& s) {
   std::vector<std::string> out;
   const DroneController* c = s.controller();
-  for (const auto& [name, slider] : {std::pair{"the booster's tank", c->boostSlider.get()},
-                                     std::pair{"the fuel bar", c->fuelSlider.get()}}) {
+  for (const auto& [name, slider] : {std::pair{"the booster's tank", c->Hud().flight.boostSlider.get()},
+                                     std::pair{"the fuel bar", c->Hud().flight.fuelSlider.get()}}) {
     if (!slider || !slider->gameObject().activeInHierarchy()) continue;
     const Box bar = screenfit::ScreenBox(*slider->GetComponent<engine::RectTransform>());
     for (const std::string& h : screenfit::Hidden(s.engine(), name, bar, &slider->gameObject()))
@@ -210,6 +252,29 @@ std::vector<std::string> TutorialCovers(engine::Engine& eng) {
       add(screenfit::Hidden(eng, "the pointing hand", b, &t->pointerFinger->gameObject()));
   }
   return out;
+}
+
+// The HUD pieces that no covering screen shows over, and those of the launch site that a launch
+// takes away (paths from the scene root).
+const std::vector<std::string> kSpeedReadout = {"Mission/HUD/SpeedText", "Mission/HUD/SpeedText/Unit"};
+const std::vector<std::string> kMissionReadouts = {"Mission/HUD/SpeedText", "Mission/HUD/SpeedText/Unit",
+                                                   "Mission/HUD/ReservesText", "Mission/HUD/ObjectiveText"};
+
+std::function<std::vector<std::string>(ScreenFit&)> NoneOf(std::string where,
+                                                           std::vector<std::string> pieces) {
+  return [where = std::move(where), pieces = std::move(pieces)](ScreenFit& s) {
+    return screenfit::ShownAmong(s.engine(), where, pieces);
+  };
+}
+
+template <class... Checks>
+std::function<std::vector<std::string>(ScreenFit&)> AllOf(Checks... checks) {
+  return [=](ScreenFit& s) {
+    std::vector<std::string> out;
+    for (const auto& check : {std::function<std::vector<std::string>(ScreenFit&)>(checks)...})
+      for (std::string& line : check(s)) out.push_back(std::move(line));
+    return out;
+  };
 }
 
 const Screen kScreens[] = {
@@ -257,7 +322,15 @@ const Screen kScreens[] = {
        s.Tap();
        s.Seconds(0.5f);
      },
-     BarsHideNoLabel},
+     AllOf(BarsHideNoLabel,
+           NoneOf("during the launch preparation",
+                  {"Mission/HUD/UserProfilePanel", "MainMenu/Panels/PlayPanel/IntroFilmButton"}))},
+    {"SettingsOverLaunchSite", [](ScreenFit& s) { s.SettingsOverLaunchSite(); },
+     NoneOf("under the open settings", {"Mission/HUD/ClickToStartText"})},
+    {"ReserveFlight", [](ScreenFit& s) { s.ReserveFlight(); },
+     NoneOf("in the reserve drone's flight", {"Mission/HUD/SettingsButton"})},
+    {"CCTVReplay", [](ScreenFit& s) { s.Replay(); }, NoneOf("over the CCTV replay", kMissionReadouts),
+     "CCTV/Screen/Ticker/Crawl/NewsText"},
     {"Flight", [](ScreenFit& s) { s.Flight(); }, BarsHideNoLabel},
     {"FlightDodges",
      [](ScreenFit& s) {
@@ -277,7 +350,7 @@ const Screen kScreens[] = {
     {"Pause",
      [](ScreenFit& s) {
        s.Flight();
-       s.TapControl(s.controller()->pauseButton);
+       s.TapControl(s.controller()->Hud().flight.pauseButton);
        s.Seconds(0.3f);
      }},
     {"RankBrowser",
@@ -314,8 +387,8 @@ const Screen kScreens[] = {
            "\u06A9\u0648\u0647\u0633\u062A\u0627\u0646\u06CC");
        s.Seconds(0.3f);
      }},
-    {"Victory", [](ScreenFit& s) { s.Victory(); }},
-    {"Defeat", [](ScreenFit& s) { s.Defeat(); }},
+    {"Victory", [](ScreenFit& s) { s.Victory(); }, NoneOf("over the victory screen", kSpeedReadout)},
+    {"Defeat", [](ScreenFit& s) { s.Defeat(); }, NoneOf("over the defeat screen", kSpeedReadout)},
 };
 
 TEST_P(ScreenFit, EveryLabelFitsItsBoxAndTheScreen) {
@@ -323,7 +396,11 @@ TEST_P(ScreenFit, EveryLabelFitsItsBoxAndTheScreen) {
   eng.input().SetScreenSize(size.width, size.height);
   screen.reach(*this);
   if (HasFatalFailure()) return;
-  for (const std::string& misfit : screenfit::Misfits(eng)) ADD_FAILURE() << misfit;
+  for (const std::string& misfit : screenfit::Misfits(eng)) {
+    const bool crawls = screen.crawlingLabel &&
+                        misfit.rfind(std::string(screen.crawlingLabel) + ": leaves the viewport", 0) == 0;
+    if (!crawls) ADD_FAILURE() << misfit;
+  }
   for (const std::string& hidden : TutorialCovers(eng)) ADD_FAILURE() << hidden;
   if (screen.alsoCheck)
     for (const std::string& fault : screen.alsoCheck(*this)) ADD_FAILURE() << fault;

@@ -34,12 +34,12 @@ TEST_F(SettingsScenario, SettingsFromThePausePanelLeaveTheFlightPausedAndResumab
   LaunchKamikaze();
   Frames(20);
   ctl->PauseGame();
-  ASSERT_EQ(GS::Paused, ctl->currentState);
+  ASSERT_EQ(GS::Paused, ctl->state());
 
   Click(ctl->pauseSettingsButton.get());
   EXPECT_TRUE(Settings().IsPanelOpen());
   Seconds(1);  // the panel slides in on real time while the flight stays frozen
-  EXPECT_EQ(GS::Paused, ctl->currentState);
+  EXPECT_EQ(GS::Paused, ctl->state());
   EXPECT_EQ(0.0f, eng.time().timeScale);
   EXPECT_TRUE(ctl->pausePanel->activeSelf());
   EXPECT_EQ(engine::Vec2(0, 0), Settings().settingsPanel->anchoredPosition);
@@ -51,7 +51,7 @@ TEST_F(SettingsScenario, SettingsFromThePausePanelLeaveTheFlightPausedAndResumab
   // Back on the pause panel: the flight goes on from where it stopped.
   EXPECT_TRUE(ctl->pausePanel->activeSelf());
   Click(ctl->resumeButton.get());
-  EXPECT_EQ(GS::Flying, ctl->currentState);
+  EXPECT_EQ(GS::Flying, ctl->state());
   EXPECT_EQ(1.0f, eng.time().timeScale);
 }
 

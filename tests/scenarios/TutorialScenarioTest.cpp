@@ -140,18 +140,21 @@ TEST_F(Tutorial, ALockedTabPlaysTheErrorSoundAndDoesNothingElse) {
   EXPECT_TRUE(T().voiceAudioSource->isPlaying());
   EXPECT_FALSE(game::AudioManager::Instance()->sfxSource->isPlaying()) << "the tab's own click sounded";
   EXPECT_EQ(MenuManager::Instance()->currentOpenPanelIndex, MenuManager::kPlayPanel);
-  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
+  EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
 }
 
 TEST_F(Tutorial, TapsWhileAPromptIsTypedReachNeitherTheMenuNorTheGame) {
   Play(0, 0);
+  // Where the menu's film button stands on the launch site; it leaves with the launch preparation.
+  Vec2 filmButtonAt;
+  ASSERT_TRUE(app::Autopilot::ScreenCentre(T().manualPlayButton.get(), filmButtonAt));
   ASSERT_TRUE(ReachStep(3));
   EXPECT_FALSE(Shown(T().touchBlockerPanel));
   // Typed: the prompt's two lines, with no break after the last.
   EXPECT_EQ(T().dialogText->text(), Prompt(game::tutorial::kPrepPrompt));
   // Where the finger taps, the launch is prepared.
   TapAt(T().fingerPosition());
-  EXPECT_EQ(ctl->currentState, GS::LaunchPrep);
+  EXPECT_EQ(ctl->state(), GS::LaunchPrep);
 
   // The second prompt: while it is typed, neither a tap on the launch site nor one on the menu's
   // film button does anything.
@@ -159,13 +162,14 @@ TEST_F(Tutorial, TapsWhileAPromptIsTypedReachNeitherTheMenuNorTheGame) {
   EXPECT_TRUE(Shown(T().touchBlockerPanel));
   TapAt(T().AnchorA());
   Tap();
-  TapControl(T().manualPlayButton.get());
-  EXPECT_EQ(ctl->currentState, GS::LaunchPrep);
+  EXPECT_FALSE(T().manualPlayButton->gameObject().activeInHierarchy());
+  TapAt(filmButtonAt);
+  EXPECT_EQ(ctl->state(), GS::LaunchPrep);
   EXPECT_FALSE(T().isFilmPlaying());
   ASSERT_TRUE(ReachStep(7));
   EXPECT_FALSE(Shown(T().touchBlockerPanel));
   TapAt(T().fingerPosition());  // a short boost
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
 }
 
 // The whole guided mission, gesture by gesture, as a player makes them.
@@ -184,11 +188,11 @@ TEST_F(Tutorial, TheFivePromptsMoveOnWithTheirGesturesAndTheTimeScaleFollowsThem
   EXPECT_EQ(T().fingerPosition(), a);
   eng.input().PointerDown(0, a);
   Frames(60);
-  EXPECT_EQ(ctl->currentState, GS::Boosting);
+  EXPECT_EQ(ctl->state(), GS::Boosting);
   EXPECT_EQ(T().currentStep(), 7);
   eng.input().PointerUp(0, a);
   ASSERT_TRUE(RunUntil([&] { return T().currentStep() == 9; }, 1));
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_FALSE(T().isFingerShown());
   EXPECT_EQ(T().fingerScale(), 1);
 
@@ -455,7 +459,7 @@ TEST_F(Tutorial, TheAutopilotFollowsTheTutorialFromAFreshInstallAndWinsTheLevel)
   ASSERT_TRUE(AutopilotUntil(
       pilot, [&] { return EndScreenShown(); }, 60 * 90))
       << pilot.phase();
-  EXPECT_EQ(ctl->currentState, GS::Won);
+  EXPECT_EQ(ctl->state(), GS::Won);
   EXPECT_EQ(T().flowStarts(), 1);
   // The whole flow, to its end, before the win: the menu is unlocked again.
   EXPECT_EQ(T().currentStep(), TutorialManager::kStepDone);

@@ -119,12 +119,12 @@ class ScenarioTest : public ::testing::Test {
   // From the play tab to free flight: a tap, then the booster held for a second.
   void LaunchKamikaze() {
     Tap();
-    ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+    ASSERT_EQ(ctl->state(), GS::LaunchPrep);
     eng.input().PointerDown(0, kSky);
     Frames(60);
     eng.input().PointerUp(0, kSky);
     Frame();
-    ASSERT_EQ(ctl->currentState, GS::Flying);
+    ASSERT_EQ(ctl->state(), GS::Flying);
   }
 
   // The first level's guided flow played on from where it stands until `step` is under way with

@@ -155,4 +155,29 @@ inline std::vector<std::string> Hidden(engine::Engine& eng, const std::string& n
   return out;
 }
 
+// Whether an object is on screen for the player: active, not faded out by its groups, and its
+// rectangle (when it has one) at least partly on its canvas's screen.
+inline bool OnScreen(const engine::GameObject& go) {
+  if (!go.activeInHierarchy()) return false;
+  for (const engine::Transform* t = &go.transform(); t; t = t->parent())
+    if (auto* g = t->gameObject().GetComponent<engine::CanvasGroup>(); g && g->alpha <= 0) return false;
+  const auto* rect = go.GetComponent<engine::RectTransform>();
+  if (!rect || !rect->laidOut() || !rect->canvas()) return true;
+  return CanvasBox(*rect).Meets(CanvasBox(*rect->canvas()->GetComponent<engine::RectTransform>()));
+}
+
+// One line per object of `paths` (paths from the scene root, as PathOf gives them) that is on
+// screen, naming `where`: the HUD pieces a screen must not show.
+inline std::vector<std::string> ShownAmong(engine::Engine& eng, const std::string& where,
+                                           const std::vector<std::string>& paths) {
+  if (auto* ui = eng.GetSystem<engine::UiSystem>()) ui->Update();
+  std::vector<std::string> out;
+  eng.ForEachObject([&](engine::GameObject& go) {
+    const std::string path = PathOf(go);
+    for (const std::string& p : paths)
+      if (path == p && OnScreen(go)) out.push_back(p + " shows " + where);
+  });
+  return out;
+}
+
 }  // namespace screenfit

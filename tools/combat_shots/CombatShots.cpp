@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     if (!ctl) return 1;
     s.Tap(s.Sky());
     s.Tap(s.Sky());
-    for (int i = 0; i < 60 * 30 && ctl->currentState != GS::Orbiting; ++i) s.Frames(1);
+    for (int i = 0; i < 60 * 30 && ctl->state() != GS::Orbiting; ++i) s.Frames(1);
     s.Frames(90);
-    std::printf("orbiting: %s\n", ctl->currentState == GS::Orbiting ? "yes" : "no");
+    std::printf("orbiting: %s\n", ctl->state() == GS::Orbiting ? "yes" : "no");
     status |= s.Shoot("orbit.png") ? 0 : 1;
     ctl->FireUCAVMissile(false);
     s.Frames(40);

@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     for (long i = static_cast<long>(film.seconds() * fps); i < total && status == 0; ++i) {
       status |= film.Frame(&pilot) ? 0 : 1;
       ctl = DroneController::Instance();
-      if (strikeAt < 0 && ctl && ctl->currentState == GS::Won) strikeAt = film.seconds();
+      if (strikeAt < 0 && ctl && ctl->state() == GS::Won) strikeAt = film.seconds();
     }
     std::fprintf(stderr, "intro_film: %.1f s, %s\n", film.seconds(),
                  strikeAt >= 0 ? "the target was struck" : "no strike in time");

@@ -122,13 +122,13 @@ void BM_HeaviestLevelFlightFrame(benchmark::State& state) {
   uint64_t seed = 100;
   auto startFlight = [&] {
     game.Start(kHeaviestLevel, seed++);
-    for (int i = 0; i < 60 * 20 && !(game.Controller() && game.Controller()->currentState == GS::Flying); ++i)
+    for (int i = 0; i < 60 * 20 && !(game.Controller() && game.Controller()->state() == GS::Flying); ++i)
       game.Step();
   };
   startFlight();
   for (auto _ : state) {
     game.Step();
-    if (game.Controller()->currentState != GS::Flying) {
+    if (game.Controller()->state() != GS::Flying) {
       state.PauseTiming();
       startFlight();
       state.ResumeTiming();
@@ -191,8 +191,7 @@ void BM_HeaviestLevelRenderFrame(benchmark::State& state) {
     uint64_t seed = 100;
     auto startFlight = [&] {
       game.Start(kHeaviestLevel, seed++);
-      for (int i = 0; i < 60 * 20 && !(game.Controller() && game.Controller()->currentState == GS::Flying);
-           ++i)
+      for (int i = 0; i < 60 * 20 && !(game.Controller() && game.Controller()->state() == GS::Flying); ++i)
         game.Step();
       glFinish();
     };
@@ -203,7 +202,7 @@ void BM_HeaviestLevelRenderFrame(benchmark::State& state) {
       state.PauseTiming();
       glFinish();
       mostDrawCalls = std::max(mostDrawCalls, renderer->lastFrame().drawCalls);
-      if (game.Controller()->currentState != GS::Flying) startFlight();
+      if (game.Controller()->state() != GS::Flying) startFlight();
       state.ResumeTiming();
     }
     state.counters["draw_calls_max"] = mostDrawCalls;

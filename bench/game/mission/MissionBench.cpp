@@ -11,6 +11,7 @@
 
 #include "bench/game/MainSceneBench.h"
 #include "game/mission/DroneController.h"
+#include "game/world/MissileBehavior.h"
 
 namespace {
 std::atomic<size_t> gAllocations{0};
@@ -43,10 +44,12 @@ void BM_FlyingFrame(benchmark::State& state) {
     engine::GameObject* m = eng.CreateObject("Missile");
     m->SetTag("Missile");
     m->transform().SetPosition({-40.0f + 16 * i, 20, 400});
+    // A defence missile, so the defence lists it among the live ones the warnings read.
+    m->AddComponent<game::MissileBehavior>();
   }
 
   // Flying with the finger held and dragged half right.
-  ctl->currentState = DroneController::GameState::Flying;
+  ctl->flow().ChangeTo(DroneController::GameState::Flying);
   ctl->currentForwardSpeed = ctl->baseForwardSpeed;
   ctl->isTouching = true;
   eng.input().PointerDown(0, {300, 700});
@@ -73,7 +76,7 @@ void BM_FlyingFrame(benchmark::State& state) {
       bench::RestartFlight(state, *ctl, start);
     }
   }
-  if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");
+  if (ctl->state() != DroneController::GameState::Flying) state.SkipWithError("left Flying");
   if (ctl->isRewinding) state.SkipWithError("a rewind started");
   state.counters["allocs/frame"] =
       frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;

@@ -42,7 +42,7 @@ struct DefenseWorld {
     drone->transform().SetPosition({0, 20, 0});
     controller = drone->AddComponent<DroneController>();
     controller->SetEnabled(false);  // only the defence runs; the drone is moved by the benchmark
-    controller->currentState = DroneController::GameState::Flying;
+    controller->flow().ChangeTo(DroneController::GameState::Flying);
     eng.CreateObject("Defense")->AddComponent<game::DefenseManager>();
     spawner = eng.CreateObject("Spawner")->AddComponent<game::MissileSpawner>();
     spawner->playerDrone = drone;

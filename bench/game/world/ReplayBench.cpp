@@ -43,7 +43,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   }
   replay->isRecording = state.range(0) != 0;
 
-  ctl->currentState = DroneController::GameState::Flying;
+  ctl->flow().ChangeTo(DroneController::GameState::Flying);
   ctl->currentForwardSpeed = ctl->baseForwardSpeed;
   const engine::Vec3 start = ctl->transform().position() + engine::Vec3(0, 15, 0);
   ctl->transform().SetPosition(start);
@@ -58,7 +58,7 @@ void BM_FlyingFrame(benchmark::State& state) {
       bench::RestartFlight(state, *ctl, start);
     }
   }
-  if (ctl->currentState != DroneController::GameState::Flying) state.SkipWithError("left Flying");
+  if (ctl->state() != DroneController::GameState::Flying) state.SkipWithError("left Flying");
   if (replay->isRecording && replay->frames.size() != 50) state.SkipWithError("not recording");
 }
 BENCHMARK(BM_FlyingFrame)

@@ -161,12 +161,7 @@ void DroneBody::FindFlapsAutomatically() {
   }
 
   DroneController* drone = DroneController::Instance();
-  if (drone && drone->currentActiveBody) {
-    if (leftFlap) drone->baseLeftFlapRot = leftFlap->transform().localRotation();
-    if (rightFlap) drone->baseRightFlapRot = rightFlap->transform().localRotation();
-    drone->leftFlap = leftFlap;
-    drone->rightFlap = rightFlap;
-  }
+  if (drone && drone->currentActiveBody) drone->AttachFlaps(leftFlap, rightFlap);
 }
 
 GameObject* DroneBody::ShieldSphere() const {

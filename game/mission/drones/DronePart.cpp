@@ -29,7 +29,7 @@ void DronePart::Reflect(engine::TypeBuilder<DronePart>& t) {
 bool DronePart::IsImmune() const {
   const DroneController* c = DroneController::Instance();
   if (!c) return false;
-  const GameState s = c->currentState;
+  const GameState s = c->state();
   return (s != GameState::Flying && s != GameState::Orbiting) || immunityTimer > 0;
 }
 
@@ -37,7 +37,7 @@ void DronePart::Update() {
   if (isDestroyed) return;
   const DroneController* c = DroneController::Instance();
   if (!c) return;
-  const GameState s = c->currentState;
+  const GameState s = c->state();
   // Every entry into free flight (launch, resume, revive) opens half a second of immunity.
   if (s == GameState::Flying && lastState != GameState::Flying) immunityTimer = FLIGHT_IMMUNITY;
   lastState = s;

@@ -116,10 +116,10 @@ TEST_F(DroneCatalogueTest, FleetIsFilledOnlyFromTheMenuStates) {
   Frame();
   EXPECT_EQ(controller->currentReserves, 4);
   controller->currentReserves = 2;
-  controller->currentState = GS::LaunchPrep;
+  controller->flow().ChangeTo(GS::LaunchPrep);
   controller->SpawnDroneByID(0);
   EXPECT_EQ(controller->currentReserves, 2);
-  controller->currentState = GS::InMenu;
+  controller->flow().ChangeTo(GS::InMenu);
   controller->SpawnDroneByID(3);
   EXPECT_EQ(controller->currentReserves, 1);  // a UCAV flies alone
 }
@@ -128,7 +128,7 @@ TEST_F(DroneCatalogueTest, WithoutASaveManagerNoDroneIsSpawned) {
   MakeSite(0, 1, /*withSave*/ false);
   Frame();
   EXPECT_EQ(controller->currentActiveBody.get(), nullptr);
-  EXPECT_EQ(controller->currentState, GS::InMenu);
+  EXPECT_EQ(controller->state(), GS::InMenu);
 }
 
 TEST_F(DroneCatalogueTest, PartsMountFromTheirPathsAndFlapMountsWinOverNames) {

@@ -17,7 +17,7 @@ class FlightTest : public MissionTest {
     Frame();
     Release();
     Frame();
-    ASSERT_EQ(controller->currentState, GS::Flying);
+    ASSERT_EQ(controller->state(), GS::Flying);
   }
   // Puts the drone level at a height inside the corridor with no stick.
   void Level(float height = 20) {
@@ -147,26 +147,26 @@ TEST_F(FlightTest, EmptyTankFallsThenExplodesAfterFourAndAHalfSeconds) {
   Level();
   controller->currentFuel = 0.05f;
   Frames(4);
-  ASSERT_EQ(controller->currentState, GS::OutOfFuel);
+  ASSERT_EQ(controller->state(), GS::OutOfFuel);
   EXPECT_EQ(controller->currentFuel, 0);
   const float y0 = controller->transform().position().y;
   Frames(60);
   EXPECT_LT(controller->transform().position().y, y0 - 10);                       // falls at 15 per second
   EXPECT_GT(engine::DeltaAngle(0, controller->transform().eulerAngles().x), 30);  // nose goes down
   Frames(3 * 60);
-  EXPECT_EQ(controller->currentState, GS::OutOfFuel);
+  EXPECT_EQ(controller->state(), GS::OutOfFuel);
   Frames(40);
-  EXPECT_EQ(controller->currentState, GS::Exploded);
+  EXPECT_EQ(controller->state(), GS::Exploded);
   EXPECT_EQ(controller->lastLossReason, DroneController::kFallReason);
 }
 
 TEST_F(FlightTest, UcavOutOfFuelExplodesAtOnce) {
   MakeSite(3, 1);
   ToLaunchPrep();
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   controller->currentFuel = 0.01f;
   Frame();
-  EXPECT_EQ(controller->currentState, GS::Exploded);
+  EXPECT_EQ(controller->state(), GS::Exploded);
   EXPECT_EQ(controller->lastLossReason, DroneController::kUcavOutOfFuelReason);
 }
 

@@ -12,7 +12,7 @@ class GameStateTest : public MissionTest {};
 TEST_F(GameStateTest, StartsInMenuAndTheSceneStartGrantsTheStarterStockOnce) {
   MakeSite(0, 1);
   Frame();
-  EXPECT_EQ(controller->currentState, GS::InMenu);
+  EXPECT_EQ(controller->state(), GS::InMenu);
   EXPECT_EQ(DroneController::Instance(), controller);
   EXPECT_EQ(save->GetInt("Inventory", "TotalNitroSeconds", -1), 10);
   EXPECT_EQ(save->GetInt("Inventory", "NormalMissileAmmo", -1), 6);
@@ -50,9 +50,9 @@ TEST_F(GameStateTest, SetPlayTabActiveActsOnlyOutsideFlightAndTheEnd) {
       {GS::Won, false, GS::Won},
   };
   for (const Case& c : cases) {
-    controller->currentState = c.from;
+    controller->flow().ChangeTo(c.from);
     controller->SetPlayTabActive(c.active);
-    EXPECT_EQ(controller->currentState, c.to) << DroneController::StateName(c.from);
+    EXPECT_EQ(controller->state(), c.to) << DroneController::StateName(c.from);
   }
 }
 
@@ -62,7 +62,7 @@ TEST_F(GameStateTest, AnIncompleteFleetGoesStraightToLaunchPrepWithoutCharging) 
   EXPECT_EQ(controller->currentReserves, 3);
   controller->currentReserves = 2;
   controller->SetPlayTabActive(true);
-  EXPECT_EQ(controller->currentState, GS::LaunchPrep);
+  EXPECT_EQ(controller->state(), GS::LaunchPrep);
   EXPECT_FALSE(controller->hasConsumedEnergy);
 }
 
@@ -72,10 +72,10 @@ TEST_F(GameStateTest, TapOnThePlayTabChargesOnceAndStartsLaunchPrep) {
   EXPECT_TRUE(controller->hasConsumedEnergy);
   // Holding the finger or moving it does not launch; a new press does.
   Frames(3);
-  EXPECT_EQ(controller->currentState, GS::LaunchPrep);
+  EXPECT_EQ(controller->state(), GS::LaunchPrep);
   Press();
   Frame();
-  EXPECT_EQ(controller->currentState, GS::Boosting);
+  EXPECT_EQ(controller->state(), GS::Boosting);
 }
 
 TEST_F(GameStateTest, PauseFreezesTimeAndResumeRestoresTheState) {
@@ -83,15 +83,15 @@ TEST_F(GameStateTest, PauseFreezesTimeAndResumeRestoresTheState) {
   ToLaunchPrep();
   // Only flight can be paused.
   controller->PauseGame();
-  EXPECT_EQ(controller->currentState, GS::LaunchPrep);
+  EXPECT_EQ(controller->state(), GS::LaunchPrep);
   Press();
   Frame();
   Release();
   Frame();
-  ASSERT_EQ(controller->currentState, GS::Flying);
+  ASSERT_EQ(controller->state(), GS::Flying);
 
   controller->PauseGame();
-  EXPECT_EQ(controller->currentState, GS::Paused);
+  EXPECT_EQ(controller->state(), GS::Paused);
   EXPECT_EQ(eng->time().timeScale, 0);
   const engine::Vec3 p = controller->transform().position();
   const float fuel = controller->currentFuel;
@@ -100,7 +100,7 @@ TEST_F(GameStateTest, PauseFreezesTimeAndResumeRestoresTheState) {
   EXPECT_EQ(controller->currentFuel, fuel);
 
   controller->ResumeGame();
-  EXPECT_EQ(controller->currentState, GS::Flying);
+  EXPECT_EQ(controller->state(), GS::Flying);
   EXPECT_EQ(eng->time().timeScale, 1);
   Frame();
   EXPECT_GT(controller->transform().position().z, p.z);
@@ -120,17 +120,17 @@ TEST_F(GameStateTest, SettingsFromPauseWithoutAMenuKeepsThePausePanel) {
   controller->SettingsFromPause();
   // Nothing could show the settings: the frozen flight keeps its way back.
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_EQ(controller->currentState, GS::Paused);
+  EXPECT_EQ(controller->state(), GS::Paused);
   controller->ResumeGame();
-  EXPECT_EQ(controller->currentState, GS::Flying);
+  EXPECT_EQ(controller->state(), GS::Flying);
 }
 
 TEST_F(GameStateTest, ResumeWithoutAPauseGoesToTheInitialStateBeforePause) {
   MakeSite(0, 1);
   Frame();
-  controller->currentState = GS::LaunchPrep;
+  controller->flow().ChangeTo(GS::LaunchPrep);
   controller->ResumeGame();
-  EXPECT_EQ(controller->currentState, GS::InMenu);
+  EXPECT_EQ(controller->state(), GS::InMenu);
 }
 
 TEST_F(GameStateTest, MenuOnlyObjectAndPauseButtonFollowTheState) {
@@ -139,8 +139,8 @@ TEST_F(GameStateTest, MenuOnlyObjectAndPauseButtonFollowTheState) {
   engine::GameObject* pauseButton = eng->CreateObject("PauseButton");
   engine::GameObject* powerups = eng->CreateObject("Powerups");
   controller->menuOnlyObject = menuOnly;
-  controller->pauseButton = pauseButton->AddComponent<engine::Button>();
-  controller->powerupsRootPanel = powerups;
+  controller->Hud().flight.pauseButton = pauseButton->AddComponent<engine::Button>();
+  controller->Hud().powerUps.powerupsRootPanel = powerups;
   ToLaunchPrep();
   EXPECT_FALSE(menuOnly->activeSelf());
   EXPECT_FALSE(pauseButton->activeSelf());

@@ -18,12 +18,12 @@ TEST_F(LaunchTest, KamikazeHeldOneSecondThenReleasedFliesAtTheBoostFormulaSpeed)
 
   Press();
   Frame();
-  EXPECT_EQ(controller->currentState, GS::Boosting);
+  EXPECT_EQ(controller->state(), GS::Boosting);
   Frames(60);  // held for one second of boost
   Release();
   Frame();
 
-  EXPECT_EQ(controller->currentState, GS::Flying);
+  EXPECT_EQ(controller->state(), GS::Flying);
   // Speed rises linearly from cruise (30) to 80 over the 4 s burn; 61 frames of boost ran.
   const float burnt = 4 - controller->currentBoostTimer;
   EXPECT_NEAR(burnt, 61.0f / 60.0f, 1e-3f);
@@ -62,7 +62,7 @@ TEST_F(LaunchTest, HoldingPastTheBurnTimeDestroysTheDrone) {
   ToLaunchPrep();
   Press();
   Frames(4 * 60 + 2);
-  EXPECT_EQ(controller->currentState, GS::Exploded);
+  EXPECT_EQ(controller->state(), GS::Exploded);
   EXPECT_EQ(controller->lastLossReason, DroneController::kBoosterBurnOutReason);
 }
 
@@ -89,12 +89,12 @@ TEST_F(LaunchTest, QuadcopterClimbsAndFliesOnceItRose7_8) {
   Press();
   Frame();
   float before = startY, previous = startY;
-  for (int i = 0; i < 600 && controller->currentState == GS::Boosting; ++i) {
+  for (int i = 0; i < 600 && controller->state() == GS::Boosting; ++i) {
     previous = before;
     before = controller->transform().position().y;
     Frame();
   }
-  ASSERT_EQ(controller->currentState, GS::Flying);
+  ASSERT_EQ(controller->state(), GS::Flying);
   // Judged on the height before the frame's climb: the switching frame began at 7.8 or more,
   // the frame before it below.
   EXPECT_GE(before, startY + 7.8f);
@@ -114,14 +114,14 @@ TEST_F(LaunchTest, UcavRollsRotatesAndFliesFifteenAboveItsStart) {
   bool pitchedUp = false;
   float speedAtFirstClimb = -1;
   float lastY = controller->transform().position().y;
-  for (int i = 0; i < 60 * 30 && controller->currentState == GS::Boosting; ++i) {
+  for (int i = 0; i < 60 * 30 && controller->state() == GS::Boosting; ++i) {
     Frame();
     const float y = controller->transform().position().y;
     if (speedAtFirstClimb < 0 && y > lastY + 1e-5f) speedAtFirstClimb = controller->currentForwardSpeed;
     lastY = y;
     pitchedUp = pitchedUp || engine::DeltaAngle(0, controller->transform().eulerAngles().x) < -5;
   }
-  ASSERT_EQ(controller->currentState, GS::Flying);
+  ASSERT_EQ(controller->state(), GS::Flying);
   EXPECT_TRUE(pitchedUp);
   // No climb before half the cruise speed.
   EXPECT_GT(speedAtFirstClimb, 0.5f * controller->baseForwardSpeed);
@@ -134,10 +134,10 @@ TEST_F(LaunchTest, CancelLaunchPrepGoesBackToThePlayTabAndKeepsTheEnergyPaid) {
   ToLaunchPrep();
   EXPECT_TRUE(controller->hasConsumedEnergy);
   controller->CancelLaunchPrep();
-  EXPECT_EQ(controller->currentState, GS::PlayTabSelected);
+  EXPECT_EQ(controller->state(), GS::PlayTabSelected);
   EXPECT_TRUE(controller->hasConsumedEnergy);
   Tap();
-  EXPECT_EQ(controller->currentState, GS::LaunchPrep);
+  EXPECT_EQ(controller->state(), GS::LaunchPrep);
 }
 
 }  // namespace

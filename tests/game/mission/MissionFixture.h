@@ -136,7 +136,7 @@ class MissionTest : public ::testing::Test {
     Frame();  // Start
     controller->SetPlayTabActive(true);
     Tap();
-    ASSERT_EQ(controller->currentState, GS::LaunchPrep);
+    ASSERT_EQ(controller->state(), GS::LaunchPrep);
   }
 
   test::TempDir data_;

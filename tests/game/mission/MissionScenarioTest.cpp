@@ -52,16 +52,16 @@ TEST_F(MissionScenario, SceneStartOpensThePlayTabAndATapStartsLaunchPrepWithTheK
                {3, DroneController::kTouchToFlyText}};
   for (const Case& c : cases) {
     Play(c.drone, 1);
-    EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
+    EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
     EXPECT_EQ(Shown("ClickToStartText"), game::PersianTextEngine::Fix(DroneController::kTapToStartText));
     // A tap on the settings button (top left) is the button's, not a launch.
     eng.input().PointerDown(0, {110, 1920 - 110});
     Frame();
     eng.input().PointerUp(0, {110, 1920 - 110});
     Frame();
-    EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
+    EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
     Tap();
-    ASSERT_EQ(ctl->currentState, GS::LaunchPrep) << c.drone;
+    ASSERT_EQ(ctl->state(), GS::LaunchPrep) << c.drone;
     EXPECT_EQ(Shown("HoldToFlyText"), game::PersianTextEngine::Fix(c.prompt)) << c.drone;
     const std::string dump = eng.DumpState();
     EXPECT_NE(dump.find("\"gameState\":\"LaunchPrep\""), std::string::npos);
@@ -73,19 +73,19 @@ TEST_F(MissionScenario, SceneStartOpensThePlayTabAndATapStartsLaunchPrepWithTheK
 TEST_F(MissionScenario, TheReturnButtonSlidesInForLaunchPrepAndCancelsIt) {
   Play(0, 1);
   Tap();
-  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  ASSERT_EQ(ctl->state(), GS::LaunchPrep);
   Frames(30);
   auto* rect = Hud("ReturnToMenuButton")->GetComponent<engine::RectTransform>();
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->anchoredPosition, ctl->returnBtnVisiblePos);
+  EXPECT_EQ(rect->anchoredPosition, ctl->Hud().launchSite.returnBtnVisiblePos);
   // Bottom centre of the canvas, 150 up: the button, not a launch.
   eng.input().PointerDown(0, {540, 150});
   Frame();
   eng.input().PointerUp(0, {540, 150});
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::PlayTabSelected);
+  EXPECT_EQ(ctl->state(), GS::PlayTabSelected);
   Frames(30);
-  EXPECT_EQ(rect->anchoredPosition, ctl->returnBtnHiddenPos);
+  EXPECT_EQ(rect->anchoredPosition, ctl->Hud().launchSite.returnBtnHiddenPos);
   EXPECT_TRUE(ctl->hasConsumedEnergy);
 
   // On the tutorial level it never comes in.
@@ -93,18 +93,18 @@ TEST_F(MissionScenario, TheReturnButtonSlidesInForLaunchPrepAndCancelsIt) {
   Tap();
   Frames(30);
   EXPECT_EQ(Hud("ReturnToMenuButton")->GetComponent<engine::RectTransform>()->anchoredPosition,
-            ctl->returnBtnHiddenPos);
+            ctl->Hud().launchSite.returnBtnHiddenPos);
 }
 
 TEST_F(MissionScenario, KamikazeHeldOneSecondFliesAndStaysInsideTheCorridorWhileSteered) {
   Play(0, 1);
   Tap();
-  ASSERT_EQ(ctl->currentState, GS::LaunchPrep);
+  ASSERT_EQ(ctl->state(), GS::LaunchPrep);
   eng.input().PointerDown(0, kSky);
   Frames(60);
   eng.input().PointerUp(0, kSky);
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::Flying);
+  ASSERT_EQ(ctl->state(), GS::Flying);
   const float burnt = ctl->maxBoostTime - ctl->currentBoostTimer;
   EXPECT_NEAR(ctl->currentForwardSpeed,
               engine::Lerp(ctl->baseForwardSpeed, ctl->maxBoostSpeed, burnt / ctl->maxBoostTime), 0.5f);
@@ -116,7 +116,7 @@ TEST_F(MissionScenario, KamikazeHeldOneSecondFliesAndStaysInsideTheCorridorWhile
   Frame();
   eng.input().PointerMove(0, {1080, 1900});
   float maxBank = 0;
-  for (int i = 0; i < 180 && ctl->currentState == GS::Flying; ++i) {
+  for (int i = 0; i < 180 && ctl->state() == GS::Flying; ++i) {
     Frame();
     maxBank = std::min(maxBank, engine::DeltaAngle(0, ctl->transform().eulerAngles().z));
     EXPECT_LE(ctl->transform().position().y, 45.001f);
@@ -135,7 +135,7 @@ TEST_F(MissionScenario, FuelRunsOutIntoTheFallAndPauseFreezesIt) {
   Frame();
   eng.input().PointerUp(0, kSky);
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::Flying);
+  ASSERT_EQ(ctl->state(), GS::Flying);
 
   // The pause button (top right of the portrait canvas) pauses; the press never steers.
   const engine::Vec2 pauseButton{1080 - 110, 1920 - 110};
@@ -143,7 +143,7 @@ TEST_F(MissionScenario, FuelRunsOutIntoTheFallAndPauseFreezesIt) {
   Frame();
   eng.input().PointerUp(0, pauseButton);
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::Paused);
+  ASSERT_EQ(ctl->state(), GS::Paused);
   EXPECT_EQ(ctl->inputVector, engine::Vec2(0));
   const float fuel = ctl->currentFuel;
   const engine::Vec3 p = ctl->transform().position();
@@ -153,7 +153,7 @@ TEST_F(MissionScenario, FuelRunsOutIntoTheFallAndPauseFreezesIt) {
   EXPECT_EQ(ctl->currentFuel, fuel);
   EXPECT_EQ(ctl->transform().position(), p);
   ctl->ResumeGame();
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_FALSE(Hud("PausePanel")->activeSelf());
 
   // This flight is about the tank: the level's missile defence stays silent.
@@ -162,8 +162,8 @@ TEST_F(MissionScenario, FuelRunsOutIntoTheFallAndPauseFreezesIt) {
   eng.input().PointerDown(0, {540, 300});
   Frame();
   eng.input().PointerMove(0, {540, 1000});
-  for (int i = 0; i < 60 * 20 && ctl->currentState == GS::Flying; ++i) Frame();
-  EXPECT_EQ(ctl->currentState, GS::OutOfFuel);
+  for (int i = 0; i < 60 * 20 && ctl->state() == GS::Flying; ++i) Frame();
+  EXPECT_EQ(ctl->state(), GS::OutOfFuel);
   EXPECT_EQ(ctl->currentFuel, 0);
   EXPECT_EQ(Shown("GameOverText"), DroneController::kOutOfFuelText);
 }
@@ -175,7 +175,7 @@ TEST_F(MissionScenario, TheForwardSweepCatchesAnObstacleButNotTheDronesOwnParts)
   Frame();
   eng.input().PointerUp(0, kSky);
   Frame();
-  ASSERT_EQ(ctl->currentState, GS::Flying);
+  ASSERT_EQ(ctl->state(), GS::Flying);
   const engine::Transform& d = ctl->transform();
   auto wall = [&](const char* name, const char* tag, float ahead) {
     engine::GameObject* w = eng.CreateObject(name);
@@ -187,12 +187,12 @@ TEST_F(MissionScenario, TheForwardSweepCatchesAnObstacleButNotTheDronesOwnParts)
   // A part of the player's own (the thrown booster is one) is passed through.
   wall("OwnPart", "Player", 3);
   Frames(10);
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  EXPECT_EQ(ctl->state(), GS::Flying);
   // A wall just ahead, closer than one physics step could see at this speed, ends the flight.
   wall("Wall", "Untagged", 3);
   Frame();
   Frame();
-  EXPECT_EQ(ctl->currentState, GS::Exploded);
+  EXPECT_EQ(ctl->state(), GS::Exploded);
   EXPECT_EQ(ctl->lastLossReason, DroneController::kObstacleReason);
   // The drone vanishes where it was lost.
   ASSERT_NE(ctl->currentActiveBody.get(), nullptr);
@@ -211,7 +211,7 @@ TEST_F(MissionScenario, TutorialBurnOutReloadsTheScene) {
   DroneController* fresh = DroneController::Instance();
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh->InstanceId(), firstController);
-  EXPECT_EQ(fresh->currentState, GS::PlayTabSelected);
+  EXPECT_EQ(fresh->state(), GS::PlayTabSelected);
   EXPECT_EQ(eng.scenes().activeSceneName(), scene);
 }
 
@@ -219,17 +219,17 @@ TEST_F(MissionScenario, QuadcopterAndUcavReachFlight) {
   Play(2, 1);
   Tap();
   Tap();
-  ASSERT_EQ(ctl->currentState, GS::Boosting);
-  for (int i = 0; i < 600 && ctl->currentState == GS::Boosting; ++i) Frame();
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  ASSERT_EQ(ctl->state(), GS::Boosting);
+  for (int i = 0; i < 600 && ctl->state() == GS::Boosting; ++i) Frame();
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_NEAR(ctl->transform().position().y - ctl->startPosition.y, 7.8f, 0.3f);
 
   Play(3, 1);
   Tap();
   Tap();
-  ASSERT_EQ(ctl->currentState, GS::Boosting);
-  for (int i = 0; i < 60 * 40 && ctl->currentState == GS::Boosting; ++i) Frame();
-  EXPECT_EQ(ctl->currentState, GS::Flying);
+  ASSERT_EQ(ctl->state(), GS::Boosting);
+  for (int i = 0; i < 60 * 40 && ctl->state() == GS::Boosting; ++i) Frame();
+  EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_GE(ctl->transform().position().y, ctl->startPosition.y + 15);
 }
 

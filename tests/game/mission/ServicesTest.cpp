@@ -4,6 +4,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/world/DefenseManager.h"
+#include "game/world/MissileBehavior.h"
 
 namespace missiontest {
 namespace {
@@ -40,7 +42,7 @@ TEST_F(ServicesTest, PropellerSpinFollowsStateAndSpeed) {
   };
   for (const Case& c : cases) {
     prop->transform().SetLocalRotation(engine::Identity());
-    controller->currentState = c.state;
+    controller->flow().ChangeTo(c.state);
     controller->currentForwardSpeed = c.speed;
     eng->time().deltaTime = dt;
     controller->AnimatePropeller();
@@ -55,10 +57,10 @@ TEST_F(ServicesTest, QuadcopterBlurDiscsShowOnlyWhileTheRotorsTurn) {
   ASSERT_EQ(controller->quadPropellerBlurQuads.size(), 2u);
   engine::GameObject* disc = controller->quadPropellerBlurQuads[0].get();
   EXPECT_FALSE(disc->activeSelf());  // hidden when spawned
-  controller->currentState = GS::Boosting;
+  controller->flow().ChangeTo(GS::Boosting);
   controller->AnimatePropeller();
   EXPECT_TRUE(disc->activeSelf());
-  controller->currentState = GS::Exploded;
+  controller->flow().ChangeTo(GS::Exploded);
   controller->AnimatePropeller();
   EXPECT_FALSE(disc->activeSelf());
 }
@@ -72,7 +74,7 @@ TEST_F(ServicesTest, ExhaustAndTrailsPlayInFlightAndStopOutsideIt) {
   controller->mainEngineVFX = exhaust;
   controller->leftWingTrail = left;
   controller->rightWingTrail = right;
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   controller->currentForwardSpeed = 80;  // full speed: r = 1
   controller->AnimatePropeller();
   controller->ManageWingTrails();
@@ -81,7 +83,7 @@ TEST_F(ServicesTest, ExhaustAndTrailsPlayInFlightAndStopOutsideIt) {
   EXPECT_FLOAT_EQ(exhaust->startSpeed, 30);
   EXPECT_TRUE(left->isEmitting());
   EXPECT_TRUE(right->isEmitting());
-  controller->currentState = GS::Won;
+  controller->flow().ChangeTo(GS::Won);
   controller->AnimatePropeller();
   controller->ManageWingTrails();
   EXPECT_FALSE(exhaust->isEmitting());
@@ -93,15 +95,19 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   eng.assets().Write("sprites/on.png", "");
   MakeSite(0, 1);
   engine::GameObject* siren = eng->CreateObject("Siren");
-  controller->warningSirenImage = siren->AddComponent<engine::Image>();
-  controller->sirenOnSprite = "sprites/on.png";
-  controller->sirenOffSprite = "sprites/off.png";
+  controller->Hud().flight.warningSirenImage = siren->AddComponent<engine::Image>();
+  controller->Hud().flight.sirenOnSprite = "sprites/on.png";
+  controller->Hud().flight.sirenOffSprite = "sprites/off.png";
   Frame();
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   controller->transform().SetPosition({0, 20, 0});
+  // An enemy missile of the defence, held still (time stands) at each distance the test gives it.
+  eng->CreateObject("Defense")->AddComponent<game::DefenseManager>();
   engine::GameObject* missile = eng->CreateObject("Missile");
   missile->SetTag("Missile");
   missile->transform().SetPosition({0, 20, 100});
+  missile->AddComponent<game::MissileBehavior>();
+  eng->time().timeScale = 0;
   controller->HandleWarnings();
   EXPECT_FALSE(siren->activeSelf());  // hidden since the scene start, no danger yet
 
@@ -109,7 +115,7 @@ TEST_F(ServicesTest, AlarmBlinksTheSirenForNearMissilesAndHitsButNeverOnTheTutor
   bool sawOn = false, sawOff = false;
   for (int i = 0; i < 30; ++i) {
     Frame();
-    controller->currentState = GS::Flying;
+    controller->flow().ChangeTo(GS::Flying);
     controller->HandleWarnings();
     const std::string& shown = siren->GetComponent<engine::Image>()->sprite.path;
     sawOn = sawOn || shown == "sprites/on.png";
@@ -129,7 +135,7 @@ TEST_F(ServicesTest, SpeedometerShowsRoundedKilometresPerHourInPersianDigits) {
   MakeSite(0, 1);
   Frame();
   auto* speed = Label("Speed");
-  controller->speedText = speed;
+  controller->Hud().flight.speedText = speed;
   struct Case {
     float speed;
     const char* shown;
@@ -145,8 +151,8 @@ TEST_F(ServicesTest, PromptsCarryTheirExactTextsAndBlinkOnRealTime) {
   MakeSite(2, 1);
   auto* tap = Label("Tap");
   auto* hold = Label("Hold");
-  controller->clickToStartText = tap;
-  controller->holdToFlyText = hold;
+  controller->Hud().launchSite.clickToStartText = tap;
+  controller->Hud().launchSite.holdToFlyText = hold;
   Frame();
   controller->SetPlayTabActive(true);
   EXPECT_EQ(tap->text(), game::PersianTextEngine::Fix(DroneController::kTapToStartText));
@@ -161,7 +167,7 @@ TEST_F(ServicesTest, PromptsCarryTheirExactTextsAndBlinkOnRealTime) {
   EXPECT_GT(hi, 0.9f);
   eng->time().timeScale = 1;
   Tap();
-  ASSERT_EQ(controller->currentState, GS::LaunchPrep);
+  ASSERT_EQ(controller->state(), GS::LaunchPrep);
   EXPECT_FALSE(tap->gameObject().activeSelf());
   EXPECT_TRUE(hold->gameObject().activeSelf());
   EXPECT_EQ(hold->text(), game::PersianTextEngine::Fix(DroneController::kTouchToFlyText));

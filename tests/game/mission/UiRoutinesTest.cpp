@@ -18,7 +18,7 @@ TEST_F(UiRoutinesTest, SlideEasesOutCubicallyAndLandsExactlyEvenWhileTimeIsFroze
   button->SetActive(false);
   rect->anchoredPosition = {0, -300};
   eng->time().timeScale = 0;
-  controller->JuicySlideUI(rect, {0, 150}, 0.3f);
+  controller->Hud().JuicySlideUI(rect, {0, 150}, 0.3f);
   EXPECT_TRUE(button->activeSelf());
   // Started inside a frame step: the first slice already used this frame's real time.
   const float dt = 1.0f / 60.0f;
@@ -40,7 +40,7 @@ TEST_F(UiRoutinesTest, PopInOvershootsThenSettlesAndScaleAwayHides) {
   engine::GameObject* settings = eng->CreateObject("Settings");
   settings->transform().SetLocalScale(Vec3(0));
   settings->SetActive(false);
-  controller->JuicyScaleUI(settings, Vec3(1), 0.4f, true);
+  controller->Hud().JuicyScaleUI(settings, Vec3(1), 0.4f, true);
   EXPECT_TRUE(settings->activeSelf());
   float peak = 0;
   for (int i = 0; i < 40; ++i) {
@@ -50,7 +50,7 @@ TEST_F(UiRoutinesTest, PopInOvershootsThenSettlesAndScaleAwayHides) {
   EXPECT_GT(peak, 1.05f);
   EXPECT_EQ(settings->transform().localScale(), Vec3(1));
 
-  controller->JuicyScaleUI(settings, Vec3(0), 0.2f, false);
+  controller->Hud().JuicyScaleUI(settings, Vec3(0), 0.2f, false);
   Frames(6);
   const float mid = settings->transform().localScale().x;
   EXPECT_GT(mid, 0);

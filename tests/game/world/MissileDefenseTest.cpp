@@ -149,7 +149,7 @@ TEST_F(MissileDefenseTest, TheTimerRunsOnlyInFlightWithTheDefenceOnAndASave) {
       {GS::Flying, true, 2.45f, 2}, {GS::OutOfFuel, true, 5, 2}, {GS::Flying, true, 4.8f, 4},
   };
   for (const Step& s : steps) {
-    controller->currentState = s.state;
+    controller->flow().ChangeTo(s.state);
     defense->canShoot = s.canShoot;
     Seconds(s.seconds);
     EXPECT_EQ(Launched(), s.launchedAfter) << static_cast<int>(s.state) << " " << s.seconds;
@@ -164,10 +164,10 @@ TEST_F(MissileDefenseTest, TheTimerKeepsItsValueWhileIdleSoTheFirstLaunchAfterAR
   MakeSpawner(1);
   Frame();
   Seconds(2);
-  controller->currentState = GS::Paused;
+  controller->flow().ChangeTo(GS::Paused);
   Seconds(3);
   EXPECT_NEAR(spawner->timer, 2, 0.05f);
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   Seconds(0.5f);
   EXPECT_EQ(Launched(), 1);
 }

@@ -190,7 +190,7 @@ TEST_F(TargetTest, TheTargetsAnimationStartsWithTheFlightAndResetsToItsFirstPose
   Frames(30);
   EXPECT_FALSE(path->enabled());
   EXPECT_EQ(t->transform().position(), engine::Vec3(0, 0, 100));
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   Seconds(2);
   EXPECT_TRUE(t->animationStarted);
   EXPECT_NEAR(t->transform().position().z, 119.8f, 0.5f);

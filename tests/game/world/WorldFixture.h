@@ -46,7 +46,7 @@ class WorldTest : public ::testing::Test {
     drone->transform().SetPosition(pos);
     controller = drone->AddComponent<DroneController>();
     controller->SetEnabled(false);
-    controller->currentState = state;
+    controller->flow().ChangeTo(state);
     return controller;
   }
 

@@ -44,10 +44,10 @@ TEST_F(DronePartTest, ZonesAreImmuneOutsideFreeFlightAndWhileTheirTimerRuns) {
       {GS::Flying, false}, {GS::Orbiting, false},       {GS::Exploded, true},   {GS::OutOfFuel, true},
       {GS::Won, true},     {GS::Paused, true}};
   for (auto [state, immune] : states) {
-    controller->currentState = state;
+    controller->flow().ChangeTo(state);
     EXPECT_EQ(zone->IsImmune(), immune) << DroneController::StateName(state);
   }
-  controller->currentState = GS::Orbiting;
+  controller->flow().ChangeTo(GS::Orbiting);
   zone->immunityTimer = 0.2f;
   EXPECT_TRUE(zone->IsImmune());
   eng->Destroy(drone);
@@ -66,13 +66,13 @@ TEST_F(DronePartTest, EachEntryIntoFlightIgnoresTheGroundForHalfASecond) {
   zone->lastState = GS::Boosting;
   Frames(30);  // boosting: immune whatever it touches
   EXPECT_FALSE(zone->isDestroyed);
-  controller->currentState = GS::Flying;
+  controller->flow().ChangeTo(GS::Flying);
   Seconds(0.45f);
   EXPECT_FALSE(zone->isDestroyed);
-  EXPECT_EQ(controller->currentState, GS::Flying);
+  EXPECT_EQ(controller->state(), GS::Flying);
   Seconds(0.1f);
   EXPECT_TRUE(zone->isDestroyed);
-  EXPECT_EQ(controller->currentState, GS::Exploded);
+  EXPECT_EQ(controller->state(), GS::Exploded);
   EXPECT_EQ(controller->lastLossReason, game::PersianTextEngine::Fix(DronePart::kGroundReason));
   EXPECT_EQ(Count("Boom"), 1);
   Seconds(3.1f);
@@ -86,7 +86,7 @@ TEST_F(DronePartTest, SeveralZonesOnTheGroundInOneFrameLoseTheDroneOnce) {
   DronePart* a = Zone("A", {-1, 0, 0}, DronePart::PartType::LeftWing);
   DronePart* b = Zone("B", {1, 0, 0}, DronePart::PartType::RightWing);
   Frame();
-  EXPECT_EQ(controller->currentState, GS::Exploded);
+  EXPECT_EQ(controller->state(), GS::Exploded);
   EXPECT_EQ(a->isDestroyed + b->isDestroyed, 1);  // the second was immune once the drone was lost
   EXPECT_EQ(Count("Boom"), 1);
 }
@@ -110,7 +110,7 @@ TEST_F(DronePartTest, AZoneInsideATargetStrikesItAndIsSpent) {
   EXPECT_TRUE(nose->isDestroyed);
   // The strike destroyed the level's only target, which reported it: the mission is won (and the
   // target is shown intact again for the replay of the hit), no drone was lost.
-  EXPECT_EQ(controller->currentState, GS::Won);
+  EXPECT_EQ(controller->state(), GS::Won);
   EXPECT_TRUE(controller->lastLossReason.empty());
   EXPECT_NE(ft, nullptr);
 }
