@@ -192,10 +192,10 @@ void SceneManager::ReadStep(Pending& pending) {
   if (step < 2 || pending.ready->load()) return;
   try {
     if (step == 2) {
-      *pending.document = ParseYamlFile(pending.file, pending.file.string());
+      *pending.document = AsData(ParseYamlFile(pending.file, pending.file.string()));
       return;
     }
-    pending.prefetch->Run(*pending.document, *pending.cancel);
+    pending.prefetch->Run(AsYaml(*pending.document), *pending.cancel);
   } catch (const std::exception& e) {
     *pending.error = e.what();
   }
