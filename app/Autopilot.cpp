@@ -579,7 +579,7 @@ void Autopilot::Steer() {
   }
 
   // A missile close in: a nitro lets it pass, else a shield takes its hit.
-  if (nearest < kPowerUpDistance && !ctl->isNitroActive && !ctl->isShieldActive) {
+  if (nearest < kPowerUpDistance && !ctl->PowerUps().IsNitroActive() && !ctl->PowerUps().IsShieldActive()) {
     const game::SaveManager* save = game::SaveManager::Instance();
     if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->Hud().powerUps.nitroButton &&
         ctl->Hud().powerUps.nitroButton->interactable)

@@ -133,6 +133,10 @@ void DroneController::Awake() {
   // A scene without a HUD of its own (a test's bare drone) gets an empty one: every piece absent.
   hud_ = GetComponent<MissionHud>();
   if (!hud_) hud_ = gameObject().AddComponent<MissionHud>();
+  powerUps_ = GetComponent<game::PowerUps>();
+  if (!powerUps_) powerUps_ = gameObject().AddComponent<game::PowerUps>();
+  powerUps_->Bind(
+      *hud_, [this] { return baseForwardSpeed; }, [this](float speed) { baseForwardSpeed = speed; });
   flow_.SetSteps([this](GameState left) { OnExitState(left); },
                  [this](GameState entered) { OnEnterState(entered); },
                  [this](GameState from, GameState to) {

@@ -22,6 +22,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/mission/MissionFlow.h"
 #include "game/mission/MissionHud.h"
+#include "game/mission/PowerUps.h"
 #include "game/mission/RewindBuffer.h"
 #include "game/mission/drones/DroneData.h"
 
@@ -87,6 +88,9 @@ class DroneController : public engine::Component {
   // The HUD over the launch site and the flight (a component of this object).
   MissionHud& Hud() { return *hud_; }
   const MissionHud& Hud() const { return *hud_; }
+  // Nitro and shield (a component of this object).
+  game::PowerUps& PowerUps() { return *powerUps_; }
+  const game::PowerUps& PowerUps() const { return *powerUps_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -167,8 +171,7 @@ class DroneController : public engine::Component {
   ObjRef currentActiveBody;
   bool isCurrentDroneUCAV = false;
   bool isCurrentDroneQuadcopter = false;
-  ParticlesRef damageSmokeVFX, nitroVFX;
-  ObjRef shieldSphere;
+  ParticlesRef damageSmokeVFX;
   std::vector<Clip> currentMissileHitSounds, currentCrashExplosionSounds;
 
   // ---- damage, wrecks and the reserve fleet (DroneController_Damage.cpp) ---------------------
@@ -328,14 +331,6 @@ class DroneController : public engine::Component {
   // "won", "lost", or empty while the mission has not ended.
   const std::string& missionResult() const { return missionResult_; }
 
-  // ---- nitro and shield (DroneController_PowerUps.cpp) ---------------------------------------
-  bool isNitroActive = false;
-  bool isShieldActive = false;
-  void UseNitroTactical();
-  engine::Routine NitroBoostRoutine(float duration);
-  void UseShieldTactical();
-  engine::Routine ShieldRoutine();
-
   // ---- rewind and revive (DroneController_Rewind.cpp) -----------------------------------------
   int32_t maxRewindFrames = 1500;
   int32_t rewindSpeedMultiplier = 6;
@@ -382,11 +377,7 @@ class DroneController : public engine::Component {
   // Fields and buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
   static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
   void BindCombatButtons();
-  // Starts the shield's timer, replacing one still counting.
-  void RaiseShield();
   void WriteCombatState(engine::JsonWriter& w);
-  engine::RoutineHandle nitroRoutine_, shieldRoutine_;
-  float nitroRememberedSpeed_ = 0;
   bool aimPressOffUI_ = false;  // the held press began off the UI, so it drags the aim
   // The main camera, looked up once (the search by tag builds a list each time).
   engine::Camera* MainCamera();
@@ -399,6 +390,7 @@ class DroneController : public engine::Component {
   std::vector<engine::Ref<PlayerMissile>> missilesInFlight_;
   std::vector<engine::Ref<FinalTarget>> orbitTargets_;
   engine::Ref<MissionHud> hud_;
+  engine::Ref<game::PowerUps> powerUps_;
   // Applies the HUD's table; entered on a state's enter step.
   void RefreshHud(bool entered);
   void OnEnterState(GameState entered);

@@ -77,13 +77,11 @@ void DroneController::SpawnDroneByID(int id) {
     jetBoosterVFX = body->jetBoosterVFX;
     damageSmokeVFX = body->damageSmokeVFX;
     mainEngineVFX = body->mainEngineVFX;
-    nitroVFX = body->nitroVFX;
     leftWingTrail = body->leftWingTrail;
     rightWingTrail = body->rightWingTrail;
     if (leftWingTrail) leftWingTrail->Stop(false);
     if (rightWingTrail) rightWingTrail->Stop(false);
-    shieldSphere = body->ShieldSphere();
-    SetActive(shieldSphere, false);
+    powerUps_->AttachToDrone(body->nitroVFX, body->ShieldSphere());
     currentMissileHitSounds = body->missileHitSounds;
     currentCrashExplosionSounds = body->crashExplosionSounds;
     for (auto [source, clip] : {std::pair{engineAudioSource.get(), &body->engineSound},

@@ -111,7 +111,7 @@ void DroneController::ReviveWithDiamonds() {
   if (isCurrentDroneUCAV && transform().position().y >= ucavOrbitHeight - kReviveOrbitMargin) {
     flow_.ChangeTo(GS::Orbiting);
     if (cameraFollow) cameraFollow->SetEnabled(false);
-    RaiseShield();
+    powerUps_->RaiseShield();
     return;
   }
   flow_.ChangeTo(GS::Flying);
@@ -119,7 +119,7 @@ void DroneController::ReviveWithDiamonds() {
     cameraFollow->SetEnabled(true);
     cameraFollow->DisableGlitch();
   }
-  RaiseShield();
+  powerUps_->RaiseShield();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionHud.h"
+#include "game/mission/PowerUps.h"
 #include "game/mission/drones/DroneBody.h"
 #include "game/mission/drones/PlayerMissile.h"
 
@@ -11,6 +12,7 @@ namespace game {
 
 void RegisterMissionComponents() {
   engine::RegisterComponent<MissionHud>("MissionHud");
+  engine::RegisterComponent<PowerUps>("PowerUps");
   engine::RegisterComponent<DroneController>("DroneController");
   engine::RegisterComponent<CameraFollow>("CameraFollow");
   engine::RegisterComponent<DroneBody>("DroneBody");

@@ -90,21 +90,21 @@ TEST_F(Combat, TenNitroSecondsGiveBoostsOfThreeThreeThreeAndOneSecondAtDoubleCru
   for (auto [seconds, left] : uses) {
     ASSERT_TRUE(Visible(ctl->Hud().powerUps.nitroButton));
     TapControl(ctl->Hud().powerUps.nitroButton);
-    ASSERT_TRUE(ctl->isNitroActive) << seconds;
+    ASSERT_TRUE(ctl->PowerUps().IsNitroActive()) << seconds;
     EXPECT_EQ(Owned("TotalNitroSeconds"), left);
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, 2 * cruise);
     EXPECT_FALSE(ctl->Hud().powerUps.nitroButton->interactable);
     // The tap itself took a frame; the boost ends within one frame of its length.
     Seconds(static_cast<float>(seconds) - 0.1f);
-    EXPECT_TRUE(ctl->isNitroActive) << seconds;
+    EXPECT_TRUE(ctl->PowerUps().IsNitroActive()) << seconds;
     Seconds(0.15f);
-    EXPECT_FALSE(ctl->isNitroActive) << seconds;
+    EXPECT_FALSE(ctl->PowerUps().IsNitroActive()) << seconds;
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, cruise);
     EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
   }
   // Nothing owned: the button does nothing.
   TapControl(ctl->Hud().powerUps.nitroButton);
-  EXPECT_FALSE(ctl->isNitroActive);
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
   EXPECT_EQ(Owned("TotalNitroSeconds"), 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(Combat, TheFlightApproachesTheDoubledCruiseThroughItsSmoothing) {
   Loiter();
   const float cruise = ctl->baseForwardSpeed;
   ctl->currentForwardSpeed = cruise;
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   Frame();
   EXPECT_LT(ctl->currentForwardSpeed, 1.2f * cruise);
   Seconds(2.5f);
@@ -126,14 +126,14 @@ TEST_F(Combat, PressingARunningPowerUpAgainCostsNothing) {
   Save().SetInt("Inventory", "OwnedShieldsCount", 2);
   LaunchKamikaze();
   Loiter();
-  ctl->UseNitroTactical();
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   EXPECT_EQ(Owned("TotalNitroSeconds"), 7);
-  ctl->UseShieldTactical();
-  ctl->UseShieldTactical();
+  ctl->PowerUps().UseShieldTactical();
+  ctl->PowerUps().UseShieldTactical();
   EXPECT_EQ(Owned("OwnedShieldsCount"), 1);
-  EXPECT_TRUE(ctl->isShieldActive);
-  EXPECT_TRUE(Visible(ctl->shieldSphere));
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
+  EXPECT_TRUE(Visible(ctl->PowerUps().ShieldSphere()));
 }
 
 TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
@@ -144,22 +144,22 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
   Seconds(0.6f);  // past the hit zones' immunity after the launch
 
   // Both up: the nitro lets the hit pass and the shield survives it.
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   TapControl(ctl->Hud().powerUps.shieldButton);
-  ASSERT_TRUE(ctl->isShieldActive);
+  ASSERT_TRUE(ctl->PowerUps().IsShieldActive());
   game::DronePart::DamageDrone(game::DronePart::PartType::LeftWing);
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_FALSE(ctl->isLeftWingDamaged);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
 
   // Shield alone: the hit bursts it and does nothing else.
   Seconds(3.1f);
-  ASSERT_FALSE(ctl->isNitroActive);
+  ASSERT_FALSE(ctl->PowerUps().IsNitroActive());
   game::DronePart::DamageDrone(game::DronePart::PartType::Body);
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_FALSE(ctl->isBodyDamaged);
-  EXPECT_FALSE(ctl->isShieldActive);
-  EXPECT_FALSE(Visible(ctl->shieldSphere));
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
+  EXPECT_FALSE(Visible(ctl->PowerUps().ShieldSphere()));
   EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
 
   // Neither: the hit counts.
@@ -173,27 +173,27 @@ TEST_F(Combat, TheShieldLastsSevenSecondsOfRealTime) {
   Save().SetInt("Inventory", "OwnedShieldsCount", 1);
   LaunchKamikaze();
   Loiter();
-  ctl->UseShieldTactical();
+  ctl->PowerUps().UseShieldTactical();
   Seconds(6.9f);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   Seconds(0.2f);
-  EXPECT_FALSE(ctl->isShieldActive);
-  EXPECT_FALSE(Visible(ctl->shieldSphere));
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
+  EXPECT_FALSE(Visible(ctl->PowerUps().ShieldSphere()));
 }
 
 TEST_F(Combat, APauseDuringNitroDoesNotStretchIt) {
   Play(0, 1);
   LaunchKamikaze();
   Loiter();
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   Seconds(1);
   ctl->PauseGame();
   ASSERT_EQ(ctl->state(), GS::Paused);
   Seconds(2.1f);  // frozen game time, real time runs on
-  EXPECT_FALSE(ctl->isNitroActive);
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
   ctl->ResumeGame();
   Frame();
-  EXPECT_FALSE(ctl->isNitroActive);
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
 }
 
 TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
@@ -201,13 +201,13 @@ TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
   Save().SetInt("Inventory", "OwnedShieldsCount", 1);
   LaunchKamikaze();
   Loiter();
-  ctl->UseNitroTactical();
-  ctl->UseShieldTactical();
+  ctl->PowerUps().UseNitroTactical();
+  ctl->PowerUps().UseShieldTactical();
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   Frame();
-  EXPECT_FALSE(ctl->isNitroActive);
-  EXPECT_FALSE(ctl->isShieldActive);
-  EXPECT_FALSE(Visible(ctl->shieldSphere));
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
+  EXPECT_FALSE(Visible(ctl->PowerUps().ShieldSphere()));
   EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
   EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
   EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
@@ -335,8 +335,8 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   EXPECT_EQ(ctl->currentReserves, 3);
   EXPECT_EQ(Shown(ctl->Hud().flight.reservesText), fullFleet);
   EXPECT_EQ(ctl->state(), GS::Flying);
-  EXPECT_TRUE(ctl->isShieldActive);
-  EXPECT_TRUE(Visible(ctl->shieldSphere));
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
+  EXPECT_TRUE(Visible(ctl->PowerUps().ShieldSphere()));
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_FLOAT_EQ(ctl->currentFuel, ctl->maxFuelTime);
   EXPECT_EQ(ctl->missionResult(), "");
@@ -351,9 +351,9 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   ctl->tutorialMissThreshold = 1e6f;
   ctl->transform().SetPosition(ctl->transform().position() + Vec3(40, 30, 0));
   Seconds(6.9f);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   Seconds(0.2f);
-  EXPECT_FALSE(ctl->isShieldActive);
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
 }
 
 // ---- UCAV ---------------------------------------------------------------------------------------
@@ -589,8 +589,8 @@ TEST_F(AutopilotCombat, SpendsANitroOnAMissileClosingIn) {
   Play(0, 1);
   app::Autopilot pilot(eng, 3);
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->isNitroActive || EndScreenShown(); }, 60 * 60));
-  EXPECT_TRUE(ctl->isNitroActive);
+      pilot, [&] { return ctl->PowerUps().IsNitroActive() || EndScreenShown(); }, 60 * 60));
+  EXPECT_TRUE(ctl->PowerUps().IsNitroActive());
   EXPECT_EQ(Owned("TotalNitroSeconds"), 7);
   bool missileNear = false;
   for (engine::GameObject* m : eng.FindGameObjectsWithTag("Missile"))
@@ -614,7 +614,7 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
   EXPECT_TRUE(first) << pilot.phase();
   // Paid (its diamonds may meanwhile be topped up by a free one from a video).
   EXPECT_EQ(ctl->currentLevelReviveCost, 2);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   // The second defeat in the same mission (the revive refilled the fleet): it goes on to try the
   // level again. (A ready video may be watched for its bonus first.)
   ctl->currentReserves = 1;

@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
     s.Frames(20);
     if (auto* d = game::DefenseManager::Instance()) d->canShoot = false;
     ctl->tutorialMissThreshold = 1e6f;
-    ctl->UseNitroTactical();
+    ctl->PowerUps().UseNitroTactical();
     s.Frames(40);
     status |= s.Shoot("nitro.png") ? 0 : 1;
     s.Frames(150);
-    ctl->UseShieldTactical();
+    ctl->PowerUps().UseShieldTactical();
     s.Frames(20);
     status |= s.Shoot("shield.png") ? 0 : 1;
 

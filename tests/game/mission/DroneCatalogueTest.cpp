@@ -19,8 +19,8 @@ TEST_F(DroneCatalogueTest, SpawnWiresTheModelIntoTheController) {
   EXPECT_EQ(controller->propeller.get(), &model->transform().Find("Propeller")->gameObject());
   EXPECT_EQ(controller->jetBooster.get(), &model->transform().Find("Booster")->gameObject());
   // The shield bubble falls back to the child of that name, hidden.
-  ASSERT_NE(controller->shieldSphere.get(), nullptr);
-  EXPECT_FALSE(controller->shieldSphere->activeSelf());
+  ASSERT_NE(controller->PowerUps().ShieldSphere(), nullptr);
+  EXPECT_FALSE(controller->PowerUps().ShieldSphere()->activeSelf());
   EXPECT_TRUE(launcher->activeSelf());
   EXPECT_EQ(controller->transform().position(), kamikazeStart->transform().position());
   EXPECT_EQ(controller->startPosition, kamikazeStart->transform().position());
