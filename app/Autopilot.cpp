@@ -614,7 +614,7 @@ void Autopilot::Orbit() {
   float bestDistance = std::numeric_limits<float>::max();
   for (game::FinalTarget* t : engine_.FindObjectsOfType<game::FinalTarget>()) {
     if (t->isTargetHit) continue;
-    const float d = engine::Distance(t->transform().position(), ctl->ucavLookPoint);
+    const float d = engine::Distance(t->transform().position(), ctl->Ucav().LookPoint());
     if (d < bestDistance) {
       bestDistance = d;
       best = t;
@@ -627,8 +627,8 @@ void Autopilot::Orbit() {
   Vec3 aim = best->transform().position();
   const float flight = engine::Distance(ct.position(), aim) / 120.0f;
   aim = Lead(best->gameObject(), aim, flight);
-  aim.y = ctl->orbitCenterPoint.y;
-  const Vec3 delta = aim - ctl->ucavLookPoint;
+  aim.y = ctl->Ucav().OrbitCenter().y;
+  const Vec3 delta = aim - ctl->Ucav().LookPoint();
 
   // The aim moves against the finger: a drag of p pixels moves it by p x sensitivity x 120 x dt.
   auto flat = [](Vec3 v) {
@@ -662,7 +662,7 @@ void Autopilot::Orbit() {
   // On target: fire what it still needs, normal missiles first.
   Release();
   const int inFlight = static_cast<int>(engine_.FindObjectsOfType<game::PlayerMissile>().size());
-  const bool premium = ctl->freeNormalMissiles + ctl->purchasedNormalMissiles <= 0;
+  const bool premium = ctl->Ucav().inventory().Normal() <= 0;
   const float perMissile = premium ? best->maxHealth : 0.5f * best->maxHealth;
   if (best->currentHealth - static_cast<float>(inFlight) * perMissile <= 0) {
     SetPhase("watching");

@@ -93,7 +93,6 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("allDrones", &DroneController::allDrones)
       .Field("droneModelContainer", &DroneController::droneModelContainer)
       .Field("baseDronesInLevel", &DroneController::baseDronesInLevel)
-      .Field("ucavOrbitHeight", &DroneController::ucavOrbitHeight)
       .Field("cameraFollow", &DroneController::cameraFollow)
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
@@ -137,6 +136,11 @@ void DroneController::Awake() {
   if (!powerUps_) powerUps_ = gameObject().AddComponent<game::PowerUps>();
   powerUps_->Bind(
       *hud_, [this] { return baseForwardSpeed; }, [this](float speed) { baseForwardSpeed = speed; });
+  ucav_ = GetComponent<UcavOrbit>();
+  if (!ucav_) ucav_ = gameObject().AddComponent<UcavOrbit>();
+  ucav_->Bind(
+      *hud_, [this] { return MainCamera(); }, [this] { return IsPointerOverUI(); },
+      [this] { ManageUIButtons(); });
   flow_.SetSteps([this](GameState left) { OnExitState(left); },
                  [this](GameState entered) { OnEnterState(entered); },
                  [this](GameState from, GameState to) {
@@ -233,7 +237,7 @@ void DroneController::Start() {
   BindCombatButtons();
 
   LoadSelectedDrone();
-  LoadUCAVInventory();
+  ucav_->LoadUCAVInventory();
   if (openPlayTabOnStart) SetPlayTabActive(true);
 }
 
@@ -255,7 +259,7 @@ void DroneController::Update() {
       FlyingState();
       break;
     case GS::Orbiting:
-      OrbitingState();
+      OrbitFrame();
       break;
     case GS::OutOfFuel:
       OutOfFuelState();
@@ -387,7 +391,7 @@ void DroneController::ManageUIButtons() {
   if (MissionBridge::HasSave())
     hud_->SetPowerUpCounts(MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0),
                            MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0));
-  hud_->SetMissileCounts(freeNormalMissiles + purchasedNormalMissiles, purchasedPremiumMissiles);
+  hud_->SetMissileCounts(ucav_->inventory().Normal(), ucav_->inventory().purchasedPremium);
   // The covering screens and the pieces' conditions, as they stand this frame.
   RefreshHud(false);
 }
@@ -412,12 +416,6 @@ bool DroneController::IsPointerOverUI() const {
 void DroneController::UpdateReservesUI() {
   hud_->SetFleet(currentReserves,
                  isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0));
-}
-
-void DroneController::LoadUCAVInventory() {
-  freeNormalMissiles = 6;
-  purchasedNormalMissiles = MissionBridge::GetInt("Inventory", "NormalMissileAmmo", 0);
-  purchasedPremiumMissiles = MissionBridge::GetInt("Inventory", "PremiumMissileAmmo", 0);
 }
 
 void DroneController::GlitchCamera(float intensity) {

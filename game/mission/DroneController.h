@@ -24,6 +24,7 @@
 #include "game/mission/MissionHud.h"
 #include "game/mission/PowerUps.h"
 #include "game/mission/RewindBuffer.h"
+#include "game/mission/UcavOrbit.h"
 #include "game/mission/drones/DroneData.h"
 
 namespace engine {
@@ -91,6 +92,9 @@ class DroneController : public engine::Component {
   // Nitro and shield (a component of this object).
   game::PowerUps& PowerUps() { return *powerUps_; }
   const game::PowerUps& PowerUps() const { return *powerUps_; }
+  // The UCAV's orbit and missiles (a component of this object).
+  UcavOrbit& Ucav() { return *ucav_; }
+  const UcavOrbit& Ucav() const { return *ucav_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -192,10 +196,6 @@ class DroneController : public engine::Component {
   int32_t currentReserves = 0;
   int32_t hitCount = 0;
   bool isRewinding = false;
-  float ucavOrbitHeight = 80;
-  int32_t freeNormalMissiles = 6;
-  int32_t purchasedNormalMissiles = 0;
-  int32_t purchasedPremiumMissiles = 0;
   // Opens the play tab when the scene starts, as the main menu does when it starts on that tab.
   // Scenes with a menu leave it off and let the menu decide.
   bool openPlayTabOnStart = false;
@@ -260,7 +260,6 @@ class DroneController : public engine::Component {
   void PlayCommanderVoice(const std::vector<Clip>& voiceArray);
   bool IsPointerOverUI() const;
   void UpdateReservesUI();
-  void LoadUCAVInventory();
   // Loses the current drone: state Exploded, effects and sounds off.
   void ExplodeDrone(const std::string& reasonMessage);
   // A hit on a zone of the drone (DroneController_Damage.cpp).
@@ -341,18 +340,6 @@ class DroneController : public engine::Component {
   engine::Routine PerformRewindRoutine();
   void ReviveWithDiamonds();
 
-  // ---- UCAV orbit and missiles (DroneController_Orbit.cpp) ------------------------------------
-  float ucavOrbitRadius = 60;
-  engine::TemplateRef normalMissilePrefab, premiumMissilePrefab;
-  float orbitAngle = 0;
-  engine::Vec3 orbitCenterPoint{0};
-  engine::Vec3 ucavLookPoint{0};
-  static constexpr float kMaxAimDistance = 150;
-  static const char* const kOutOfMissilesReason;
-  void EnterOrbitState(engine::Vec3 targetCenter);
-  void OrbitingState();
-  void FireUCAVMissile(bool isPremium);
-
   bool IsTutorialLevel() const;
   bool IsFleetComplete() const;
   static const char* StateName(GameState s);
@@ -378,7 +365,6 @@ class DroneController : public engine::Component {
   static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
   void BindCombatButtons();
   void WriteCombatState(engine::JsonWriter& w);
-  bool aimPressOffUI_ = false;  // the held press began off the UI, so it drags the aim
   // The main camera, looked up once (the search by tag builds a list each time).
   engine::Camera* MainCamera();
   engine::Ref<engine::Camera> mainCamera_;
@@ -386,11 +372,13 @@ class DroneController : public engine::Component {
   MissionFlow flow_;
   // What the level's world announces: its target point, a target destroyed, a dodge.
   engine::Subscription targetPointHeard_, targetDestroyedHeard_, dodgeHeard_;
-  // The UCAV's missiles fired and the targets its orbit circles (DroneController_Orbit.cpp).
-  std::vector<engine::Ref<PlayerMissile>> missilesInFlight_;
-  std::vector<engine::Ref<FinalTarget>> orbitTargets_;
+  // The UCAV past its orbit point: the body hides and the orbit takes the camera
+  // (DroneController_Orbit.cpp).
+  void EnterOrbit(engine::Vec3 targetCenter);
+  void OrbitFrame();
   engine::Ref<MissionHud> hud_;
   engine::Ref<game::PowerUps> powerUps_;
+  engine::Ref<UcavOrbit> ucav_;
   // Applies the HUD's table; entered on a state's enter step.
   void RefreshHud(bool entered);
   void OnEnterState(GameState entered);

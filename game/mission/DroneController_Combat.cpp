@@ -12,10 +12,7 @@ namespace game {
 void DroneController::ReflectCombat(engine::TypeBuilder<DroneController>& t) {
   t.Field("maxRewindFrames", &DroneController::maxRewindFrames)
       .Field("rewindSpeedMultiplier", &DroneController::rewindSpeedMultiplier)
-      .Field("rewindAudioClip", &DroneController::rewindAudioClip)
-      .Field("ucavOrbitRadius", &DroneController::ucavOrbitRadius)
-      .Field("normalMissilePrefab", &DroneController::normalMissilePrefab)
-      .Field("premiumMissilePrefab", &DroneController::premiumMissilePrefab);
+      .Field("rewindAudioClip", &DroneController::rewindAudioClip);
 }
 
 void DroneController::BindCombatButtons() {
@@ -23,10 +20,7 @@ void DroneController::BindCombatButtons() {
   rewindCamPoses.SetCapacity(maxRewindFrames);
   powerUps_->BindButtons();
   if (reviveButtonObj) reviveButtonObj->onClick.AddListener([this] { ReviveWithDiamonds(); });
-  if (engine::Button* b = hud_->ucav.normalFireButton.get())
-    b->onClick.AddListener([this] { FireUCAVMissile(false); });
-  if (engine::Button* b = hud_->ucav.premiumFireButton.get())
-    b->onClick.AddListener([this] { FireUCAVMissile(true); });
+  ucav_->BindButtons();
 }
 
 void DroneController::WriteCombatState(engine::JsonWriter& w) {
@@ -34,12 +28,7 @@ void DroneController::WriteCombatState(engine::JsonWriter& w) {
   w.Field("isRewinding", isRewinding);
   w.Field("rewindFrames", rewindDronePoses.size());
   w.Field("currentLevelReviveCost", currentLevelReviveCost);
-  w.Field("orbitAngle", orbitAngle);
-  w.Key("ucavLookPoint").BeginArray().Number(ucavLookPoint.x).Number(ucavLookPoint.y).Number(ucavLookPoint.z);
-  w.EndArray();
-  w.Field("freeNormalMissiles", freeNormalMissiles);
-  w.Field("purchasedNormalMissiles", purchasedNormalMissiles);
-  w.Field("purchasedPremiumMissiles", purchasedPremiumMissiles);
+  ucav_->WriteState(w);
 }
 
 }  // namespace game

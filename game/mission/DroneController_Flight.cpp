@@ -55,13 +55,13 @@ void DroneController::FlyingState() {
     const float yaw = tr.eulerAngles().y;
     tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(0, yaw, 0), 2 * dt));
     Vec3 p = tr.position();
-    p.y = Lerp(p.y, ucavOrbitHeight, 0.8f * dt);
+    p.y = Lerp(p.y, ucav_->OrbitHeight(), 0.8f * dt);
     tr.SetPosition(p);
     tr.Translate(engine::axis::kForward * (baseForwardSpeed * dt), engine::Space::Self);
     if (engine::GameObject* trigger = engine().FindWithTag("UCAVTrigger")) {
       const Vec3 triggerPos = trigger->transform().position();
       if (tr.InverseTransformPoint(triggerPos).z <= 0 && engine::Distance(tr.position(), startPosition) > 50)
-        EnterOrbitState(triggerPos);
+        EnterOrbit(triggerPos);
     }
   } else {
     HandleFlightInput();

@@ -108,7 +108,7 @@ void DroneController::ReviveWithDiamonds() {
   SetActive(jetBooster, false);
   missionResult_.clear();
 
-  if (isCurrentDroneUCAV && transform().position().y >= ucavOrbitHeight - kReviveOrbitMargin) {
+  if (isCurrentDroneUCAV && transform().position().y >= ucav_->OrbitHeight() - kReviveOrbitMargin) {
     flow_.ChangeTo(GS::Orbiting);
     if (cameraFollow) cameraFollow->SetEnabled(false);
     powerUps_->RaiseShield();

@@ -5,6 +5,7 @@
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionHud.h"
 #include "game/mission/PowerUps.h"
+#include "game/mission/UcavOrbit.h"
 #include "game/mission/drones/DroneBody.h"
 #include "game/mission/drones/PlayerMissile.h"
 
@@ -13,6 +14,7 @@ namespace game {
 void RegisterMissionComponents() {
   engine::RegisterComponent<MissionHud>("MissionHud");
   engine::RegisterComponent<PowerUps>("PowerUps");
+  engine::RegisterComponent<UcavOrbit>("UcavOrbit");
   engine::RegisterComponent<DroneController>("DroneController");
   engine::RegisterComponent<CameraFollow>("CameraFollow");
   engine::RegisterComponent<DroneBody>("DroneBody");

@@ -370,23 +370,23 @@ TEST_F(Ucav, ReachesTheOrbitWithFuelToFightAndCirclesTheTriggerNotTheAim) {
   ASSERT_TRUE(FlyUcavToOrbit());
   EXPECT_GT(ctl->currentFuel, 4.0f);  // seconds left to fight
   const Vec3 centre = Trigger()->transform().position();
-  EXPECT_EQ(ctl->orbitCenterPoint, centre);
-  EXPECT_EQ(ctl->ucavLookPoint, centre);
+  EXPECT_EQ(ctl->Ucav().OrbitCenter(), centre);
+  EXPECT_EQ(ctl->Ucav().LookPoint(), centre);
   EXPECT_TRUE(Visible(ctl->Hud().ucav.ucavCombatUI));
   EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   for (auto* t : Standing()) EXPECT_TRUE(t->healthBarCanvas && t->healthBarCanvas->activeSelf());
 
   // Moving the aim leaves the circle where it is.
-  ctl->ucavLookPoint = centre + Vec3(100, 0, 0);
+  ctl->Ucav().AimAt(centre + Vec3(100, 0, 0));
   Seconds(2);
   const engine::Camera* cam = engine::Camera::Main(eng);
   const Vec3 c = cam->transform().position();
-  EXPECT_NEAR(std::hypot(c.x - centre.x, c.z - centre.z), ctl->ucavOrbitRadius, 3.0f);
-  EXPECT_NEAR(c.y, centre.y + ctl->ucavOrbitHeight, 1.0f);
-  EXPECT_NEAR(ctl->orbitAngle, 5 * (2 + 1.0f / 60), 0.3f);
+  EXPECT_NEAR(std::hypot(c.x - centre.x, c.z - centre.z), ctl->Ucav().OrbitRadius(), 3.0f);
+  EXPECT_NEAR(c.y, centre.y + ctl->Ucav().OrbitHeight(), 1.0f);
+  EXPECT_NEAR(ctl->Ucav().OrbitAngle(), 5 * (2 + 1.0f / 60), 0.3f);
   // The screen centre is the aim point.
-  const Vec3 toAim = glm::normalize(ctl->ucavLookPoint - c);
+  const Vec3 toAim = glm::normalize(ctl->Ucav().LookPoint() - c);
   EXPECT_GT(glm::dot(cam->transform().forward(), toAim), 0.995f);
 }
 
@@ -401,8 +401,8 @@ TEST_F(Ucav, EveryLevelsOrbitPointLeavesTimeToFightAndEveryTargetInReach) {
     EXPECT_GT(ctl->currentFuel, 5.0f) << level;
     std::printf("level %d: orbit reached with %.2f s of fuel\n", level + 1, ctl->currentFuel);
     for (auto* t : Standing())
-      EXPECT_LT(engine::Distance(t->transform().position(), ctl->orbitCenterPoint),
-                DroneController::kMaxAimDistance)
+      EXPECT_LT(engine::Distance(t->transform().position(), ctl->Ucav().OrbitCenter()),
+                game::UcavOrbit::kMaxAimDistance)
           << level;
   }
 }
@@ -411,7 +411,7 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  const Vec3 centre = ctl->orbitCenterPoint;
+  const Vec3 centre = ctl->Ucav().OrbitCenter();
   const engine::Camera* cam = engine::Camera::Main(eng);
   const Vec3 right = [&] {
     Vec3 r = cam->transform().right();
@@ -425,12 +425,12 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   at.x += 20;
   eng.input().PointerMove(0, at);
   Frame();
-  EXPECT_LT(glm::dot(ctl->ucavLookPoint - centre, right), -1.0f);
-  EXPECT_FLOAT_EQ(ctl->ucavLookPoint.y, centre.y);
+  EXPECT_LT(glm::dot(ctl->Ucav().LookPoint() - centre, right), -1.0f);
+  EXPECT_FLOAT_EQ(ctl->Ucav().LookPoint().y, centre.y);
   // A long steady drag, then circles: the aim stops on the sphere and stays inside it.
   float farthest = 0;
   auto check = [&](int i) {
-    const float d = engine::Distance(ctl->ucavLookPoint, centre);
+    const float d = engine::Distance(ctl->Ucav().LookPoint(), centre);
     farthest = std::max(farthest, d);
     ASSERT_LE(d, 150.0f + 1e-3f) << i;
   };
@@ -452,12 +452,11 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   Frame();
   // A press that begins on a fire button does not drag the aim.
   ASSERT_EQ(ctl->state(), GS::Orbiting);
-  const Vec3 aim = ctl->ucavLookPoint;
-  ctl->freeNormalMissiles = ctl->purchasedNormalMissiles = 0;
-  ctl->purchasedPremiumMissiles = 1;  // something left, so the mission goes on
+  const Vec3 aim = ctl->Ucav().LookPoint();
+  ctl->Ucav().SetInventory({0, 0, 1});  // something left, so the mission goes on
   TapControl(ctl->Hud().ucav.normalFireButton, 0);
   EXPECT_EQ(ctl->state(), GS::Orbiting);
-  EXPECT_EQ(ctl->ucavLookPoint, aim);
+  EXPECT_EQ(ctl->Ucav().LookPoint(), aim);
 }
 
 TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
@@ -466,7 +465,7 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   auto standing = Standing();
   ASSERT_EQ(standing.size(), 1u);
   game::FinalTarget* target = standing[0];
-  ctl->ucavLookPoint = target->transform().position();
+  ctl->Ucav().AimAt(target->transform().position());
   TapControl(ctl->Hud().ucav.normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   EXPECT_FALSE(target->isTargetHit);
@@ -476,7 +475,7 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   // The last target fell: the victory (which stands it up again for the replay of the hit).
   EXPECT_EQ(ctl->state(), GS::Won);
   EXPECT_EQ(ctl->missionResult(), "won");
-  EXPECT_EQ(ctl->freeNormalMissiles, 4);
+  EXPECT_EQ(ctl->Ucav().inventory().freeNormal, 4);
 }
 
 TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
@@ -487,17 +486,17 @@ TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
   ctl->currentFuel = 1000;
   EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۹");
   // Far from every target, so that nothing ends the mission meanwhile.
-  ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 0, -140);
-  for (int shot = 0; shot < 6; ++shot) ctl->FireUCAVMissile(false);
-  EXPECT_EQ(ctl->freeNormalMissiles, 0);
-  EXPECT_EQ(ctl->purchasedNormalMissiles, 3);
+  ctl->Ucav().AimAt(ctl->Ucav().OrbitCenter() + Vec3(0, 0, -140));
+  for (int shot = 0; shot < 6; ++shot) ctl->Ucav().FireUCAVMissile(false);
+  EXPECT_EQ(ctl->Ucav().inventory().freeNormal, 0);
+  EXPECT_EQ(ctl->Ucav().inventory().purchasedNormal, 3);
   EXPECT_EQ(Owned("NormalMissileAmmo"), 3);
-  ctl->FireUCAVMissile(false);
-  EXPECT_EQ(ctl->purchasedNormalMissiles, 2);
+  ctl->Ucav().FireUCAVMissile(false);
+  EXPECT_EQ(ctl->Ucav().inventory().purchasedNormal, 2);
   EXPECT_EQ(Owned("NormalMissileAmmo"), 2);
   EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۲");
   // Without premium missiles the premium button does nothing.
-  ctl->FireUCAVMissile(true);
+  ctl->Ucav().FireUCAVMissile(true);
   EXPECT_EQ(Owned("PremiumMissileAmmo"), 0);
   EXPECT_NE(eng.DumpState().find("\"purchasedNormalMissiles\":2"), std::string::npos);
 }
@@ -506,10 +505,9 @@ TEST_F(Ucav, OutOfMissilesWithATargetStandingLosesOnlyAfterTheLastMissileHasBurs
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  ctl->freeNormalMissiles = 1;
-  ctl->purchasedNormalMissiles = ctl->purchasedPremiumMissiles = 0;
-  ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 0, -140);
-  ctl->FireUCAVMissile(false);
+  ctl->Ucav().SetInventory({1, 0, 0});
+  ctl->Ucav().AimAt(ctl->Ucav().OrbitCenter() + Vec3(0, 0, -140));
+  ctl->Ucav().FireUCAVMissile(false);
   int inFlight = 0;
   while (eng.FindObjectOfType<game::PlayerMissile>() && inFlight < 600) {
     ASSERT_EQ(ctl->state(), GS::Orbiting) << inFlight;
@@ -531,10 +529,9 @@ TEST_F(Ucav, AMissileFiredIntoTheSkyBurstsAtTheEndOfItsLifetime) {
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  ctl->freeNormalMissiles = 1;
-  ctl->purchasedNormalMissiles = ctl->purchasedPremiumMissiles = 0;
-  ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 5000, 0);
-  ctl->FireUCAVMissile(false);
+  ctl->Ucav().SetInventory({1, 0, 0});
+  ctl->Ucav().AimAt(ctl->Ucav().OrbitCenter() + Vec3(0, 5000, 0));
+  ctl->Ucav().FireUCAVMissile(false);
   auto* missile = eng.FindObjectOfType<game::PlayerMissile>();
   ASSERT_NE(missile, nullptr);
   const float lifetime = missile->maxLifetime;
@@ -552,10 +549,10 @@ TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
   ctl->currentFuel = 1000;
   auto standing = Standing();
   ASSERT_FALSE(standing.empty());
-  ctl->ucavLookPoint = standing[0]->transform().position();
-  ctl->purchasedPremiumMissiles = 1;
+  ctl->Ucav().AimAt(standing[0]->transform().position());
+  ctl->Ucav().SetInventory({ctl->Ucav().inventory().freeNormal, ctl->Ucav().inventory().purchasedNormal, 1});
   ctl->currentFuel = 1000;
-  ctl->FireUCAVMissile(true);
+  ctl->Ucav().FireUCAVMissile(true);
   for (int i = 0; i < 40 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) eng.Step(0.25f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
   EXPECT_EQ(ctl->state(), GS::Won);  // a premium missile destroys outright

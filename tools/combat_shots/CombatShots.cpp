@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     s.Frames(90);
     std::printf("orbiting: %s\n", ctl->state() == GS::Orbiting ? "yes" : "no");
     status |= s.Shoot("orbit.png") ? 0 : 1;
-    ctl->FireUCAVMissile(false);
+    ctl->Ucav().FireUCAVMissile(false);
     s.Frames(40);
     status |= s.Shoot("orbit_missile.png") ? 0 : 1;
     return status;
