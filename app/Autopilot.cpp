@@ -173,7 +173,7 @@ void Autopilot::BeforeFrame() {
     if (++endScreenFrames_ < 90) return;
     // A revive first: it goes on with this mission, the bonus is for its end.
     const game::SaveManager* save = game::SaveManager::Instance();
-    if (Vec2 at; revivedIn_.get() != ctl && save && save->diamonds >= ctl->currentLevelReviveCost &&
+    if (Vec2 at; revivedIn_.get() != ctl && save && save->diamonds >= ctl->Rewind().ReviveCost() &&
                  ScreenCentre(ctl->reviveButtonObj, at)) {
       SetPhase("tap");
       Tap(at);

@@ -97,7 +97,6 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
       .Field("droneWreckages", &DroneController::droneWreckages);
-  ReflectCombat(t);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -141,6 +140,12 @@ void DroneController::Awake() {
   ucav_->Bind(
       *hud_, [this] { return MainCamera(); }, [this] { return IsPointerOverUI(); },
       [this] { ManageUIButtons(); });
+  rewind_ = GetComponent<RewindRevive>();
+  if (!rewind_) rewind_ = gameObject().AddComponent<RewindRevive>();
+  rewind_->Bind(flow_, {.mainCamera = [this] { return MainCamera(); },
+                        .cameraFollow = [this] { return cameraFollow.get(); },
+                        .rewindAudio = [this] { return warningAudioSource.get(); },
+                        .revived = [this] { BringBackRevivedDrone(); }});
   flow_.SetSteps([this](GameState left) { OnExitState(left); },
                  [this](GameState entered) { OnEnterState(entered); },
                  [this](GameState from, GameState to) {
@@ -306,7 +311,7 @@ void DroneController::RefreshHud(bool entered) {
   k.ucav = isCurrentDroneUCAV;
   k.tutorialLevel = IsTutorialLevel();
   k.fleetComplete = IsFleetComplete();
-  k.rewinding = isRewinding;
+  k.rewinding = rewind_->IsRewinding();
   hud_->Refresh(flow_, covers, k, entered);
 }
 

@@ -23,7 +23,7 @@
 #include "game/mission/MissionFlow.h"
 #include "game/mission/MissionHud.h"
 #include "game/mission/PowerUps.h"
-#include "game/mission/RewindBuffer.h"
+#include "game/mission/RewindRevive.h"
 #include "game/mission/UcavOrbit.h"
 #include "game/mission/drones/DroneData.h"
 
@@ -95,6 +95,9 @@ class DroneController : public engine::Component {
   // The UCAV's orbit and missiles (a component of this object).
   UcavOrbit& Ucav() { return *ucav_; }
   const UcavOrbit& Ucav() const { return *ucav_; }
+  // The rewind and the revive (a component of this object).
+  RewindRevive& Rewind() { return *rewind_; }
+  const RewindRevive& Rewind() const { return *rewind_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -195,7 +198,6 @@ class DroneController : public engine::Component {
   int32_t baseDronesInLevel = 3;
   int32_t currentReserves = 0;
   int32_t hitCount = 0;
-  bool isRewinding = false;
   // Opens the play tab when the scene starts, as the main menu does when it starts on that tab.
   // Scenes with a menu leave it off and let the menu decide.
   bool openPlayTabOnStart = false;
@@ -211,7 +213,6 @@ class DroneController : public engine::Component {
   // ---- mission end and rewards (DroneController_End.cpp) --------------------------------------
   // Coins earned in this scene; reserve drones and revives keep adding to it.
   int32_t currentMatchEarnedCoins = 0;
-  int32_t currentLevelReviveCost = 1;
   // Placed in front of the CCTV camera at the replayed impact.
   engine::TemplateRef cameraTransitionExplosionVFX;
   // Stored shaped, in visual order: shown as stored.
@@ -330,16 +331,6 @@ class DroneController : public engine::Component {
   // "won", "lost", or empty while the mission has not ended.
   const std::string& missionResult() const { return missionResult_; }
 
-  // ---- rewind and revive (DroneController_Rewind.cpp) -----------------------------------------
-  int32_t maxRewindFrames = 1500;
-  int32_t rewindSpeedMultiplier = 6;
-  Clip rewindAudioClip;
-  // Drone and main-camera poses of the last flying frames, oldest first.
-  RewindBuffer rewindDronePoses, rewindCamPoses;
-  void RecordRewindData();
-  engine::Routine PerformRewindRoutine();
-  void ReviveWithDiamonds();
-
   bool IsTutorialLevel() const;
   bool IsFleetComplete() const;
   static const char* StateName(GameState s);
@@ -361,8 +352,7 @@ class DroneController : public engine::Component {
   void FillFuelTank();
   void HideCurrentBody();
   void GlitchCamera(float intensity);
-  // Fields and buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
-  static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
+  // The buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
   void BindCombatButtons();
   void WriteCombatState(engine::JsonWriter& w);
   // The main camera, looked up once (the search by tag builds a list each time).
@@ -379,6 +369,10 @@ class DroneController : public engine::Component {
   engine::Ref<MissionHud> hud_;
   engine::Ref<game::PowerUps> powerUps_;
   engine::Ref<UcavOrbit> ucav_;
+  engine::Ref<RewindRevive> rewind_;
+  // A paid revive: the lost drone back in the air with a full fleet and a free shield
+  // (DroneController_Rewind.cpp).
+  void BringBackRevivedDrone();
   // Applies the HUD's table; entered on a state's enter step.
   void RefreshHud(bool entered);
   void OnEnterState(GameState entered);

@@ -1,5 +1,5 @@
-// The fields, buttons and dump-state entries shared by the power-ups, the rewind and the UCAV.
-#include "engine/audio/AudioClip.h"
+// The buttons and dump-state entries of the power-ups, the rewind and the UCAV, which are their own
+// components on this object.
 #include "engine/core/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/render/ParticleSystem.h"
@@ -9,25 +9,16 @@
 
 namespace game {
 
-void DroneController::ReflectCombat(engine::TypeBuilder<DroneController>& t) {
-  t.Field("maxRewindFrames", &DroneController::maxRewindFrames)
-      .Field("rewindSpeedMultiplier", &DroneController::rewindSpeedMultiplier)
-      .Field("rewindAudioClip", &DroneController::rewindAudioClip);
-}
-
 void DroneController::BindCombatButtons() {
-  rewindDronePoses.SetCapacity(maxRewindFrames);
-  rewindCamPoses.SetCapacity(maxRewindFrames);
+  rewind_->SizeRecording();
   powerUps_->BindButtons();
-  if (reviveButtonObj) reviveButtonObj->onClick.AddListener([this] { ReviveWithDiamonds(); });
+  if (reviveButtonObj) reviveButtonObj->onClick.AddListener([this] { rewind_->ReviveWithDiamonds(); });
   ucav_->BindButtons();
 }
 
 void DroneController::WriteCombatState(engine::JsonWriter& w) {
   powerUps_->WriteState(w);
-  w.Field("isRewinding", isRewinding);
-  w.Field("rewindFrames", rewindDronePoses.size());
-  w.Field("currentLevelReviveCost", currentLevelReviveCost);
+  rewind_->WriteState(w);
   ucav_->WriteState(w);
 }
 

@@ -47,7 +47,7 @@ void DroneController::HandleFlightInput() {
 }
 
 void DroneController::FlyingState() {
-  if (isRewinding) return;
+  if (rewind_->IsRewinding()) return;
   const float dt = time().deltaTime;
   engine::Transform& tr = transform();
 
@@ -117,7 +117,7 @@ void DroneController::FlyingState() {
 
   UpdateSpeedometer();
   ConsumeFuel();
-  RecordRewindData();
+  rewind_->RecordRewindData();
   CheckTargetMiss();
 }
 
@@ -187,8 +187,7 @@ void DroneController::CheckTargetMiss() {
   if (!finalTarget) return;
   const Vec3 p = transform().position();
   const float targetDistance = engine::Distance(startPosition, finalTarget->transform().position());
-  if (engine::Distance(startPosition, p) > targetDistance + tutorialMissThreshold)
-    StartRoutine(PerformRewindRoutine());
+  if (engine::Distance(startPosition, p) > targetDistance + tutorialMissThreshold) rewind_->StartRewind();
 }
 
 }  // namespace game

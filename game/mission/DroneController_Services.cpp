@@ -84,7 +84,7 @@ void DroneController::ModulateEngineSound() {
 }
 
 void DroneController::HandleWarnings() {
-  if (isRewinding) return;
+  if (rewind_->IsRewinding()) return;
   bool alarm = false;
   if (!IsTutorialLevel()) {
     // The defence's own list of the missiles in the air: no walk over the scene.

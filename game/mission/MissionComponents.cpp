@@ -5,6 +5,7 @@
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionHud.h"
 #include "game/mission/PowerUps.h"
+#include "game/mission/RewindRevive.h"
 #include "game/mission/UcavOrbit.h"
 #include "game/mission/drones/DroneBody.h"
 #include "game/mission/drones/PlayerMissile.h"
@@ -15,6 +16,7 @@ void RegisterMissionComponents() {
   engine::RegisterComponent<MissionHud>("MissionHud");
   engine::RegisterComponent<PowerUps>("PowerUps");
   engine::RegisterComponent<UcavOrbit>("UcavOrbit");
+  engine::RegisterComponent<RewindRevive>("RewindRevive");
   engine::RegisterComponent<DroneController>("DroneController");
   engine::RegisterComponent<CameraFollow>("CameraFollow");
   engine::RegisterComponent<DroneBody>("DroneBody");

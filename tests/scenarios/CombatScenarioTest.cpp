@@ -222,22 +222,21 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   // High, slow and wide of the target, so that a thousand frames reach nothing.
   ctl->baseForwardSpeed = ctl->currentForwardSpeed = 4;
   ctl->transform().SetPosition(ctl->startPosition + Vec3(35, 30, 0));
-  ctl->rewindDronePoses.Clear();
-  ctl->rewindCamPoses.Clear();
+  ctl->Rewind().ClearRecording();
 
   std::vector<Vec3> flown;
   for (int i = 0; i < 999; ++i) {
     Frame();
     flown.push_back(ctl->transform().position());
   }
-  ASSERT_EQ(ctl->rewindDronePoses.size(), 999);
-  ASSERT_FALSE(ctl->isRewinding);
+  ASSERT_EQ(ctl->Rewind().RecordedFrames(), 999);
+  ASSERT_FALSE(ctl->Rewind().IsRewinding());
   // The thousandth frame flies past the target by the margin and starts the rewind.
   ctl->tutorialMissThreshold = -1e6f;
   Frame();
   flown.push_back(ctl->transform().position());
-  ASSERT_TRUE(ctl->isRewinding);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 1000);
+  ASSERT_TRUE(ctl->Rewind().IsRewinding());
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 1000);
   ctl->tutorialMissThreshold = 1e6f;
   EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_NE(eng.DumpState().find("\"isRewinding\":true"), std::string::npos);
@@ -245,20 +244,20 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   // Frame 999 was set when the rewind started; each frame after it plays the pose 6 frames older.
   std::vector<int> played = {999};
   EXPECT_LT(engine::Distance(ctl->transform().position(), flown[999]), 1e-4f);
-  for (int guard = 0; guard < 400 && ctl->isRewinding; ++guard) {
+  for (int guard = 0; guard < 400 && ctl->Rewind().IsRewinding(); ++guard) {
     const float speedBefore = ctl->currentForwardSpeed;
     Frame();
-    if (!ctl->isRewinding) break;
+    if (!ctl->Rewind().IsRewinding()) break;
     EXPECT_FLOAT_EQ(ctl->currentForwardSpeed, speedBefore);  // the flight stands still meanwhile
     const int expect = played.back() - 6;
     EXPECT_LT(engine::Distance(ctl->transform().position(), flown[static_cast<size_t>(expect)]), 1e-4f)
         << expect;
     played.push_back(expect);
   }
-  EXPECT_FALSE(ctl->isRewinding);
+  EXPECT_FALSE(ctl->Rewind().IsRewinding());
   ASSERT_EQ(played.back(), 3);
   EXPECT_EQ(played.size(), 167u);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 0);
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 0);
 
   // Flight goes on from frame 3's pose at the speed it had.
   const Vec3 resumed = flown[3];
@@ -267,7 +266,7 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   Frame();
   EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_GT(ctl->transform().position().z, before.z);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 1);
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 1);
 }
 
 TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItPlays) {
@@ -277,17 +276,17 @@ TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItP
   ctl->baseForwardSpeed = ctl->currentForwardSpeed = 2;
   ctl->transform().SetPosition(ctl->startPosition + Vec3(35, 30, 0));
   Frames(1600);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 1500);
-  EXPECT_EQ(ctl->rewindCamPoses.size(), 1500);
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 1500);
+  EXPECT_EQ(ctl->Rewind().RecordedCameraFrames(), 1500);
   ctl->tutorialMissThreshold = -1e6f;
   Frame();
   ctl->tutorialMissThreshold = 1e6f;
   Frame();
-  ASSERT_TRUE(ctl->isRewinding);
+  ASSERT_TRUE(ctl->Rewind().IsRewinding());
   EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   int frames = 1;
-  while (ctl->isRewinding && frames < 400) {
+  while (ctl->Rewind().IsRewinding() && frames < 400) {
     Frame();
     ++frames;
   }
@@ -324,13 +323,13 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   TapControl(ctl->reviveButtonObj, 0);
   EXPECT_EQ(ctl->state(), GS::Exploded);
   EXPECT_TRUE(Visible(ctl->endGamePanel));
-  EXPECT_EQ(ctl->currentLevelReviveCost, 1);
+  EXPECT_EQ(ctl->Rewind().ReviveCost(), 1);
 
   Save().diamonds = 5;
   const Vec3 startPoint = ctl->kamikazeStartPoint->transform().position();
   TapControl(ctl->reviveButtonObj, 0);
   EXPECT_EQ(Save().diamonds, 4);
-  EXPECT_EQ(ctl->currentLevelReviveCost, 2);
+  EXPECT_EQ(ctl->Rewind().ReviveCost(), 2);
   EXPECT_FALSE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentReserves, 3);
   EXPECT_EQ(Shown(ctl->Hud().flight.reservesText), fullFleet);
@@ -610,7 +609,7 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
       pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 30));
   EXPECT_TRUE(first) << pilot.phase();
   // Paid (its diamonds may meanwhile be topped up by a free one from a video).
-  EXPECT_EQ(ctl->currentLevelReviveCost, 2);
+  EXPECT_EQ(ctl->Rewind().ReviveCost(), 2);
   EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   // The second defeat in the same mission (the revive refilled the fleet): it goes on to try the
   // level again. (A ready video may be watched for its bonus first.)

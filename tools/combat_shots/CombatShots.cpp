@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     s.Frames(1);
     ctl->tutorialMissThreshold = 1e6f;
     s.Frames(25);
-    std::printf("rewinding: %s\n", ctl->isRewinding ? "yes" : "no");
+    std::printf("rewinding: %s\n", ctl->Rewind().IsRewinding() ? "yes" : "no");
     status |= s.Shoot("rewind.png") ? 0 : 1;
 
     // The UCAV over its targets.
