@@ -18,6 +18,7 @@
 #include "app/Autopilot.h"
 #include "app/InstallSystems.h"
 #include "app/PointerDemo.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameModule.h"
@@ -106,7 +108,17 @@ void App::Start() {
   InstallSystems(*engine_, options_);
   game::RegisterGameComponents();
   PointerDemo::Register();
+  CheckFont();
   engine_->scenes().LoadSceneList();
+  // The main scene is checked as it arrives, also when the loading screen brings it in the
+  // background: one that lacks what the game needs ends the run before it plays.
+  engine_->scenes().AddSceneLoadedListener([](const std::string& name) {
+    if (name != game::kMainSceneName) return;
+    const std::string missing = game::MissingMainSceneManagers();
+    if (!missing.empty())
+      throw engine::DataError("scenes/" + name + ".yaml", 0,
+                              "the main scene has no " + missing + ", without which the game cannot run");
+  });
   // Headless runs and screenshots step simulated time: background loads must not race it.
   engine_->scenes().SetWaitForBackgroundLoads(options_.headless || !options_.screenshot.empty());
   const std::string first = options_.scene.empty() ? engine_->scenes().sceneList().front() : options_.scene;
@@ -115,6 +127,20 @@ void App::Start() {
   engine_->scenes().LoadSceneNow(first);
   ApplyLevelOption();
   if (options_.autopilot) autopilot_ = std::make_unique<Autopilot>(*engine_, engine_->options().seed);
+}
+
+void App::CheckFont() {
+  auto* ui = engine_->GetSystem<engine::UiSystem>();
+  if (!ui) return;
+  const std::filesystem::path file = engine_->assets().Resolve(engine::UiSystem::DefaultFontPath(false));
+  std::error_code ec;
+  if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+    std::string why;
+    if (!engine::Font::Load(file, &why)) throw StartupError(why + "; no label could show");
+  }
+  if (!ui->DefaultFont(false))
+    throw StartupError("no font: neither " + file.string() +
+                       " nor the system's DejaVu Sans; no label could show");
 }
 
 void App::ApplyLevelOption() {
@@ -145,7 +171,11 @@ int App::Run() {
   int w = 0, h = 0;
   window_->DrawableSize(w, h);
   engine_->input().SetScreenSize(w, h);
-  engine_->GetSystem<engine::RenderSystem>()->SetBackend(std::make_unique<engine::GlRenderBackend>(*window_));
+  auto* renderer = engine_->GetSystem<engine::RenderSystem>();
+  auto backend = std::make_unique<engine::GlRenderBackend>(*window_);
+  if (const std::string why = backend->PrepareBuiltinShaders(*renderer); !why.empty())
+    throw StartupError(why);
+  renderer->SetBackend(std::move(backend));
   return screenshot ? RunScreenshot() : RunWindowed();
 }
 

@@ -40,6 +40,8 @@ class App {
   void Start();
   // --level: put on the save as soon as there is one (after the loading screen on a default run).
   void ApplyLevelOption();
+  // The labels' font, loaded before the first frame: missing or broken, it ends the start.
+  void CheckFont();
   int RunHeadless();
   // Opens the window (hidden and offscreen for screenshots) and puts the GL renderer in.
   bool OpenWindow(bool offscreen);

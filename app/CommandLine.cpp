@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "game/save/SaveManager.h"
 
@@ -52,8 +54,16 @@ std::string UsageText() {
 ParseResult ParseCommandLine(int argc, const char* const* argv) {
   AppOptions o;
   bool framesGiven = false;
+  std::vector<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    // A second copy of an option would silently override the first: which one was meant is unknown.
+    const std::string_view name = arg == "-h" ? "--help" : arg;
+    if (name.starts_with("--")) {
+      if (std::find(given.begin(), given.end(), name) != given.end())
+        return {std::nullopt, std::string(name) + " is given more than once"};
+      given.push_back(name);
+    }
     // An empty value ("") is refused like a missing one: it would silently mean the default.
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;

@@ -22,6 +22,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/menus/SettingsManager.h"
 #include "game/menus/TopBarCounters.h"
+#include "game/mission/DroneController.h"
 #include "game/mission/MissionComponents.h"
 #include "game/mission/drones/DroneData.h"
 #include "game/mission/drones/DronePart.h"
@@ -105,6 +106,17 @@ void RegisterGameComponents() {
   // The chosen drone is spawned from the catalogue by name: a background scene load then reads its
   // clips ahead with the scene's own.
   engine::Assets::FollowTemplateField("prefabName", DroneData::kTemplateFolder);
+}
+
+std::string MissingMainSceneManagers() {
+  // Without the save nothing the player wins is kept; without the mission controller or the menu
+  // there is no game to play.
+  std::string missing;
+  for (auto [present, name] : {std::pair{SaveManager::Instance() != nullptr, "SaveManager"},
+                               std::pair{DroneController::Instance() != nullptr, "DroneController"},
+                               std::pair{MenuManager::Instance() != nullptr, "MenuManager"}})
+    if (!present) missing += std::string(missing.empty() ? "" : ", ") + name;
+  return missing;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #endif
 
 #include "engine/assets/AssetPrefetch.h"
+#include "engine/assets/FileReader.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
 
@@ -27,14 +28,14 @@ std::filesystem::path Assets::Resolve(std::string_view relative) const {
 
 bool Assets::TemplateExists(std::string_view resourcePath) const {
   std::filesystem::path p = Resolve(std::string("Resources/") + std::string(resourcePath) + ".yaml");
-  return !p.empty() && std::filesystem::is_regular_file(p);
+  return !p.empty() && IsRegularFile(p);
 }
 
 GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
   std::string key(resourcePath);
   if (auto it = templates_.find(key); it != templates_.end()) return it->second;
   std::filesystem::path file = Resolve("Resources/" + key + ".yaml");
-  if (file.empty() || !std::filesystem::is_regular_file(file)) {
+  if (file.empty() || !IsRegularFile(file)) {
     Log::WarnOnce("template:" + key, "no template at Resources/", key);
     templates_[key] = nullptr;
     return nullptr;

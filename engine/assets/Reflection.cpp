@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 
 namespace engine {
 
@@ -81,16 +82,9 @@ class DataFileChecker : public YAML::EventHandler {
 }  // namespace
 
 YAML::Node ParseYamlFile(const std::filesystem::path& file, const std::string& fileLabel) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) throw DataError(fileLabel, 0, "no such file");
-  if (status.type() == std::filesystem::file_type::directory)
-    throw DataError(fileLabel, 0, "is a folder, expected a YAML file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(fileLabel, 0, "cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DataError(fileLabel, 0, "cannot read the file");
+  FileReadResult read = ReadWholeFile(file);
+  if (!read) throw DataError(fileLabel, 0, read.missing ? "no such file" : read.reason);
+  std::stringstream text(std::move(*read.content));
   try {
     // The checker's pass, then the build, both read the one copy of the text from its start.
     text.clear();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 
@@ -232,13 +233,17 @@ void AudioClip::RegisterLoader(Assets& assets) {
       Log::Warn("audio clip '", path, "': not a path inside the asset folder");
       return nullptr;
     }
-    if (!std::filesystem::is_regular_file(file)) return nullptr;  // Assets reports the missing file
+    if (const std::string whyNot = WhyNotRegularFile(file); !whyNot.empty()) {
+      // Assets reports a missing file
+      if (whyNot != "does not exist") Log::Warn("audio clip '", path, "' ", whyNot);
+      return nullptr;
+    }
     return LoadForPlayback(file);
   });
   // Reading a clip touches nothing but its file: background scene loads decode ahead with it.
   for (const char* extension : {".ogg", ".wav"})
     assets.RegisterBackgroundLoader<AudioClip>(extension, [](const std::filesystem::path& file) {
-      return std::filesystem::is_regular_file(file) ? LoadForPlayback(file) : nullptr;
+      return IsRegularFile(file) ? LoadForPlayback(file) : nullptr;
     });
 }
 

@@ -1,10 +1,12 @@
 #include "engine/input/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/FileReader.h"
 #include "engine/assets/Reflection.h"
 #include "engine/input/Input.h"
 
@@ -12,10 +14,14 @@ namespace engine {
 
 InputScript InputScript::Parse(const std::string& text, const std::string& fileLabel) {
   InputScript script;
-  std::istringstream lines(text);
+  // One event a line at most: room for them all at once, instead of growing by doubling.
+  script.events_.reserve(std::min<size_t>(std::count(text.begin(), text.end(), '\n') + 1, kMaxEvents));
   std::string line;
   int lineNumber = 0;
-  while (std::getline(lines, line)) {
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    line.assign(text, pos, end - pos);
+    pos = end + 1;
     ++lineNumber;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream fields(line);
@@ -44,10 +50,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
       if (first == std::string::npos)
         throw DataError(fileLabel, lineNumber, "expected the text to type after 'text'");
       e.action = InputEvent::Action::Text;
-      e.text = rest.substr(first, last - first + 1);
-      if (!script.events_.empty() && e.time < script.events_.back().time)
-        throw DataError(fileLabel, lineNumber, "events must come in time order");
-      script.events_.push_back(std::move(e));
+      e.textIndex = static_cast<uint32_t>(script.texts_.size());
+      script.Add(e, fileLabel, lineNumber);
+      script.texts_.push_back(rest.substr(first, last - first + 1));
       continue;
     }
     e.action = action == "down"   ? InputEvent::Action::Down
@@ -66,19 +71,33 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileL
     std::string extra;
     if (fields >> extra)
       throw DataError(fileLabel, lineNumber, "unexpected '" + extra + "' at the end of the line");
-    if (!script.events_.empty() && e.time < script.events_.back().time)
-      throw DataError(fileLabel, lineNumber, "events must come in time order");
-    script.events_.push_back(e);
+    script.Add(e, fileLabel, lineNumber);
   }
+  // Comments and blank lines left room unused: given back when it is much.
+  if (script.events_.capacity() > script.events_.size() + script.events_.size() / 4)
+    script.events_.shrink_to_fit();
   return script;
 }
 
+void InputScript::Add(const InputEvent& e, const std::string& fileLabel, int lineNumber) {
+  if (!events_.empty() && e.time < events_.back().time)
+    throw DataError(fileLabel, lineNumber, "events must come in time order");
+  if (events_.size() >= kMaxEvents)
+    throw DataError(
+        fileLabel, lineNumber,
+        "more than " + std::to_string(kMaxEvents) + " events; an input script holds at most that many");
+  events_.push_back(e);
+}
+
 InputScript InputScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string(), 0, "cannot read the file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  const FileReadResult read = ReadWholeFile(file, kMaxBytes);
+  if (!read) {
+    throw DataError(file.string(), 0,
+                    read.tooLarge ? "is larger than " + std::to_string(kMaxBytes) +
+                                        " bytes, more than an input script may be"
+                                  : read.reason);
+  }
+  return Parse(*read.content, file.string());
 }
 
 void InputScript::FeedUntil(double time, Input& input, const std::function<void(const std::string&)>& typed) {
@@ -95,7 +114,7 @@ void InputScript::FeedUntil(double time, Input& input, const std::function<void(
         input.PointerUp(e.fingerId, e.position);
         break;
       case InputEvent::Action::Text:
-        if (typed) typed(e.text);
+        if (typed) typed(texts_[e.textIndex]);
         break;
     }
   }

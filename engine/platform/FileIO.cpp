@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebStorage.h"
 
@@ -54,12 +55,7 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  return ReadWholeFile(path).content;
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content) {

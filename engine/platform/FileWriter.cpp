@@ -63,6 +63,7 @@ struct FileWriterQueue {
       // A file is behind until its next write succeeds.
       std::erase(job.owner->failed_, job.path);
       if (!ok) job.owner->failed_.push_back(job.path);
+      job.owner->failing_.store(!job.owner->failed_.empty(), std::memory_order_relaxed);
       --job.owner->pending_;
       done.notify_all();
     }
@@ -78,6 +79,7 @@ void FileWriter::Submit(std::filesystem::path path, std::string content) {
   const bool ok = WriteFileAtomic(path, content);
   std::erase(failed_, path);
   if (!ok) failed_.push_back(std::move(path));
+  failing_.store(!failed_.empty(), std::memory_order_relaxed);
   return;
 #endif
   FileWriterQueue::Get().Add(*this, std::move(path), std::move(content));

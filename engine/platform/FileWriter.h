@@ -8,6 +8,7 @@
 // a preference that depends on it (a bought bundle marked as bought) is on disk before that
 // preference is. A newer text for a file replaces the older one only while that one is the last
 // in the queue, which keeps the order; writes of one file never overtake each other.
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,11 +30,15 @@ class FileWriter {
   bool Flush();
   // One of this writer's writes is queued or running.
   bool busy() const;
+  // The latest write of some file of this writer failed and none of it has succeeded since.
+  // Cheap: read every frame.
+  bool failing() const { return failing_.load(std::memory_order_relaxed); }
 
  private:
   friend struct FileWriterQueue;
   int pending_ = 0;                            // queued or running; guarded by the queue's lock
   std::vector<std::filesystem::path> failed_;  // files behind their last text; the same lock
+  std::atomic<bool> failing_{false};           // !failed_.empty(), for reading without the lock
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FileIO.h"
@@ -183,8 +184,17 @@ std::optional<Preferences::Map> Preferences::Parse(std::string_view text, std::s
 }
 
 void Preferences::Load() {
-  auto text = ReadTextFile(file_);
-  if (!text) return;  // no file yet: a fresh install
+  FileReadResult read = ReadWholeFile(file_);
+  if (read.missing) return;  // no file yet: a fresh install
+  if (!read) {
+    // A file that is there but cannot be read may still hold what the player set: it is never
+    // written over, whatever this run changes.
+    writesBlocked_ = true;
+    Log::Error("preferences ", file_.string(), " ", read.reason,
+               "; this run keeps its preferences in memory and does not write over the file");
+    return;
+  }
+  const std::optional<std::string>& text = read.content;
   std::string why;
   if (auto parsed = Parse(*text, why)) {
     values_ = std::move(*parsed);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
@@ -31,11 +33,23 @@ void GlRenderBackend::Init() {
   glCullFace(GL_BACK);
 }
 
+std::string GlRenderBackend::PrepareBuiltinShaders(RenderSystem& sys) {
+  if (!ready_) Init();
+  for (const char* name : kBuiltinShaders) {
+    const std::string file = std::string("shaders/") + name + ".shader";
+    const FileReadResult read = ReadWholeFile(sys.engine().assets().Resolve(file));
+    if (!read) return "the built-in shader " + file + " " + read.reason;
+    auto shader = resources_.Builtin(sys, name);
+    if (!shader) return "the built-in shader " + file + " cannot be read as a shader";
+    if (!resources_.UseShader(shader.get())) return "the built-in shader " + file + " does not compile";
+  }
+  return "";
+}
+
 void GlRenderBackend::RenderFrame(RenderSystem& sys, FrameStats& stats) {
   if (!ready_) Init();
   state_.SetStats(&stats);
-  for (const char* name : {"Hidden/Blit", "Hidden/Overlay", "Hidden/SkyGradient", "Hidden/ShadowCaster"})
-    resources_.Builtin(sys, name);
+  for (const char* name : kBuiltinShaders) resources_.Builtin(sys, name);
   resources_.ProcessReleases();
   QualitySettings& q = sys.quality();
   resources_.SetTextureLimit(std::clamp(q.masterTextureLimit, 0, 3));

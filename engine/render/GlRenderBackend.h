@@ -5,6 +5,7 @@
 // uniforms every shader reads (GlFrameUniforms), and the passes (GlShadowPass, GlCameraPass,
 // GlParticlePass, GlOverlayPass).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/GlCameraPass.h"
@@ -32,6 +33,12 @@ class GlRenderBackend : public RenderBackend {
   void RenderFrame(RenderSystem& system, FrameStats& stats) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   void Present() override;
+  // Finds and compiles the shaders every frame draws with (in the asset folder's shaders/), before
+  // the first frame: what is wrong with the first one that is missing or broken, or "".
+  std::string PrepareBuiltinShaders(RenderSystem& system);
+  static constexpr const char* kBuiltinShaders[] = {
+      "Hidden/Blit", "Hidden/Overlay",    "Hidden/SkyGradient", "Hidden/ShadowCaster",
+      "Lit",         "Particles/Standard"};
 
  private:
   // The context's first frame: shared buffers and the state every draw assumes.

@@ -94,7 +94,10 @@ void Material::RegisterLoader(Assets& assets) {
 std::shared_ptr<Material> Material::LoadMaterialFile(Assets& a, const std::string& path) {
   {
     std::filesystem::path file = a.Resolve(path);
-    if (file.empty() || !std::filesystem::exists(file)) return nullptr;
+    if (file.empty()) return nullptr;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+      return nullptr;
     const YAML::Node root = ParseYamlFile(file, path);
     ReadContext ctx(path, &a);
     if (!root.IsMap()) ctx.Fail(root, "a material file is a map (shader, color, texture, floats, ...)");

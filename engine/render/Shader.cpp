@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -115,11 +116,12 @@ void Shader::RegisterLoader(Assets& assets) {
   assets.RegisterLoader<Shader>([](Assets& a, const std::string& name) -> std::shared_ptr<Shader> {
     std::filesystem::path file = a.Resolve("shaders/" + name + ".shader");
     if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(name, text.str());
+    FileReadResult read = ReadWholeFile(file);
+    if (!read) {
+      if (!read.missing) Log::Error("shader ", file.string(), " ", read.reason);
+      return nullptr;
+    }
+    return Parse(name, *read.content);
   });
 }
 

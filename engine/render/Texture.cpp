@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -68,17 +69,18 @@ std::shared_ptr<Texture> Texture::Decode(const uint8_t* data, size_t size, const
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, bool mipmaps) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Warn("texture '", file.string(), "' not found");
+  FileReadResult read = ReadWholeFile(file);
+  if (!read) {
+    Log::Warn("texture '", file.string(), "' ", read.missing ? "not found" : read.reason);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string& bytes = *read.content;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   int w = 0, h = 0, n = 0;
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
-      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) || w > kMaxSize ||
+      !stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &n) || w > kMaxSize ||
       h > kMaxSize || w < 1 || h < 1)
-    return Decode(bytes.data(), bytes.size(), file.string(), mipmaps);  // refuses it, saying why
+    return Decode(data, bytes.size(), file.string(), mipmaps);  // refuses it, saying why
   auto tex = Create(1, 1, mipmaps);
   tex->width_ = w;
   tex->height_ = h;
@@ -92,13 +94,13 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, bool m
 const std::vector<uint8_t>& Texture::Pixels() const {
   if (!pixels_.empty() || source_.empty()) return pixels_;
   std::vector<uint8_t> decoded(byteSize(), 0);
-  std::ifstream in(source_, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadWholeFile(source_).content.value_or(std::string());
   int w = 0, h = 0, n = 0;
   stbi_set_flip_vertically_on_load_thread(1);  // our rows run bottom to top
   uint8_t* rgba = bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)
                       ? nullptr
-                      : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+                      : stbi_load_from_memory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (rgba && w == width_ && h == height_)
     std::memcpy(decoded.data(), rgba, decoded.size());
   else

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -16,28 +17,35 @@ namespace engine {
 struct Font::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  std::string bytes;  // the file's bytes: FreeType reads the face from them for as long as it lives
   ~Impl() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
 };
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& file) {
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string* whyNot) {
+  auto refuse = [&](const std::string& reason) -> std::shared_ptr<Font> {
+    if (whyNot)
+      *whyNot = "font " + file.string() + " " + reason;
+    else
+      Log::Warn("font ", file.string(), " ", reason);
+    return nullptr;
+  };
   auto impl = std::make_unique<Impl>();
   if (FT_Init_FreeType(&impl->library) != 0) {
     Log::Error("font ", file.string(), ": FreeType could not start");
     return nullptr;
   }
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    Log::Warn("font ", file.string(), ": no such file");
-    return nullptr;
-  }
-  if (FT_New_Face(impl->library, file.string().c_str(), 0, &impl->face) != 0 || !impl->face ||
-      !FT_IS_SCALABLE(impl->face)) {
-    Log::Warn("font ", file.string(), ": not a scalable font");
-    return nullptr;
-  }
+  // Read through the one reader, so that a FIFO or a folder in the font's place is refused
+  // instead of FreeType waiting on it.
+  FileReadResult read = ReadWholeFile(file);
+  if (!read) return refuse(read.reason);
+  impl->bytes = std::move(*read.content);
+  if (FT_New_Memory_Face(impl->library, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),
+                         static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face) != 0 ||
+      !impl->face || !FT_IS_SCALABLE(impl->face))
+    return refuse("holds no scalable font");
   FT_Select_Charmap(impl->face, FT_ENCODING_UNICODE);
   auto font = std::shared_ptr<Font>(new Font(std::move(impl), file.filename().string()));
   return font;

@@ -23,7 +23,9 @@ class Font {
   static constexpr int kMaxPixelSize = 256;
 
   // Null with a logged reason when the file is missing or not a font.
-  static std::shared_ptr<Font> Load(const std::filesystem::path& file);
+  // Nothing when the file cannot be read or holds no scalable font: the reason goes to whyNot when
+  // given (prefixed by the file's name), else to the log.
+  static std::shared_ptr<Font> Load(const std::filesystem::path& file, std::string* whyNot = nullptr);
   // Lets engine.assets().Load<Font>("fonts/DejaVuSans.ttf") read fonts under the asset folder.
   static void RegisterLoader(Assets& assets);
 

@@ -41,7 +41,9 @@ void Sprite::RegisterLoader(Assets& assets) {
     const std::string description = path + ".sprite.yaml";
     const std::filesystem::path meta = a.Resolve(description);
     std::error_code ec;
-    if (!meta.empty() && std::filesystem::exists(meta, ec)) {
+    // A description is optional; one that is there but is no file to read is said so.
+    if (!meta.empty() &&
+        std::filesystem::symlink_status(meta, ec).type() != std::filesystem::file_type::not_found) {
       // A broken description keeps the whole picture unsliced rather than losing the sprite.
       try {
         const YAML::Node n = ParseYamlFile(meta, description);

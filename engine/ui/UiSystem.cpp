@@ -158,9 +158,17 @@ Font* UiSystem::DefaultFont(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     Assets& assets = engine_.assets();
     std::error_code ec;
-    const std::filesystem::path local = assets.Resolve(std::string("fonts/") + file);
-    if (!local.empty() && std::filesystem::exists(local, ec) && assets.HasLoader<Font>())
-      fonts_[i] = assets.Load<Font>(std::string("fonts/") + file);
+    const std::filesystem::path local = assets.Resolve(DefaultFontPath(bold));
+    // The system's copy stands in only for a font the asset folder does not have: a broken one
+    // is a broken asset folder.
+    const bool localPresent = !local.empty() && std::filesystem::symlink_status(local, ec).type() !=
+                                                    std::filesystem::file_type::not_found;
+    if (localPresent) {
+      std::string why;
+      fonts_[i] = Font::Load(local, &why);
+      if (!fonts_[i]) Log::Error("UI: ", why, "; labels stay empty");
+      return fonts_[i].get();
+    }
     if (!fonts_[i]) {
       const std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file;
       if (std::filesystem::exists(system, ec)) fonts_[i] = Font::Load(system);

@@ -36,6 +36,10 @@ class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayD
   // DejaVu Sans from the asset folder's fonts/, else from the system's font folder; null (logged
   // once) when neither exists.
   Font* DefaultFont(bool bold);
+  // The labels' typeface in the asset folder; the system's copy stands in while it is absent.
+  static std::string DefaultFontPath(bool bold) {
+    return bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf";
+  }
 
   // Raised once a frame before meshes are rebuilt (graphics that animate their own vertices mark
   // themselves dirty here).

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileReader.h"
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
@@ -58,8 +59,9 @@ bool VideoPlayer::Open() {
   JoinRelease();
   openedUrl_.clear();
   const std::filesystem::path file = engine().assets().Resolve(url);
-  if (file.empty() || !std::filesystem::is_regular_file(file)) {
-    Log::Warn("video '", url, "': no such file in the asset folder");
+  const std::string whyNot = file.empty() ? "is not a path inside the asset folder" : WhyNotRegularFile(file);
+  if (!whyNot.empty()) {
+    Log::Warn("video '", url, "' ", whyNot);
     return false;
   }
   std::string error;

@@ -38,4 +38,8 @@ struct RankReached {
   int32_t rankIndex = 0;
 };
 
+// Saves began to fail (a full disk, a folder that refuses writes): from now on what the player
+// wins stays in memory only, until a later save succeeds and holds it all. Once per such stretch.
+struct ProgressNotSaved {};
+
 }  // namespace game

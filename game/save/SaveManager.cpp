@@ -16,6 +16,7 @@
 #include "engine/render/QualitySettings.h"
 #include "game/feedback/AudioManager.h"
 #include "game/save/SaveEvents.h"
+#include "game/save/SaveFileLayout.h"
 
 namespace game {
 
@@ -132,64 +133,81 @@ void SaveManager::OnApplicationQuit() {
 void SaveManager::InitializeDatabase() {
   const std::filesystem::path path = engine::DataFolder::Get() / kFileName;
   db = std::make_unique<TextDb>(path, savePassword);
-  const std::string result = db->Load();
+  std::string result = db->Load();
+  if (result.empty()) {
+    result = CheckSaveLayout(*db);
+    if (!result.empty()) db->Clear();
+  }
   if (!result.empty()) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
-      // The rejected file is kept beside the fresh one, under a name of its own (earlier rejected
-      // files keep theirs), so that a wrongly rejected save can still be recovered by hand. The
-      // fresh save may only be written once the old file is safely aside.
-      if (auto kept = engine::MoveAside(path, ".rejected")) {
-        engine::Log::Warn("save file ", path.string(), " rejected (", result,
-                          "); starting a fresh save, the old file is kept as ", kept->filename().string());
-      } else {
-        writesBlocked_ = true;
-        engine::Log::Error("save file ", path.string(), " rejected (", result,
-                           ") and it cannot be moved aside; playing from a fresh start without saving, so "
-                           "that the old file stays as it is");
-      }
-    }
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
+      KeepRejectedFile(path, "rejected (" + result + "); starting a fresh save");
     ResetToFresh();
     SaveAllData();
-  } else {
-    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    selectedDroneID = ReadBounded("Garage", "SelectedDrone", 0, 0, kMax);
-    unlockedDrones = GetString("Garage", "UnlockedDrones", "0");
-    // Balances are read as they are: every operation on them saturates.
-    coins = GetInt("Economy", "Coins", 0);
-    if (coins != 0 && GetInt("Security", "C_Hash", 0) != (coins ^ coinsHashMask)) {
-      engine::Log::Warn("save file: the coin balance failed its check and is reset");
-      coins = 0;
-      SetInt("Economy", "Coins", 0);
-    }
-    diamonds = GetInt("Economy", "Diamonds", 0);
-    playerLevel = ReadBounded("Progression", "PlayerLevel", 1, 1, kMax);
-    missionsCompleted = GetInt("Economy", "Missions", 0);
-    if (missionsCompleted != 0 && GetInt("Security", "M_Hash", 0) != (missionsCompleted ^ missionsHashMask)) {
-      engine::Log::Warn("save file: the missions count failed its check and is reset");
-      missionsCompleted = 0;
-      SetInt("Economy", "Missions", 0);
-    }
-    missionsCompleted = ReadBounded("Economy", "Missions", 0, 0, kMax);
-    maxUnlockedLevel = GetInt("Progression", "MaxUnlocked", 0);
-    if (maxUnlockedLevel != 0 && GetInt("Security", "L_Hash", 0) != (maxUnlockedLevel ^ levelHashMask)) {
-      engine::Log::Warn("save file: the unlocked level failed its check and is reset");
-      maxUnlockedLevel = 0;
-      SetInt("Progression", "MaxUnlocked", 0);
-    }
-    maxUnlockedLevel = ReadBounded("Progression", "MaxUnlocked", 0, 0, MAX_LEVEL_INDEX);
-    currentPlayingLevel = ReadBounded("Progression", "CurrentLevel", 0, 0, MAX_LEVEL_INDEX);
-    rankScore = ReadBounded("Progression", "RankScore", 0, 0, kMax);
-    hasExtraDronePerk = GetInt("Upgrades", "ExtraDrone", 0) == 1;
-    pendingPromotionRank = GetInt("Progression", "PendingPromotion", -1);
-    if (pendingPromotionRank < -1 || pendingPromotionRank >= static_cast<int32_t>(rankMilestones.size())) {
-      engine::Log::Warn("save file: PendingPromotion ", pendingPromotionRank,
-                        " names no rank; none is pending");
-      pendingPromotionRank = -1;
-    }
-    for (std::string_view key : kInventoryCounts) BoundInDb(kInventorySection, key, 0, MAX_INVENTORY_COUNT);
+    displayCoins = static_cast<float>(coins);
+    return;
   }
+  // The integrity fields are outside the digest. A value that fails its check is reset alone, as
+  // the file's other values still hold; the file as it was is kept first, with one warning for all.
+  const bool coinsFailed = GuardFails("Economy", "Coins", "C_Hash", coinsHashMask);
+  const bool missionsFailed = GuardFails("Economy", "Missions", "M_Hash", missionsHashMask);
+  const bool levelFailed = GuardFails("Progression", "MaxUnlocked", "L_Hash", levelHashMask);
+  const bool guardFailed = coinsFailed || missionsFailed || levelFailed;
+  if (guardFailed) {
+    std::string failed;
+    for (auto [bad, what] :
+         {std::pair{coinsFailed, "the coin balance"}, std::pair{missionsFailed, "the missions count"},
+          std::pair{levelFailed, "the unlocked level"}})
+      if (bad) failed += std::string(failed.empty() ? "" : ", ") + what;
+    KeepRejectedFile(path, "failed the check of " + failed + ", which starts again from 0");
+    if (coinsFailed) SetInt("Economy", "Coins", 0);
+    if (missionsFailed) SetInt("Economy", "Missions", 0);
+    if (levelFailed) SetInt("Progression", "MaxUnlocked", 0);
+  }
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  selectedDroneID = ReadBounded("Garage", "SelectedDrone", 0, 0, kMax);
+  unlockedDrones = GetString("Garage", "UnlockedDrones", "0");
+  // Operations on the balances saturate, so no play makes them negative: a negative one in the
+  // file is not the player's.
+  coins = ReadBounded("Economy", "Coins", 0, 0, kMax);
+  diamonds = ReadBounded("Economy", "Diamonds", 0, 0, kMax);
+  playerLevel = ReadBounded("Progression", "PlayerLevel", 1, 1, kMax);
+  missionsCompleted = ReadBounded("Economy", "Missions", 0, 0, kMax);
+  maxUnlockedLevel = ReadBounded("Progression", "MaxUnlocked", 0, 0, MAX_LEVEL_INDEX);
+  currentPlayingLevel = ReadBounded("Progression", "CurrentLevel", 0, 0, MAX_LEVEL_INDEX);
+  rankScore = ReadBounded("Progression", "RankScore", 0, 0, kMax);
+  hasExtraDronePerk = GetInt("Upgrades", "ExtraDrone", 0) == 1;
+  pendingPromotionRank = GetInt("Progression", "PendingPromotion", -1);
+  if (pendingPromotionRank < -1 || pendingPromotionRank >= static_cast<int32_t>(rankMilestones.size())) {
+    engine::Log::Warn("save file: PendingPromotion ", pendingPromotionRank,
+                      " names no rank; none is pending");
+    pendingPromotionRank = -1;
+  }
+  for (std::string_view key : kInventoryCounts) BoundInDb(kInventorySection, key, 0, MAX_INVENTORY_COUNT);
   displayCoins = static_cast<float>(coins);
+  // The file was moved aside: what still holds is written at once, not at the next save.
+  if (guardFailed) SaveAllData();
+}
+
+bool SaveManager::GuardFails(std::string_view section, std::string_view key, std::string_view guardKey,
+                             int32_t mask) const {
+  const int32_t value = GetInt(section, key, 0);
+  return value != 0 && GetInt("Security", guardKey, 0) != (value ^ mask);
+}
+
+void SaveManager::KeepRejectedFile(const std::filesystem::path& path, const std::string& why) {
+  // The file is kept beside the next one, under a name of its own (earlier rejected files keep
+  // theirs), so that a wrongly rejected save can still be recovered by hand. Nothing may be written
+  // over it: when it cannot be moved, the run plays without saving.
+  if (auto kept = engine::MoveAside(path, ".rejected")) {
+    engine::Log::Warn("save file ", path.string(), " ", why, "; the old file is kept as ",
+                      kept->filename().string());
+  } else {
+    writesBlocked_ = true;
+    engine::Log::Error(
+        "save file ", path.string(), " ", why,
+        ", and it cannot be moved aside; playing without saving, so that the old file stays as it is");
+  }
 }
 
 int32_t SaveManager::ReadBounded(std::string_view section, std::string_view key, int32_t defaultVal,
@@ -265,7 +283,34 @@ void SaveManager::SaveAllData() {
   SaveDb();
 }
 
-bool SaveManager::FlushSaves() { return writer_.Flush(); }
+bool SaveManager::FlushSaves() {
+  const bool ok = writer_.Flush();
+  Update();  // a save that failed at the end is known at once
+  return ok;
+}
+
+void SaveManager::Update() {
+  if (!isPrimary_) return;
+  const bool failing = writer_.failing();
+  if (failing == savesFailing_) return;
+  savesFailing_ = failing;
+  // Every save writes the whole of db, so the first one that succeeds again holds all that was
+  // won meanwhile: nothing needs replaying, only the player needs to know.
+  if (!failing) {
+    notSavedNoticePending_ = false;
+    engine::Log::Info("save file: saving works again");
+    return;
+  }
+  engine::Log::Warn("save file: progress cannot be saved; every later save tries again");
+  notSavedNoticePending_ = true;
+  engine().events().Publish(ProgressNotSaved{});
+}
+
+bool SaveManager::TakeProgressNotSavedNotice() {
+  const bool pending = notSavedNoticePending_;
+  notSavedNoticePending_ = false;
+  return pending;
+}
 
 // ---- money ---------------------------------------------------------------------------------------------
 

@@ -122,6 +122,12 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  // Watches the writes: the frame a save first fails, the player is told once (ProgressNotSaved).
+  void Update() override;
+
+  // True once per stretch of failing saves, to the first caller: the one that shows the notice.
+  bool TakeProgressNotSavedNotice();
+  bool savesFailing() const { return savesFailing_; }
 
  private:
   void InitializeDatabase();
@@ -131,6 +137,12 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   // The same bound, for a value that others read from db: the file's value is replaced there.
   void BoundInDb(std::string_view section, std::string_view key, int32_t lo, int32_t hi);
   void ResetToFresh();
+  // True when the guarded value is not 0 and its integrity field does not match it.
+  bool GuardFails(std::string_view section, std::string_view key, std::string_view guardKey,
+                  int32_t mask) const;
+  // Moves the save file aside before anything replaces it, saying why; blocks every write when it
+  // cannot be moved.
+  void KeepRejectedFile(const std::filesystem::path& path, const std::string& why);
   void CheckRankPromotion();
   void UpdateStaticUI();
   // Announces a step of the counting animation (see CoinsChanged).
@@ -146,6 +158,8 @@ class SaveManager : public engine::Component, public engine::SingleInstance<Save
   // A rejected file that could not be moved aside is never overwritten: nothing is written.
   bool writesBlocked_ = false;
   int64_t shownCoins_ = INT64_MIN;  // last value the animation announced for the coin counter
+  bool savesFailing_ = false;
+  bool notSavedNoticePending_ = false;
 };
 
 }  // namespace game

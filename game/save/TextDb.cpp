@@ -9,6 +9,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/assets/FileReader.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
 #include "engine/platform/Sha256.h"
@@ -87,13 +88,12 @@ std::string TextDb::ReadAndVerify() {
   if (!std::filesystem::exists(status)) return kFileNotFound;
   // A file that is there but cannot be read (a folder in its place, no permission, an I/O error)
   // is as good as missing: nothing of it can be trusted.
-  std::optional<std::string> text;
-  if (std::filesystem::is_regular_file(status)) text = engine::ReadTextFile(fileName_);
-  if (!text) {
-    engine::Log::Warn("save file ", fileName_.string(), " exists but cannot be read");
+  const engine::FileReadResult read = engine::ReadWholeFile(fileName_);
+  if (!read) {
+    engine::Log::Warn("save file ", fileName_.string(), " exists but cannot be read: it ", read.reason);
     return kFileNotFound;
   }
-  Parse(*text);
+  Parse(*read.content);
   if (password_.empty()) return "";
   const std::string* stored = FindValue(kSecuritySection, kHashKey);
   if (!stored || stored->empty() || *stored != Digest()) return kSecurityProblem;

@@ -10,6 +10,7 @@
 #include "game/menus/MenuManager.h"
 #include "game/progression/EnergyEvents.h"
 #include "game/progression/EnergyManager.h"
+#include "game/save/SaveEvents.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/ShopItemUI.h"
 #include "game/text/PersianTextEngine.h"
@@ -68,6 +69,14 @@ void ShopManager::Awake() {
 
 void ShopManager::Start() {
   if (shopPanel) shopPanel->SetActive(false);
+  notSavedHeard_ = engine().events().Subscribe<ProgressNotSaved>(
+      [this](const ProgressNotSaved&) { ShowProgressNotSaved(); });
+  ShowProgressNotSaved();  // saves that failed before this scene came
+}
+
+void ShopManager::ShowProgressNotSaved() {
+  SaveManager* save = SaveManager::Instance();
+  if (save && save->TakeProgressNotSavedNotice()) ShowPaymentResult(kProgressNotSaved, false);
 }
 
 void ShopManager::OnDestroy() {

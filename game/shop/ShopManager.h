@@ -35,6 +35,8 @@ class ShopManager : public engine::Component, public engine::SingleInstance<Shop
   static constexpr const char* kBundleSuccess = "پک با موفقیت خریداری شد!";
   static constexpr const char* kNotEnoughDiamonds = "الماس کافی نیست";
   static constexpr const char* kNotEnoughCoins = "سکه کافی نیست";
+  // "Saving progress is not possible": saves are failing (a full disk).
+  static constexpr const char* kProgressNotSaved = "ذخیره پیشرفت ممکن نیست";
   // Where the four stored goods live in the save file.
   static constexpr const char* kInventorySection = "Inventory";
   static constexpr const char* kNitroKey = "TotalNitroSeconds";
@@ -92,6 +94,10 @@ class ShopManager : public engine::Component, public engine::SingleInstance<Shop
   engine::Routine ScrollToTopAfterLayout();
   void WriteState(engine::JsonWriter& w) const;
 
+  // The save's notice that progress cannot be saved, shown on the banner once.
+  void ShowProgressNotSaved();
+
+  engine::Subscription notSavedHeard_;
   std::string lastMessage_;
   bool lastSuccess_ = false;
   bool stateWriterAdded_ = false;

@@ -1,6 +1,8 @@
 // The pahpad binary end to end: a headless run, broken files, a second instance, screenshots.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,4 +313,127 @@ TEST(AppBinary, ANameTypedByTheInputScriptIsFilteredAndStored) {
   // رضا as stored (logical order) and as shown (shaped, reversed).
   EXPECT_NE(std::string::npos, r.out.find("\"storedName\":\"\u0631\u0636\u0627\"")) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("\"displayName\":\"\uFE8E\uFEBF\uFEAD\"")) << r.out;
+}
+
+namespace {
+
+// The game's asset folder as links to its files, for a test to damage one entry of it.
+std::filesystem::path LinkedAssets(const test::TempDir& dir) {
+  const std::filesystem::path root = dir.path() / "assets";
+  const std::filesystem::path source = PAHPAD_ASSETS_DIR;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+    const std::filesystem::path to = root / entry.path().lexically_relative(source);
+    if (entry.is_directory())
+      std::filesystem::create_directories(to);
+    else
+      std::filesystem::create_symlink(entry.path(), to);
+  }
+  return root;
+}
+
+}  // namespace
+
+// A file the game cannot run without, missing or broken, stops the start with one line and
+// status 2, before the first frame (and without a crash at exit); an optional one is named in the
+// log and left out.
+TEST(AppBinary, ADamagedAssetFolderStopsTheStartOrLeavesTheFileOut) {
+  enum Damage { kMissing, kFifo, kLoop, kFolder, kTruncated };
+  struct Case {
+    const char* file;
+    Damage damage;
+    const char* args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"shaders/Hidden/Blit.shader", kMissing, "--screenshot", 2,
+       "the built-in shader shaders/Hidden/Blit.shader does not exist"},
+      {"shaders/Hidden/Blit.shader", kFifo, "--screenshot", 2, "Blit.shader is a FIFO, not a file"},
+      {"shaders/Lit.shader", kLoop, "--screenshot", 2, "Lit.shader cannot be read: Too many levels"},
+      {"fonts/DejaVuSans.ttf", kFifo, "", 2, "DejaVuSans.ttf is a FIFO, not a file"},
+      {"scenes/MainMenu.yaml", kLoop, "", 2, "Too many levels of symbolic links"},
+      {"scenes/scenes.yaml", kFifo, "", 2, "scenes.yaml: is a FIFO, not a file"},
+      {"scenes/MainMenu.yaml", kTruncated, "", 2, "the main scene has no SaveManager"},
+      {"sprites/tutorial/finger.png", kFolder, "--screenshot", 0, "finger.png' is a folder, not a file"},
+      {"Resources/World/Materials/Window.mat", kFifo, "--screenshot", 0, "Window.mat: is a FIFO, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.damage));
+    test::TempDir dir;
+    const std::filesystem::path assets = LinkedAssets(dir);
+    const std::filesystem::path file = assets / c.file;
+    const std::filesystem::path real = std::filesystem::read_symlink(file);
+    std::filesystem::remove(file);
+    switch (c.damage) {
+      case kMissing:
+        break;
+      case kFifo:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        break;
+      case kLoop:
+        std::filesystem::create_symlink(file.filename(), file);
+        break;
+      case kFolder:
+        std::filesystem::create_directories(file);
+        break;
+      case kTruncated: {
+        // Cut where it still parses: one object, none of the managers.
+        std::ifstream in(real);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        dir.Write("assets/" + std::string(c.file), text.substr(0, text.find("\n  - name:", 1)) + "\n");
+        break;
+      }
+    }
+    const std::string shot =
+        std::string(c.args) == "--screenshot" ? " --screenshot " + (dir.path() / "x.png").string() : "";
+    RunResult r = RunPahpad("--headless --scene MainMenu --frames 3 --dump-state --assets " +
+                            assets.string() + " --data-dir " + (dir.path() / "data").string() + shot);
+    EXPECT_EQ(c.status, r.status) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(c.message)) << r.out;
+    if (c.status == 2) {
+      EXPECT_EQ(std::string::npos, r.out.find("{\"")) << r.out;  // no frame ran, so no state
+    } else {
+      EXPECT_NE(std::string::npos, DumpOf(r).find("\"save\"")) << r.out;  // the dump is whole
+    }
+  }
+}
+
+// An input script that is no regular file, or too large, is refused with one line and status 2.
+TEST(AppBinary, AnInputScriptThatIsNoFileIsRefused) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "folder");
+  for (auto [input, message] : {std::pair{(dir.path() / "folder").string(), "is a folder, not a file"},
+                                std::pair{std::string("/dev/zero"), "is a device, not a file"}}) {
+    SCOPED_TRACE(input);
+    RunResult r =
+        RunPahpad("--headless --frames 3 --input " + input + " --data-dir " + (dir.path() / "d").string());
+    EXPECT_EQ(2, r.status) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(message)) << r.out;
+  }
+}
+
+TEST(AppBinary, ARepeatedOptionIsRefused) {
+  RunResult r = RunPahpad("--headless --frames 1 --frames 2");
+  EXPECT_EQ(2, r.status) << r.out;
+  EXPECT_EQ("pahpad: --frames is given more than once (pahpad --help lists the options)\n", r.out);
+}
+
+// A screenshot whose write falls short (a full disk) ends the run with status 1 and leaves no
+// file of its name, nor a temporary one.
+TEST(AppBinary, AScreenshotOnAFullDiskFailsAndLeavesNoPartialFile) {
+  test::TempDir dir;
+  const std::filesystem::path small = dir.path() / "small";
+  std::filesystem::create_directories(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here";
+  RunResult r = RunPahpad("--headless --scene Demo --frames 2 --screenshot " + (small / "shot.png").string() +
+                          " --data-dir " + (dir.path() / "data").string());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(small))
+    left.push_back(entry.path().filename());
+  ::umount2(small.c_str(), MNT_DETACH);
+  EXPECT_EQ(1, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("could not be written")) << r.out;
+  EXPECT_EQ(std::string::npos, r.out.find("wrote")) << r.out;
+  EXPECT_TRUE(left.empty()) << left.front();
 }

@@ -89,3 +89,18 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     EXPECT_FALSE(r.error.empty());
   }
 }
+
+// A repeated option is refused, naming it: the run would otherwise take whichever came last.
+TEST(CommandLine, AnOptionGivenTwiceIsRefused) {
+  const std::vector<std::vector<const char*>> cases = {{"--frames", "1", "--frames", "2"},
+                                                       {"--headless", "--headless"},
+                                                       {"--seed", "1", "--headless", "--seed", "1"},
+                                                       {"--help", "-h"},
+                                                       {"--data-dir", "a", "--data-dir", "b"}};
+  for (const auto& c : cases) {
+    auto r = Parse(c);
+    EXPECT_FALSE(r.options) << c[0];
+    const std::string name = c[0] == std::string("--help") ? "--help" : c[0];
+    EXPECT_EQ(r.error, name + " is given more than once");
+  }
+}

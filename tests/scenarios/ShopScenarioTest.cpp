@@ -3,6 +3,7 @@
 // free diamond's hour-long lock on the local clock, and the ad wrapper's placements.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -513,3 +514,37 @@ TEST_F(Shop, TheAdWrapperTellsOnlyItsOwnPlacementAndAsksForAVideoWhenNoneIsLoade
 }
 
 }  // namespace
+
+// Saves that fail (here a folder stands where the save file goes) put the banner's red notice
+// up once; later failing saves leave it be, and the first save that works holds everything.
+TEST_F(Shop, FailingSavesShowTheNoticeOnceAndTheNextWorkingSaveHoldsAll) {
+  // "ذخیره پیشرفت ممکن نیست", logical order.
+  EXPECT_STREQ(ShopManager::kProgressNotSaved,
+               "\u0630\u062E\u06CC\u0631\u0647 \u067E\u06CC\u0634\u0631\u0641\u062A \u0645\u0645\u06A9\u0646 "
+               "\u0646\u06CC\u0633\u062A");
+  Play(0, 1);
+  OpenShopTab();
+  ASSERT_TRUE(Save().FlushSaves());
+  const std::filesystem::path file = data.path() / game::SaveManager::kFileName;
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "in the way");
+  Save().coins = 1000;
+  Shopkeeper().ProcessPurchase(RewardType::Shield, 1, 150, false);
+  Save().FlushSaves();
+  Frames(2);
+  ExpectBanner(ShopManager::kProgressNotSaved, kRed);
+  Shopkeeper().paymentResultCloseButton->Press();
+  Shopkeeper().ProcessPurchase(RewardType::Nitro, 10, 100, false);
+  Save().FlushSaves();
+  Frames(2);
+  ExpectBanner("خرید با موفقیت انجام شد", kGreen);  // not the notice again
+  std::filesystem::remove_all(file);
+  Save().AddDiamonds(3);
+  ASSERT_TRUE(Save().FlushSaves());
+  game::TextDbSecure::TextDb check(file, Save().savePassword);
+  ASSERT_EQ(check.Load(), "");
+  EXPECT_EQ(check.GetValueInt("Economy", "Coins", -1), Save().coins);
+  EXPECT_EQ(check.GetValueInt("Inventory", ShopManager::kShieldsKey, -1),
+            Inventory(ShopManager::kShieldsKey));
+  EXPECT_EQ(check.GetValueInt("Inventory", ShopManager::kNitroKey, -1), Inventory(ShopManager::kNitroKey));
+}

@@ -7,6 +7,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "support/TestEngine.h"
 
 using namespace engine;
 
@@ -166,4 +167,35 @@ TEST(InputModel, FingersThatNeverLiftStayBoundedLikeOnAScreen) {
   in.PointerDown(39999, {7, 7});
   ASSERT_EQ(1, in.touchCount());
   EXPECT_EQ(39999, in.GetTouch(0).fingerId);
+}
+
+// A script is bounded in size and in events, each with a message that says so, and its events are
+// held compactly (a million of them in 32 MB).
+TEST(InputScriptFile, ScriptsAreBoundedAndHeldCompactly) {
+  static_assert(sizeof(engine::InputEvent) <= 32);
+  std::string lines;
+  for (size_t i = 0; i < InputScript::kMaxEvents; ++i) lines += "1 move 5 5\n";
+  EXPECT_EQ(InputScript::Parse(lines, "t.txt").events().size(), InputScript::kMaxEvents);
+  lines += "2 up 5 5\n";
+  try {
+    InputScript::Parse(lines, "t.txt");
+    ADD_FAILURE() << "a script over the bound was read";
+  } catch (const engine::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than 1000000 events"), std::string::npos) << e.what();
+  }
+  // Too large a file is refused before anything of it is read.
+  test::TempDir dir;
+  const std::filesystem::path big = dir.path() / "big.txt";
+  dir.Write("big.txt", "");
+  std::filesystem::resize_file(big, InputScript::kMaxBytes + 1);
+  try {
+    InputScript::Load(big);
+    ADD_FAILURE() << "a script over the size bound was read";
+  } catch (const engine::DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("larger than 16777216 bytes"), std::string::npos) << e.what();
+  }
+  // A typed text still reaches its sink.
+  InputScript typed = InputScript::Parse("0 text hello there\n", "t.txt");
+  ASSERT_EQ(typed.events().size(), 1u);
+  EXPECT_EQ(typed.text(typed.events()[0]), "hello there");
 }

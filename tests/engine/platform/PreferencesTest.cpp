@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileIO.h"
@@ -283,3 +284,53 @@ TEST(PreferencesTest, TheEngineHasOneStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs check in a child process as a user without root's right to read any file (root reads a
+// file of mode 000 all the same); its exit status, or -1 when no such user can be had.
+int RunUnprivileged(const std::filesystem::path& dir, const std::function<int()>& check) {
+  constexpr uid_t kNobody = 65534;
+  const bool root = ::geteuid() == 0;
+  if (root && ::chown(dir.c_str(), kNobody, kNobody) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) _exit(100);
+    _exit(check());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 100) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// A preference file that is there but may not be read is no fresh install: the run keeps its
+// preferences in memory, says so once, and never writes over the file.
+TEST(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  test::TempDir dir;
+  const auto file = dir.path() / "preferences.txt";
+  const int status = RunUnprivileged(dir.path(), [&] {
+    {
+      Preferences p(file);
+      p.SetInt("EnergyCount", 3);
+      p.SetInt("HasSeenIntro", 1);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    std::string text;
+    {
+      LogCapture log;
+      Preferences p(file);
+      p.SetInt("Sound", 0);
+      if (p.GetInt("Sound", 1) != 0) return 1;  // still kept in memory
+      if (p.Save()) return 2;
+      if (log.errors() + log.warnings() != 1 || !log.Contains("keeps its preferences in memory")) return 3;
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    if (Preferences(file).GetInt("EnergyCount", 0) != 3) return 4;  // the file as it was
+    return 0;
+  });
+  if (status < 0) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(status, 0) << "1: not kept in memory, 2: saved, 3: not said once, 4: written over";
+}

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
+#include "engine/core/EventChannel.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataFolder.h"
@@ -167,7 +170,7 @@ TEST_F(SaveManagerTest, HandEditedFileStartsAfreshAndIsKeptAside) {
 
 // A file that passed its digest can still hold any 32-bit value: each is kept inside its meaning
 // (level indices up to a bound, counts from 0, upgrade levels 1 to 6, inventory counts from 0 up to
-// a bound), balances are read as they are, and nothing computed from them afterwards overflows.
+// a bound), a balance below zero reads as zero, and nothing computed from them afterwards overflows.
 TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
   constexpr int32_t kLevelBound = 9999;               // the highest level index a save may hold
   constexpr int32_t kInventoryBound = 1'000'000'000;  // the most of one inventory item
@@ -181,7 +184,7 @@ TEST_F(SaveManagerTest, ValuesAtBothThirtyTwoBitLimitsStayInsideTheirMeaning) {
       {INT_MAX,
        {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, kLevelBound, kLevelBound, INT_MAX, -1, 6, INT_MAX,
         kInventoryBound}},
-      {INT_MIN, {0, INT_MIN, INT_MIN, 0, 1, 0, 0, 0, -1, 1, 0, 0}},
+      {INT_MIN, {0, 0, 0, 0, 1, 0, 0, 0, -1, 1, 0, 0}},  // a balance below zero is no balance
   };
   for (const auto& [limit, want] : cases) {
     SCOPED_TRACE(limit);
@@ -326,7 +329,12 @@ TEST_F(SaveManagerTest, IntegrityFieldMismatchResetsOnlyItsValue) {
       save.SaveAllData();
     }
     EditLine(c.field, "1");
+    const std::string edited = engine::ReadTextFile(file).value();
+    engine::LogCapture log;
     SaveManager& save = Start();
+    // The file as it was is kept before anything is reset, with one warning.
+    EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), edited);
+    EXPECT_EQ(log.warnings(), 1) << log.text();
     EXPECT_EQ(save.coins, c.coins);
     EXPECT_EQ(save.missionsCompleted, c.missions);
     EXPECT_EQ(save.maxUnlockedLevel, c.maxUnlocked);
@@ -334,8 +342,15 @@ TEST_F(SaveManagerTest, IntegrityFieldMismatchResetsOnlyItsValue) {
     EXPECT_EQ(save.GetInt("Economy", "Coins", -1), c.coins);
     EXPECT_EQ(save.GetInt("Economy", "Missions", -1), c.missions);
     EXPECT_EQ(save.GetInt("Progression", "MaxUnlocked", -1), c.maxUnlocked);
+    // What still holds is on disk at once.
+    ASSERT_TRUE(save.FlushSaves());
+    TextDb check(file, kManagerPassword);
+    ASSERT_EQ(check.Load(), "");
+    EXPECT_EQ(check.GetValueInt("Economy", "Diamonds", -1), 7);
+    EXPECT_EQ(check.GetValueInt("Economy", "Coins", -1), c.coins);
     engine_.reset();
-    std::filesystem::remove(file);
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      std::filesystem::remove_all(entry);
   }
 }
 
@@ -673,4 +688,245 @@ TEST_F(SaveManagerTest, ASceneLoadAnnouncesTheBalancesForTheNewScenesCounters) {
   EXPECT_FALSE(heard.ranks.empty());
 }
 
+// ---- damaged files ------------------------------------------------------------------------------
+
+// Everything a save file gives the player: the fields and every value outside "Security".
+std::string Progress(const SaveManager& s) {
+  std::string out = std::to_string(s.selectedDroneID) + "|" + s.unlockedDrones + "|" +
+                    std::to_string(s.coins) + "|" + std::to_string(s.diamonds) + "|" +
+                    std::to_string(s.missionsCompleted) + "|" + std::to_string(s.playerLevel) + "|" +
+                    std::to_string(s.maxUnlockedLevel) + "|" + std::to_string(s.currentPlayingLevel) + "|" +
+                    std::to_string(s.rankScore) + "|" + std::to_string(s.hasExtraDronePerk) + "|" +
+                    std::to_string(s.pendingPromotionRank) + "\n";
+  for (const auto& [name, section] : s.db->data()) {
+    if (name == "Security") continue;
+    for (const auto& [key, value] : section) out += name + "/" + key + "=" + value + "\n";
+  }
+  return out;
+}
+
+// A save of a player some way into the game, with every section the game writes.
+void PlaySomeWay(SaveManager& save) {
+  save.selectedDroneID = 2;
+  save.unlockedDrones = "0,2";
+  save.coins = 1250;
+  save.diamonds = 14;
+  save.missionsCompleted = 11;
+  save.playerLevel = 4;
+  save.maxUnlockedLevel = 6;
+  save.currentPlayingLevel = 5;
+  save.rankScore = 730;
+  save.SetInt("Inventory", "FirstTimeAmmo", 0);
+  save.SetInt("Inventory", "TotalNitroSeconds", 10);
+  save.SetInt("Inventory", "NormalMissileAmmo", 6);
+  save.UpgradeAttribute(2, "Engine");
+  save.UnlockPart(2, "Wings", 1);
+  save.SetEquippedPart(2, "Wings", 1);
+  save.SetString("Profile", "CommanderName", "Sara");
+  save.SaveAllData();
+}
+
+// Every single-bit flip of a real save either loads the same progress, or keeps the file as it was
+// beside the next one, with one warning: no flip takes progress without a kept copy.
+TEST_F(SaveManagerTest, EveryBitFlipOfARealSaveLoadsTheSameProgressOrIsKeptAside) {
+  PlaySomeWay(Start());
+  const std::string original = FileText();
+  const std::string progress = Progress(*SaveManager::Instance());
+  engine_.reset();
+  ASSERT_GT(original.size(), 300u);
+  const std::filesystem::path kept = data.path() / "PlayerData.dat.rejected";
+  int same = 0, keptAside = 0, faults = 0;
+  for (size_t bit = 0; bit < original.size() * 8; ++bit) {
+    std::string flipped = original;
+    flipped[bit / 8] = static_cast<char>(flipped[bit / 8] ^ (1 << (bit % 8)));
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      std::filesystem::remove_all(entry);
+    data.Write(SaveManager::kFileName, flipped);
+    engine::LogCapture log;
+    SaveManager& save = Start();
+    const std::optional<std::string> keptText = engine::ReadTextFile(kept);
+    bool ok;
+    if (keptText) {
+      ok = *keptText == flipped && log.warnings() + log.errors() == 1;
+      ++keptAside;
+    } else {
+      ok = Progress(save) == progress && log.warnings() + log.errors() == 0;
+      ++same;
+    }
+    if (!ok && ++faults <= 5)
+      ADD_FAILURE() << "bit " << bit % 8 << " of byte " << bit / 8 << " ('" << original[bit / 8]
+                    << "'): " << (keptText ? "kept aside" : "loaded") << "\n"
+                    << log.text() << Progress(save);
+    engine_.reset();  // its last save lands before the next flip is written
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(same, 0);
+  EXPECT_GT(keptAside, same);
+}
+
+// The digest covers neither the section names nor "Security": a file that passes it but lacks a
+// section the game writes, holds one it never writes, or holds a key in a section where the game
+// never puts it (its section line lost) is damaged all the same.
+TEST_F(SaveManagerTest, AFileThatPassesItsDigestButNotItsLayoutIsKeptAside) {
+  PlaySomeWay(Start());
+  const std::string original = FileText();
+  engine_.reset();
+  struct Case {
+    const char* what;
+    std::string text;  // the file's text, signed again below
+    const char* reason;
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = original;
+    const size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const Case cases[] = {
+      {"a renamed section", replaced("[Economy]", "[Egonomy]"), "[Egonomy]"},
+      {"a lost section line", replaced("[Inventory]\n", ""), "'FirstTimeAmmo'"},
+      {"a section line no longer read as one", replaced("[Profile]", "{Profile]"), "'CommanderName'"},
+      {"a section the game never writes", original + "[Cheats]\nGodMode=1\n", "[Cheats]"},
+      {"a key of Security damaged", replaced("C_Hash=", "C_Hasi="), "'C_Hasi'"},
+      {"a section the game always writes missing", replaced("[Upgrades]\nExtraDrone=0\nEngine_2=2\n", ""),
+       "[Upgrades]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+      std::filesystem::remove_all(entry);
+    // Signed as the game signs: the digest of the damaged content passes.
+    data.Write(SaveManager::kFileName, c.text);
+    TextDb resign(file, "");
+    ASSERT_EQ(resign.Load(), "");
+    TextDb signer(file, kManagerPassword);
+    for (const auto& [name, section] : resign.data())
+      for (const auto& [key, value] : section) signer.SetValue(name, key, value);
+    ASSERT_EQ(signer.Save(true), "");
+    const std::string signedText = engine::ReadTextFile(file).value();
+    engine::LogCapture log;
+    SaveManager& save = Start();
+    EXPECT_EQ(save.coins, 0);
+    EXPECT_EQ(save.missionsCompleted, 0);
+    EXPECT_TRUE(log.Contains(c.reason)) << log.text();
+    EXPECT_EQ(log.warnings(), 1) << log.text();
+    EXPECT_EQ(engine::ReadTextFile(data.path() / "PlayerData.dat.rejected").value_or(""), signedText);
+    engine_.reset();
+  }
+}
+
 }  // namespace
+
+namespace {
+
+// A small file system that fills up, where this user may mount one.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  void Fill() {
+    std::string block(4096, 'x');
+    FILE* f = std::fopen((at_ / "filler").c_str(), "w");
+    while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+    // The last bytes: a file of one byte at a time until nothing more fits.
+    for (int i = 0; i < 4096; ++i) {
+      FILE* g = std::fopen((at_ / ("b" + std::to_string(i))).c_str(), "w");
+      if (!g) break;
+      const bool full = std::fputc('x', g) == EOF || std::fflush(g) != 0;
+      std::fclose(g);
+      if (full) break;
+    }
+  }
+  void Free() {
+    for (const auto& entry : std::filesystem::directory_iterator(at_))
+      if (entry.path().filename() != SaveManager::kFileName) std::filesystem::remove(entry.path());
+  }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+}  // namespace
+
+// While saves fail, the player is told once (and the notice waits for whoever shows it), every
+// later save tries again, and the first one that succeeds holds everything won meanwhile.
+TEST_F(SaveManagerTest, FailingSavesAreToldOnceAndTheFirstThatWorksHoldsEverything) {
+  struct Case {
+    const char* what;
+    std::filesystem::path folder;
+    std::function<bool()> block;  // false: cannot be had here
+    std::function<void()> unblock;
+  };
+  std::unique_ptr<FullDisk> disk;
+  const std::filesystem::path tmpfs = data.path() / "small";
+  const std::vector<Case> cases = {
+      {"a folder in the file's place", data.path(),
+       [&] {
+         std::filesystem::remove(file);
+         std::filesystem::create_directories(file / "in the way");
+         return true;
+       },
+       [&] { std::filesystem::remove_all(file); }},
+      {"a full disk", tmpfs,
+       [&] {
+         if (!disk || !disk->mounted()) return false;
+         disk->Fill();
+         return true;
+       },
+       [&] { disk->Free(); }},
+  };
+  disk = std::make_unique<FullDisk>(tmpfs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::DataFolder::Set(c.folder);
+    const std::filesystem::path saveFile = c.folder / SaveManager::kFileName;
+    SaveManager& save = Start();
+    save.AddCoins(10);
+    ASSERT_TRUE(save.FlushSaves());
+    if (!c.block()) {
+      std::printf("(%s: cannot be had here, left out)\n", c.what);
+      continue;
+    }
+    int told = 0;
+    engine::Subscription heard =
+        e()->events().Subscribe<game::ProgressNotSaved>([&](const auto&) { ++told; });
+    engine::LogCapture log;
+    save.AddCoins(5);
+    EXPECT_FALSE(save.FlushSaves());
+    save.MissionWon();
+    save.UpgradeAttribute(0, "Engine");
+    EXPECT_FALSE(save.FlushSaves());
+    e().Frames(3);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(save.savesFailing());
+    EXPECT_TRUE(save.TakeProgressNotSavedNotice());
+    EXPECT_FALSE(save.TakeProgressNotSavedNotice());  // once
+    EXPECT_TRUE(log.Contains("progress cannot be saved")) << log.text();
+    c.unblock();
+    save.AddDiamonds(1);
+    EXPECT_TRUE(save.FlushSaves());
+    EXPECT_FALSE(save.savesFailing());
+    TextDb check(saveFile, kManagerPassword);
+    ASSERT_EQ(check.Load(), "");
+    EXPECT_EQ(check.GetValueInt("Economy", "Coins", -1), 115);
+    EXPECT_EQ(check.GetValueInt("Economy", "Missions", -1), 1);
+    EXPECT_EQ(check.GetValueInt("Economy", "Diamonds", -1), 1);
+    EXPECT_EQ(check.GetValueInt("Upgrades", "Engine_0", -1), 2);
+    // A later stretch of failures is told again.
+    c.block();
+    save.AddCoins(1);
+    save.FlushSaves();
+    EXPECT_EQ(told, 2);
+    c.unblock();
+    engine_.reset();
+  }
+}
