@@ -88,7 +88,6 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("finalTarget", &DroneController::finalTarget)
       .Field("maxFlapAngle", &DroneController::maxFlapAngle)
       .Field("flapLerpSpeed", &DroneController::flapLerpSpeed)
-      .Field("propellerMaxSpeed", &DroneController::propellerMaxSpeed)
       .Field("warningDistance", &DroneController::warningDistance)
       .Field("allDrones", &DroneController::allDrones)
       .Field("droneModelContainer", &DroneController::droneModelContainer)
@@ -146,6 +145,11 @@ void DroneController::Awake() {
                         .cameraFollow = [this] { return cameraFollow.get(); },
                         .rewindAudio = [this] { return warningAudioSource.get(); },
                         .revived = [this] { BringBackRevivedDrone(); }});
+  rig_ = GetComponent<DroneRig>();
+  if (!rig_) rig_ = gameObject().AddComponent<DroneRig>();
+  rig_->Bind(
+      flow_, [this] { return maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0; },
+      [this] { return engineAudioSource.get(); });
   flow_.SetSteps([this](GameState left) { OnExitState(left); },
                  [this](GameState entered) { OnEnterState(entered); },
                  [this](GameState from, GameState to) {
@@ -274,11 +278,11 @@ void DroneController::Update() {
       break;
   }
 
-  AnimatePropeller();
-  ModulateEngineSound();
+  rig_->AnimatePropeller();
+  rig_->ModulateEngineSound();
   HandleWarnings();
   ManageUIButtons();
-  ManageWingTrails();
+  rig_->ManageWingTrails();
   AntiTunnelingCheck();
 }
 

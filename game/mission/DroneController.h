@@ -20,6 +20,7 @@
 #include "engine/core/EventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/mission/DroneRig.h"
 #include "game/mission/MissionFlow.h"
 #include "game/mission/MissionHud.h"
 #include "game/mission/PowerUps.h"
@@ -98,6 +99,9 @@ class DroneController : public engine::Component {
   // The rewind and the revive (a component of this object).
   RewindRevive& Rewind() { return *rewind_; }
   const RewindRevive& Rewind() const { return *rewind_; }
+  // The model's propellers, exhaust, trails and engine sound (a component of this object).
+  DroneRig& Rig() { return *rig_; }
+  const DroneRig& Rig() const { return *rig_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -161,14 +165,6 @@ class DroneController : public engine::Component {
   engine::Quat baseLeftFlapRot{1, 0, 0, 0}, baseRightFlapRot{1, 0, 0, 0};
   float maxFlapAngle = 25;
   float flapLerpSpeed = 10;
-  ObjRef propeller;
-  engine::Vec3 propellerAxis{0, 0, 1};
-  float propellerMaxSpeed = 2000;
-  std::vector<ObjRef> quadPropellers;
-  ObjRef propellerBlurQuad;
-  std::vector<ObjRef> quadPropellerBlurQuads;
-  engine::Vec3 propellerBlurAxis{0, 0, 1};
-  ParticlesRef mainEngineVFX, leftWingTrail, rightWingTrail;
   float warningDistance = 60;
 
   // ---- drone models ---------------------------------------------------------------------------
@@ -292,10 +288,7 @@ class DroneController : public engine::Component {
   engine::Vec2 GetInputVector() const { return inputVector; }
 
   // ---- per-frame services (DroneController_Services.cpp) -------------------------------------
-  void AnimatePropeller();
-  void ModulateEngineSound();
   void HandleWarnings();
-  void ManageWingTrails();
   void AntiTunnelingCheck();
   // Obstacle met by the sweep; the contact rules of crashes take it from here.
   void HandleObstacleCollision(engine::GameObject& other);
@@ -370,6 +363,7 @@ class DroneController : public engine::Component {
   engine::Ref<game::PowerUps> powerUps_;
   engine::Ref<UcavOrbit> ucav_;
   engine::Ref<RewindRevive> rewind_;
+  engine::Ref<DroneRig> rig_;
   // A paid revive: the lost drone back in the air with a full fleet and a free shield
   // (DroneController_Rewind.cpp).
   void BringBackRevivedDrone();

@@ -137,7 +137,7 @@ void DroneController::EndCurrentDrone() {
 
   if (damageSmokeVFX) damageSmokeVFX->Stop(false);
   if (jetBoosterVFX) jetBoosterVFX->Stop(true);
-  if (mainEngineVFX) mainEngineVFX->Stop(true);
+  rig_->StopExhaust();
   SetActive(jetBooster, false);
   isTouching = false;
 }
