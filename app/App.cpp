@@ -18,6 +18,7 @@
 #include "app/Autopilot.h"
 #include "app/InstallSystems.h"
 #include "app/PointerDemo.h"
+#include "app/WebPage.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
@@ -275,6 +276,8 @@ void App::WebFrame(void* self) {
     std::fprintf(stderr, "pahpad: %s\n", e.what());
     emscripten_cancel_main_loop();
   }
+  KeepScreenAwakeDuringMissions();
+  RecordFrameCost(emscripten_get_now() - now * 1000.0);
 }
 
 std::string App::DumpState() { return engine_->DumpState(); }

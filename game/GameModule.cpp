@@ -17,6 +17,7 @@
 #include "game/garage/GarageHangar.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/UpgradeManager.h"
+#include "game/menus/LaunchPulse.h"
 #include "game/menus/LoadingScreenManager.h"
 #include "game/menus/LockedButtonHelper.h"
 #include "game/menus/MenuManager.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents() {
   engine::RegisterComponent<MenuManager>("MenuManager");
   engine::RegisterComponent<TopBarCounters>("TopBarCounters");
   engine::RegisterComponent<LockedButtonHelper>("LockedButtonHelper");
+  engine::RegisterComponent<LaunchPulse>("LaunchPulse");
   engine::RegisterComponent<LoadingScreenManager>("LoadingScreenManager");
   engine::RegisterComponent<SettingsManager>("SettingsManager");
   engine::RegisterComponent<MobileDepthOfField>("MobileDepthOfField");

@@ -173,12 +173,34 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
     ready->store(true, std::memory_order_release);
   };
 #ifdef __EMSCRIPTEN__
-  parse();  // no threads in the web build; activation is still held back as on every platform
+  (void)parse;
+  async_->file = file;
 #else
   async_->worker = std::thread(parse);
 #endif
   return op;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser shows a frame only once the code of the frame has returned to it, so the read waits
+// until the frame that asked for it (the loading screen's first) has been drawn and shown; then
+// the scene file is parsed in one frame and the assets it names are read ahead in the next, the
+// loading screen drawn between them.
+void SceneManager::ReadStep(Pending& pending) {
+  const int step = ++pending.framesEnded;
+  if (step < 2 || pending.ready->load()) return;
+  try {
+    if (step == 2) {
+      *pending.document = ParseYamlFile(pending.file, pending.file.string());
+      return;
+    }
+    pending.prefetch->Run(*pending.document, *pending.cancel);
+  } catch (const std::exception& e) {
+    *pending.error = e.what();
+  }
+  pending.ready->store(true);
+}
+#endif
 
 void SceneManager::StartsRan() {
   if (swappedFrame_ && engine_.time().frameCount > swappedFrame_ + 1) {
@@ -190,6 +212,9 @@ void SceneManager::StartsRan() {
 void SceneManager::EndOfFrame() {
   if (async_) {
     AsyncSceneLoad& op = *async_->op;
+#ifdef __EMSCRIPTEN__
+    ReadStep(*async_);
+#endif
     // Waiting from the second frame on: the first frame (drawn at once) never waits, and a run on
     // simulated time sees the same progress on every machine.
     const bool waits = waitForLoads_ && engine_.time().frameCount > async_->startFrame;

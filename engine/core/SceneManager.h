@@ -108,7 +108,15 @@ class SceneManager {
     // The read-ahead's assets, held until the staged scene has replaced the old one: what the
     // new scene has not taken yet must not be let go as unused with the old scene.
     std::vector<std::shared_ptr<void>> held;
+#ifdef __EMSCRIPTEN__
+    // No threads on the web: the main thread reads, one step per frame (ReadStep).
+    std::filesystem::path file;
+    int framesEnded = 0;
+#endif
   };
+#ifdef __EMSCRIPTEN__
+  void ReadStep(Pending& pending);
+#endif
   void Activate(const std::string& name);
   // Builds the next slice of a background load whose files are read; true once it is built.
   bool BuildSlice(Pending& load);

@@ -76,7 +76,12 @@ float pahpadShadow(vec3 worldPos, vec3 normal, float viewDepth) {
         lit += texture(u_ShadowMap, vec4(sc.xy + vec2(x, y) * texel * 1.5, float(cascade), z));
     lit /= 9.0;
   } else {
-    lit = texture(u_ShadowMap, vec4(sc.xy, float(cascade), z));
+    // Hard shadows keep a sharp edge but no stair-steps: four filtered taps half a texel apart
+    // on a rotated grid ramp the edge over about a texel.
+    lit = 0.25 * (texture(u_ShadowMap, vec4(sc.xy + vec2(-0.25, -0.75) * texel, float(cascade), z)) +
+                  texture(u_ShadowMap, vec4(sc.xy + vec2(0.75, -0.25) * texel, float(cascade), z)) +
+                  texture(u_ShadowMap, vec4(sc.xy + vec2(0.25, 0.75) * texel, float(cascade), z)) +
+                  texture(u_ShadowMap, vec4(sc.xy + vec2(-0.75, 0.25) * texel, float(cascade), z)));
   }
   return mix(1.0, lit, u_ShadowStrength);
 }

@@ -42,10 +42,12 @@ void QualitySettings::ApplyLevel(int index) {
 
 int QualitySettings::shadowMapSize() const {
   switch (shadowResolution) {
+    // Low is the phone's default: at 512 texels the drone's shadow showed stair-steps a player
+    // sees, at 1024 (with the hard path's four filtered taps) its edge is clean.
     case ShadowResolution::Low:
-      return 512;
-    case ShadowResolution::Medium:
       return 1024;
+    case ShadowResolution::Medium:
+      return 1536;
     case ShadowResolution::High:
       return 2048;
     case ShadowResolution::VeryHigh:

@@ -11,7 +11,8 @@ const std::vector<std::pair<SelectableTransition, const char*>>& EnumNamesOf(Sel
   static const std::vector<std::pair<SelectableTransition, const char*>> names = {
       {SelectableTransition::None, "None"},
       {SelectableTransition::ColorTint, "ColorTint"},
-      {SelectableTransition::SpriteSwap, "SpriteSwap"}};
+      {SelectableTransition::SpriteSwap, "SpriteSwap"},
+      {SelectableTransition::ColorTintAndSpriteSwap, "ColorTintAndSpriteSwap"}};
   return names;
 }
 
@@ -84,7 +85,12 @@ void Selectable::OnCanvasUpdate(float dt) {
 void Selectable::ApplyState(bool instant) {
   Graphic* g = target();
   if (!g) return;
-  if (transition == SelectableTransition::ColorTint) {
+  const bool tints = transition == SelectableTransition::ColorTint ||
+                     transition == SelectableTransition::ColorTintAndSpriteSwap;
+  const bool swaps = transition == SelectableTransition::SpriteSwap ||
+                     transition == SelectableTransition::ColorTintAndSpriteSwap;
+  if (swaps) SwapSprite(*g);
+  if (tints) {
     Color c = colors.normalColor;
     switch (state_) {
       case State::Pressed:
@@ -106,34 +112,37 @@ void Selectable::ApplyState(bool instant) {
     fadeTime_ = 0;
     fadeLength_ = instant ? 0 : colors.fadeDuration;
     if (fadeLength_ <= 0) g->SetTint(c);
-  } else if (transition == SelectableTransition::SpriteSwap) {
-    auto* image = dynamic_cast<Image*>(g);
-    if (!image) return;
-    // A sprite given by the game since the last look (or, set directly, one other than the one last
-    // shown) is the normal look now.
-    if (!hasNormalSprite_ || image->sprite.get() != shownSprite_ || image->spritesGiven() != spritesSeen_) {
-      normalSprite_ = image->sprite.asset;
-      hasNormalSprite_ = true;
-    }
-    spritesSeen_ = image->spritesGiven();
-    std::shared_ptr<Sprite> s;
-    switch (state_) {
-      case State::Pressed:
-        s = spriteState.pressedSprite.asset;
-        break;
-      case State::Selected:
-        s = spriteState.selectedSprite.asset;
-        break;
-      case State::Disabled:
-        s = spriteState.disabledSprite.asset;
-        break;
-      case State::Normal:
-        break;
-    }
-    image->sprite.asset = s ? s : normalSprite_;
-    shownSprite_ = image->sprite.get();
+  } else if (swaps) {
     g->SetTint(Color::White());
   }
+}
+
+void Selectable::SwapSprite(Graphic& g) {
+  auto* image = dynamic_cast<Image*>(&g);
+  if (!image) return;
+  // A sprite given by the game since the last look (or, set directly, one other than the one last
+  // shown) is the normal look now.
+  if (!hasNormalSprite_ || image->sprite.get() != shownSprite_ || image->spritesGiven() != spritesSeen_) {
+    normalSprite_ = image->sprite.asset;
+    hasNormalSprite_ = true;
+  }
+  spritesSeen_ = image->spritesGiven();
+  std::shared_ptr<Sprite> s;
+  switch (state_) {
+    case State::Pressed:
+      s = spriteState.pressedSprite.asset;
+      break;
+    case State::Selected:
+      s = spriteState.selectedSprite.asset;
+      break;
+    case State::Disabled:
+      s = spriteState.disabledSprite.asset;
+      break;
+    case State::Normal:
+      break;
+  }
+  image->sprite.asset = s ? s : normalSprite_;
+  shownSprite_ = image->sprite.get();
 }
 
 }  // namespace engine

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-enum class SelectableTransition { None, ColorTint, SpriteSwap };
+// ColorTintAndSpriteSwap: each look's sprite (when given) tinted by that look's colour, so a
+// button keeps the colour its scene or code gives it and still changes shape when pressed.
+enum class SelectableTransition { None, ColorTint, SpriteSwap, ColorTintAndSpriteSwap };
 const std::vector<std::pair<SelectableTransition, const char*>>& EnumNamesOf(SelectableTransition);
 
 struct ColorBlock {
@@ -73,6 +75,7 @@ class Selectable : public UiBehaviour, public IPointerDownHandler, public IPoint
 
  private:
   void ApplyState(bool instant);
+  void SwapSprite(Graphic& g);
   State Evaluate() const;
 
   State state_ = State::Normal;

@@ -1,5 +1,5 @@
 #pragma once
-// A label: UTF-8 text drawn with DejaVu Sans (regular or bold, or a font asset), one code point
+// A label: UTF-8 text drawn with the UI's face (regular or bold, or a font asset), one code point
 // after the other from left to right, with size, colour, alignment, line spacing, wrapping and
 // best-fit shrinking. Right-to-left lines fill from the end of the string, for sentences stored
 // reversed (visual order) that wrap over several lines.
@@ -20,7 +20,7 @@ class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
 
-  AssetRef<Font> font;  // empty: the UI's DejaVu Sans in fontStyle
+  AssetRef<Font> font;  // empty: the UI's face in fontStyle
   FontStyle fontStyle = FontStyle::Normal;
   int fontSize = 36;
   float lineSpacing = 1;

@@ -155,7 +155,8 @@ Font* UiSystem::DefaultFont(bool bold) {
   const int i = bold ? 1 : 0;
   if (!fontTried_[i]) {
     fontTried_[i] = true;
-    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    const char* file = bold ? kDefaultFontFiles[1] : kDefaultFontFiles[0];
+    const char* fallback = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     Assets& assets = engine_.assets();
     std::error_code ec;
     const std::filesystem::path local = assets.Resolve(DefaultFontPath(bold));
@@ -170,11 +171,14 @@ Font* UiSystem::DefaultFont(bool bold) {
       return fonts_[i].get();
     }
     if (!fonts_[i]) {
-      const std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file;
+      // A stripped asset folder still shows its labels in the system's DejaVu Sans.
+      const std::filesystem::path system =
+          std::filesystem::path("/usr/share/fonts/truetype/dejavu") / fallback;
       if (std::filesystem::exists(system, ec)) fonts_[i] = Font::Load(system);
     }
     if (!fonts_[i])
-      Log::Error("UI: no ", file, " in the asset folder's fonts/ nor in the system; labels stay empty");
+      Log::Error("UI: no ", file, " in the asset folder's fonts/ nor ", fallback,
+                 " in the system; labels stay empty");
   }
   return fonts_[i].get();
 }

@@ -3,6 +3,7 @@
 // once a frame (only what changed), runs the event system, and draws screen canvases over the 3D
 // view and world canvases inside each camera's pass.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -33,12 +34,14 @@ class UiSystem : public EngineSystem, public OverlayDrawer, public WorldOverlayD
   EventSystem* eventSystem() const { return eventSystem_; }
   TextInput& textInput() { return *textInput_; }
 
-  // DejaVu Sans from the asset folder's fonts/, else from the system's font folder; null (logged
-  // once) when neither exists.
+  // The game's face (regular, bold) under the asset folder's fonts/.
+  static constexpr const char* kDefaultFontFiles[2] = {"Vazirmatn-Regular.ttf", "Vazirmatn-Bold.ttf"};
+  // The game's face from the asset folder's fonts/, else DejaVu Sans from the system's font
+  // folder; null (logged once) when neither exists.
   Font* DefaultFont(bool bold);
   // The labels' typeface in the asset folder; the system's copy stands in while it is absent.
   static std::string DefaultFontPath(bool bold) {
-    return bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf";
+    return std::string("fonts/") + kDefaultFontFiles[bold ? 1 : 0];
   }
 
   // Raised once a frame before meshes are rebuilt (graphics that animate their own vertices mark

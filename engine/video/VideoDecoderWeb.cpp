@@ -1,7 +1,9 @@
 // The web build's decoder: the browser decodes the film in an HTML video element and each picture
-// that is due is drawn into a 2D canvas, read back and copied into the player's texture. The page
-// probes every film's size and length before the game starts (web/shell.html), so Open answers at
-// once as the desktop decoder does. The element plays the sound track itself.
+// that is due is drawn into a 2D canvas, read back and copied into the player's texture. The films
+// are served beside the page, not packed with the assets; the page reads every film's address,
+// size and length (films.json, made when the page is packed) before the game starts, so Open
+// answers at once as the desktop decoder does, while the file itself is fetched when the film is
+// opened. The element plays the sound track itself.
 #include <emscripten.h>
 
 #include <cstring>
@@ -19,26 +21,43 @@ EM_JS(int, pahpad_video_probe, (const char* path, int* width, int* height, doubl
 });
 
 EM_JS(int, pahpad_video_open, (const char* path), {
-  const file = UTF8ToString(path);
-  const bytes = FS.readFile(file);
+  const info = Module.pahpadVideos[UTF8ToString(path)];
   const video = document.createElement('video');
   video.playsInline = true;
   video.preload = 'auto';
-  video.src = URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'}));
   Module.pahpadVideoElements = Module.pahpadVideoElements || [];
   const canvas = document.createElement('canvas');
   const entry = {video: video, canvas: canvas, context: canvas.getContext('2d', {willReadFrequently: true}),
-                 shown: -1};
+                 shown: -1, failed: false, wanted: false};
+  // A film that cannot be fetched or played counts as ended, so the game goes on without it.
+  const fail = (why) => {
+    if (!entry.failed) console.warn('pahpad: the film ' + info.url + ' cannot play: ' + why);
+    entry.failed = true;
+  };
+  video.onerror = () => fail('the browser cannot decode it');
+  // The whole file, fetched when the film is opened (from the service worker's copy when offline).
+  fetch(info.url).then((r) => {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.blob();
+  }).then((blob) => {
+    video.src = URL.createObjectURL(blob);
+    if (entry.wanted) entry.play();
+  }).catch((e) => fail(e.message));
+  entry.play = () => {
+    entry.wanted = true;
+    if (!video.src) return;
+    video.currentTime = 0;
+    // Browsers refuse sound before the first touch: the film then plays muted rather than not at all.
+    video.play().catch(() => { video.muted = true; video.play().catch(() => {}); });
+  };
   Module.pahpadVideoElements.push(entry);
   return Module.pahpadVideoElements.length - 1;
 });
 
 EM_JS(void, pahpad_video_start, (int id), {
   const e = Module.pahpadVideoElements[id];
-  e.video.currentTime = 0;
   e.shown = -1;
-  // Browsers refuse sound before the first touch: the film then plays muted rather than not at all.
-  e.video.play().catch(() => { e.video.muted = true; e.video.play().catch(() => {}); });
+  e.play();
 });
 
 EM_JS(double, pahpad_video_time, (int id), {
@@ -46,7 +65,10 @@ EM_JS(double, pahpad_video_time, (int id), {
   return e.video.readyState >= 2 ? e.video.currentTime : -1;
 });
 
-EM_JS(int, pahpad_video_ended, (int id), { return Module.pahpadVideoElements[id].video.ended ? 1 : 0; });
+EM_JS(int, pahpad_video_ended, (int id), {
+  const e = Module.pahpadVideoElements[id];
+  return e.video.ended || e.failed ? 1 : 0;
+});
 
 EM_JS(void, pahpad_video_read, (int id, int width, int height, unsigned char* rgba), {
   const e = Module.pahpadVideoElements[id];
@@ -64,7 +86,7 @@ EM_JS(void, pahpad_video_close, (int id), {
   const e = Module.pahpadVideoElements[id];
   if (!e) return;
   e.video.pause();
-  URL.revokeObjectURL(e.video.src);
+  if (e.video.src) URL.revokeObjectURL(e.video.src);
   e.video.removeAttribute('src');
   Module.pahpadVideoElements[id] = null;
 });

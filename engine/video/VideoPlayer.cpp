@@ -59,7 +59,12 @@ bool VideoPlayer::Open() {
   JoinRelease();
   openedUrl_.clear();
   const std::filesystem::path file = engine().assets().Resolve(url);
+#ifdef __EMSCRIPTEN__
+  // The web page serves its films beside it, not in the packed asset folder: the decoder knows them.
+  const std::string whyNot = file.empty() ? "is not a path inside the asset folder" : "";
+#else
   const std::string whyNot = file.empty() ? "is not a path inside the asset folder" : WhyNotRegularFile(file);
+#endif
   if (!whyNot.empty()) {
     Log::Warn("video '", url, "' ", whyNot);
     return false;

@@ -4,7 +4,9 @@
 
 #include "engine/core/Json.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/AudioManager.h"
 #include "game/garage/GarageManager.h"
@@ -13,11 +15,25 @@
 #include "game/progression/ChallengeManager.h"
 #include "game/save/SaveManager.h"
 #include "game/shop/ShopManager.h"
+#include "game/text/PersianTextEngine.h"
 
 namespace game {
 
 namespace {
 constexpr int32_t kStepPrices[UpgradeManager::MAX_UPGRADES] = {800, 2500, 6000, 45, 95};
+
+// Lights the first `level` images under `pips`, in order.
+void SetPips(engine::GameObject* pips, int32_t level, const std::shared_ptr<engine::Sprite>& lit,
+             const std::shared_ptr<engine::Sprite>& unlit) {
+  if (!pips) return;
+  int32_t index = 0;
+  for (engine::Transform* child : pips->transform().children()) {
+    auto* image = child->gameObject().GetComponent<engine::Image>();
+    if (!image) continue;
+    const auto& sprite = ++index <= level ? lit : unlit;
+    if (sprite && image->sprite.get() != sprite.get()) image->SetSprite(sprite);
+  }
+}
 
 void SetBar(engine::Slider* bar, float max, float value) {
   if (!bar) return;
@@ -36,7 +52,15 @@ void UpgradeManager::Reflect(engine::TypeBuilder<UpgradeManager>& t) {
       .Field("armorPriceText", &UpgradeManager::armorPriceText)
       .Field("engineBtn", &UpgradeManager::engineBtn)
       .Field("fuelBtn", &UpgradeManager::fuelBtn)
-      .Field("armorBtn", &UpgradeManager::armorBtn);
+      .Field("armorBtn", &UpgradeManager::armorBtn)
+      .Field("enginePips", &UpgradeManager::enginePips)
+      .Field("fuelPips", &UpgradeManager::fuelPips)
+      .Field("armorPips", &UpgradeManager::armorPips)
+      .Field("pipLitSprite", &UpgradeManager::pipLitSprite)
+      .Field("pipUnlitSprite", &UpgradeManager::pipUnlitSprite)
+      .Field("engineNextText", &UpgradeManager::engineNextText)
+      .Field("fuelNextText", &UpgradeManager::fuelNextText)
+      .Field("armorNextText", &UpgradeManager::armorNextText);
 }
 
 void UpgradeManager::Awake() {
@@ -44,6 +68,14 @@ void UpgradeManager::Awake() {
   if (engineBtn) engineBtn->onClick.AddListener([this] { UpgradeEngine(); });
   if (fuelBtn) fuelBtn->onClick.AddListener([this] { UpgradeBattery(); });
   if (armorBtn) armorBtn->onClick.AddListener([this] { UpgradeArmor(); });
+}
+
+std::string UpgradeManager::NextLevelText(int attribute, int32_t currentLevel) {
+  if (attribute < 0 || attribute > 2 || currentLevel >= MAX_LEVEL) return std::string();
+  const float gains[3] = {kSpeedPerLevel, kFuelPerLevel, kArmorPerLevel};
+  const std::string number =
+      "+" + SaveManager::ToPersianNumber(std::to_string(static_cast<int>(gains[attribute])));
+  return PersianTextEngine::FixAround(std::string(kGainWords[attribute]) + " ", number, "");
 }
 
 int32_t UpgradeManager::PriceOfStep(int32_t currentLevel) {
@@ -58,9 +90,16 @@ void UpgradeManager::RefreshUpgradesUI(const DroneData* data, bool isOwnedAndSel
   const int32_t e = save->GetUpgradeLevel(activeDroneID, "Engine");
   const int32_t b = save->GetUpgradeLevel(activeDroneID, "Battery");
   const int32_t a = save->GetUpgradeLevel(activeDroneID, "Armor");
-  SetBar(speedSlider.get(), 300, data->baseSpeed + static_cast<float>(e) * 5);
-  SetBar(fuelSlider.get(), 200, data->baseFuel + static_cast<float>(b) * 10);
-  SetBar(armorSlider.get(), 300, data->baseArmor + static_cast<float>(a) * 20);
+  SetBar(speedSlider.get(), 300, data->baseSpeed + static_cast<float>(e) * kSpeedPerLevel);
+  SetBar(fuelSlider.get(), 200, data->baseFuel + static_cast<float>(b) * kFuelPerLevel);
+  SetBar(armorSlider.get(), 300, data->baseArmor + static_cast<float>(a) * kArmorPerLevel);
+  const int32_t levels[3] = {e, b, a};
+  engine::GameObject* pips[3] = {enginePips.get(), fuelPips.get(), armorPips.get()};
+  engine::Text* next[3] = {engineNextText.get(), fuelNextText.get(), armorNextText.get()};
+  for (int i = 0; i < 3; ++i) {
+    SetPips(pips[i], levels[i], pipLitSprite.asset, pipUnlitSprite.asset);
+    if (next[i]) next[i]->SetText(NextLevelText(i, levels[i]));
+  }
   UpdatePriceText(enginePriceText.get(), engineBtn.get(), e, isOwnedAndSelected);
   UpdatePriceText(fuelPriceText.get(), fuelBtn.get(), b, isOwnedAndSelected);
   UpdatePriceText(armorPriceText.get(), armorBtn.get(), a, isOwnedAndSelected);

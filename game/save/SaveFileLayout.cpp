@@ -73,8 +73,11 @@ constexpr std::array kSections = {
 
 std::string CheckSaveLayout(const TextDbSecure::TextDb& db) {
   for (const auto& [name, section] : db.data()) {
+    // The binding is named again for the lambda: capturing a structured binding is beyond the web
+    // build's compiler.
+    const auto& sectionName = name;
     const auto rule = std::find_if(kSections.begin(), kSections.end(),
-                                   [&](const SectionRule& r) { return r.name == name; });
+                                   [&](const SectionRule& r) { return r.name == sectionName; });
     if (rule == kSections.end()) return "it holds a section [" + name + "] this game never writes";
     for (const auto& [key, value] : section)
       if (!rule->accepts(key))

@@ -350,7 +350,7 @@ TEST(AppBinary, ADamagedAssetFolderStopsTheStartOrLeavesTheFileOut) {
        "the built-in shader shaders/Hidden/Blit.shader does not exist"},
       {"shaders/Hidden/Blit.shader", kFifo, "--screenshot", 2, "Blit.shader is a FIFO, not a file"},
       {"shaders/Lit.shader", kLoop, "--screenshot", 2, "Lit.shader cannot be read: Too many levels"},
-      {"fonts/DejaVuSans.ttf", kFifo, "", 2, "DejaVuSans.ttf is a FIFO, not a file"},
+      {"fonts/Vazirmatn-Regular.ttf", kFifo, "", 2, "Vazirmatn-Regular.ttf is a FIFO, not a file"},
       {"scenes/MainMenu.yaml", kLoop, "", 2, "Too many levels of symbolic links"},
       {"scenes/scenes.yaml", kFifo, "", 2, "scenes.yaml: is a FIFO, not a file"},
       {"scenes/MainMenu.yaml", kTruncated, "", 2, "the main scene has no SaveManager"},

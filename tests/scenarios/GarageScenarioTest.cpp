@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -273,6 +274,38 @@ TEST_F(Garage, BarsShowTheCatalogueBasesPlusTheLevels) {
   EXPECT_FLOAT_EQ(up.fuelSlider->maxValue, 200);
   EXPECT_FLOAT_EQ(up.armorSlider->value, 40);  // 20 + 1 x 20
   EXPECT_FLOAT_EQ(up.armorSlider->maxValue, 300);
+}
+
+// Each attribute's six pips are lit up to its level, and the line beside them tells what the next
+// level adds: 5 speed, 10 fuel, 20 armour ("+۵ سرعت" and so on), nothing at level 6.
+TEST_F(Garage, PipsShowEachLevelAndTheLineBesideThemWhatTheNextAdds) {
+  OpenGarage(0, 1);
+  for (int i = 0; i < 3; ++i) Save().UpgradeAttribute(0, "Engine");  // level 4
+  for (int i = 0; i < 5; ++i) Save().UpgradeAttribute(0, "Armor");   // level 6
+  UpgradeManager& up = *UpgradeManager::Instance();
+  up.RefreshUpgradesUI(&G().allDrones[0], true);
+  ASSERT_TRUE(up.pipLitSprite.asset && up.pipUnlitSprite.asset);
+  const auto lit = [&](const engine::Ref<engine::GameObject>& pips) {
+    int count = 0, total = 0;
+    for (auto* image : pips->GetComponentsInChildren<engine::Image>()) {
+      ++total;
+      if (image->sprite.get() == up.pipLitSprite.get()) ++count;
+    }
+    EXPECT_EQ(total, 6);
+    return count;
+  };
+  EXPECT_EQ(lit(up.enginePips), 4);
+  EXPECT_EQ(lit(up.fuelPips), 1);
+  EXPECT_EQ(lit(up.armorPips), 6);
+  // The first pip lit is the rightmost, as the bar fills from the right.
+  const auto pips = up.enginePips->GetComponentsInChildren<engine::Image>();
+  EXPECT_GT(pips[0]->GetComponent<engine::RectTransform>()->anchoredPosition.x,
+            pips[1]->GetComponent<engine::RectTransform>()->anchoredPosition.x);
+  // "+۵", then "سرعت" in visual order: final teh, initial ain (reh does not join on), final reh,
+  // initial sin.
+  EXPECT_EQ(up.engineNextText->text(), "+\u06F5 \uFE96\uFECB\uFEAE\uFEB3");
+  EXPECT_EQ(up.fuelNextText->text(), "+\u06F1\u06F0 \uFE96\uFEA7\uFEEE\uFEB3");
+  EXPECT_EQ(up.armorNextText->text(), "");
 }
 
 TEST_F(Garage, TheSpecsDisplayShowsTheChosenModelsLevelsOnItsOwnBases) {

@@ -20,6 +20,7 @@
 #include "engine/ui/TextEffect.h"
 #include "game/feedback/AudioManager.h"
 #include "game/feedback/JuicyButton.h"
+#include "game/menus/LaunchPulse.h"
 #include "game/menus/MenuManager.h"
 #include "game/mission/MissionBridge.h"
 #include "game/world/FinalTarget.h"
@@ -201,6 +202,39 @@ TEST_F(Playthrough, APressOnAHudButtonNeverSteers) {
   EXPECT_GT(ctl->inputVector.x, 0.2f);
   eng.input().PointerUp(0, kSky);
   Frame();
+}
+
+// ---- the launch button ---------------------------------------------------------------------------
+
+// The play tab's launch button breathes, and a tap on it is the tap on the launch site: it starts
+// the launch preparation (nothing on the button takes the touch), and the button goes with the menu.
+TEST_F(Playthrough, ATapOnTheLaunchButtonStartsTheLaunchAndTheButtonBreathes) {
+  Play(0, 1);
+  Seconds(1);
+  engine::GameObject* button = eng.Find("MainMenu/Panels/PlayPanel/PreLaunch/LaunchButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(Visible(button));
+  // Over one breath (1.6 s) its scale runs from its resting 1 up to 1 + the swell, 6 %.
+  float least = 10, most = 0;
+  for (int i = 0; i < 100; ++i) {
+    Frame();
+    least = std::min(least, button->transform().localScale().x);
+    most = std::max(most, button->transform().localScale().x);
+  }
+  EXPECT_NEAR(least, 1.0f, 0.005f);
+  EXPECT_NEAR(most, 1.06f, 0.005f);
+  EXPECT_NEAR(game::LaunchPulse::Breath(0.4f, 1.6f), 0.5f, 1e-5f);
+  EXPECT_NEAR(game::LaunchPulse::Breath(1.6f, 1.6f), 0.0f, 1e-5f);
+
+  engine::Vec2 at;
+  ASSERT_TRUE(app::Autopilot::ScreenCentre(button->GetComponentInChildren<engine::Text>(), at));
+  eng.input().PointerDown(0, at);
+  Frame();
+  eng.input().PointerUp(0, at);
+  Frame();
+  EXPECT_EQ(ctl->state(), GS::LaunchPrep);
+  Seconds(0.5f);
+  EXPECT_FALSE(Visible(button));
 }
 
 // ---- the level strip stays with the menu ------------------------------------------------------

@@ -5,8 +5,10 @@ import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
-export async function launchChromium(executable, {width, height}) {
-  const profile = mkdtempSync(join(tmpdir(), 'pahpad-chromium-'));
+// profile: the user data folder to start with (a browser restart reopens the same one); without
+// it a fresh folder is made, and removed on close unless close({keepProfile: true}).
+export async function launchChromium(executable, {width, height, profile: given = null}) {
+  const profile = given ?? mkdtempSync(join(tmpdir(), 'pahpad-chromium-'));
   const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-sandbox',
     '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -35,8 +37,19 @@ export async function launchChromium(executable, {width, height}) {
     proc.on('exit', (code) => reject(new Error(`Chromium exited with ${code}:\n${text}`)));
   });
   const browser = await Connection.open(endpoint);
-  browser.close = async () => {
-    const exited = new Promise((r) => proc.once('exit', r));
+  browser.profile = profile;
+  // keepProfile: Chromium is asked to quit as a user would, so that what it keeps (storage, the
+  // service worker) is on disk for the next start; otherwise it is killed and its folder removed.
+  browser.close = async ({keepProfile = false} = {}) => {
+    const exited = new Promise((r) => proc.exitCode !== null ? r() : proc.once('exit', r));
+    if (keepProfile) {
+      browser.send('Browser.close').catch(() => {});
+      const timer = setTimeout(() => { try { process.kill(-proc.pid, 'SIGKILL'); } catch {} }, 20000);
+      await exited;
+      clearTimeout(timer);
+      try { process.kill(-proc.pid, 'SIGKILL'); } catch {}  // helpers left behind
+      return;
+    }
     try { process.kill(-proc.pid, 'SIGKILL'); } catch { proc.kill('SIGKILL'); }
     await exited;
     try { rmSync(profile, {recursive: true, force: true}); } catch {}  // Chromium may still be writing
@@ -89,7 +102,7 @@ export class Connection {
   async newPage(width, height) {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
-    const page = new Page(this, sessionId);
+    const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride',
@@ -100,9 +113,10 @@ export class Connection {
 }
 
 export class Page {
-  constructor(connection, sessionId) {
+  constructor(connection, sessionId, targetId) {
     this.connection = connection;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
     connection.on((msg) => {
       if (msg.sessionId !== sessionId) return;
@@ -119,6 +133,10 @@ export class Page {
 
   async navigate(url) {
     await this.send('Page.navigate', {url});
+  }
+
+  async close() {
+    await this.connection.send('Target.closeTarget', {targetId: this.targetId});
   }
 
   async evaluate(expression) {

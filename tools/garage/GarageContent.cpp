@@ -30,7 +30,8 @@ std::string Q(const std::string& s) {
 
 const char* kGold = "[0.8, 0.69, 0.48, 1]";
 const char* kWhite = "[1, 1, 1, 1]";
-const char* kCard = "[0.06, 0.07, 0.08, 0.82]";
+const char* kCard = "[1, 1, 1, 0.9]";  // the kit's card, a little of the hangar showing through
+const char* kKit = "Resources/Menu/Sprites/Kit/";
 const char* kGreen =
     "{normalColor: [0.2, 0.42, 0.25, 1], pressedColor: [0.3, 0.55, 0.35, 1], selectedColor: [0.2, 0.42, "
     "0.25, 1], "
@@ -66,6 +67,14 @@ struct Yaml {
     o << Pad(4) << "- type: Image\n" << Pad(4) << "  color: " << color << "\n";
     if (!sprite.empty()) o << Pad(4) << "  sprite: " << sprite << "\n";
   }
+  // An image on one of the kit's 9-sliced pictures (tools/sprites/make_sprites.py): "ButtonNormal"
+  // tinted by its button's colours, "Card" and "Panel" in their own.
+  void KitImage(const char* picture, const char* color = kWhite) {
+    o << Pad(4) << "- type: Image\n"
+      << Pad(4) << "  sprite: " << kKit << picture << ".png\n"
+      << Pad(4) << "  imageType: Sliced\n"
+      << Pad(4) << "  color: " << color << "\n";
+  }
   void Label(const std::string& text, int size, const char* color, const char* align, bool fit = false) {
     o << Pad(4) << "- type: Text\n"
       << Pad(4) << "  text: " << Q(text) << "\n"
@@ -82,6 +91,9 @@ struct Yaml {
   }
   void Button(const char* colors) {
     o << Pad(4) << "- type: Button\n"
+      << Pad(4) << "  transition: ColorTintAndSpriteSwap\n"
+      << Pad(4) << "  spriteState: {pressedSprite: " << kKit << "ButtonPressed.png, disabledSprite: " << kKit
+      << "ButtonDisabled.png}\n"
       << Pad(4) << "  colors: " << colors << "\n"
       << Pad(4) << "- type: JuicyButton\n";
   }
@@ -102,7 +114,7 @@ struct Yaml {
                       bool active = true) {
     Begin(name, active);
     Rect(anchor, pos, size);
-    Image(kWhite);
+    KitImage("ButtonNormal");
     Button(colors);
     Children();
     FillLabel("Label", label, fontSize);
@@ -114,9 +126,10 @@ struct Category {
   const char* id;
   const char* persian;  // logical order: the manager shapes it
 };
-constexpr Category kCategories[] = {{"Body", "بدنه"},    {"Engine", "موتور"},          {"Head", "دماغه"},
-                                    {"Proppler", "ملخ"}, {"Wing-Middle", "بال میانی"}, {"Wings", "بال‌ها"},
-                                    {"Flaps", "فلپ‌ها"}};
+constexpr Category kCategories[] = {
+    {"Body", "بدنه"},          {"Engine", "موتور"},          {"Head", "دماغه"},
+    {"Proppler", "ملخ"},       {"Wing-Middle", "بال میانی"}, {"Wings", "بال‌ها"},
+    {"Flaps", "فلپ‌ها"}};
 
 // One upgrade row: name, bar, price button with its price label.
 void UpgradeRow(Yaml& y, const std::string& name, const std::string& title, int top) {
@@ -126,8 +139,21 @@ void UpgradeRow(Yaml& y, const std::string& name, const std::string& title, int 
   y.Begin("Title");
   y.Rect("[1, 0.5]", "[-110, 0]", "[200, 90]");
   y.Label(Fa(title), 44, kWhite, "MiddleRight");
+  // The level's pips over the bar, lit from the right like the bar, and the next level's gain.
+  y.Begin("Pips");
+  y.Rect("[0.5, 0.5]", "[70, 24]", "[420, 40]");
+  y.Children();
+  for (int level = 1; level <= 6; ++level) {
+    y.Begin("Pip" + std::to_string(level));
+    y.Rect("[1, 0.5]", "[" + std::to_string(-20 - (level - 1) * 50) + ", 0]", "[40, 40]");
+    y.Image(kWhite, std::string(kKit) + "PipUnlit.png");
+  }
+  y.End();
+  y.Begin("Next");
+  y.Rect("[0.5, 0.5]", "[-80, 24]", "[130, 44]");
+  y.Label("", 28, "[0.6, 1, 0.6, 1]", "MiddleLeft", true);
   y.Begin("Bar");
-  y.Rect("[0.5, 0.5]", "[70, 0]", "[420, 34]");
+  y.Rect("[0.5, 0.5]", "[70, -24]", "[420, 28]");
   y.Image("[0.03, 0.04, 0.05, 1]");
   y.Raw(y.Pad(4) + "- type: Slider\n" + y.Pad(4) + "  interactable: false\n" + y.Pad(4) +
         "  direction: RightToLeft\n" + y.Pad(4) + "  fillRect: UpgradesPanel/Controls/" + name +
@@ -139,7 +165,7 @@ void UpgradeRow(Yaml& y, const std::string& name, const std::string& title, int 
   y.End();
   y.Begin("PriceButton");
   y.Rect("[0, 0.5]", "[165, 0]", "[300, 100]");
-  y.Image(kWhite);
+  y.KitImage("ButtonNormal");
   y.Button(kGrey);
   y.Children();
   y.FillLabel("Price", "", 40);
@@ -172,7 +198,7 @@ std::string MakeGarage() {
   // Name, flag and description.
   y.Begin("Info");
   y.Rect("[0.5, 1]", "[0, -560]", "[1000, 150]");
-  y.Image(kCard);
+  y.KitImage("Card", kCard);
   y.Children();
   y.Begin("Flag");
   y.Rect("[0, 0.5]", "[100, 0]", "[150, 100]");
@@ -203,7 +229,7 @@ std::string MakeGarage() {
   // Price and the buy / choose / chosen state; the customisation entry for the model flown.
   y.Begin("Purchase");
   y.Rect("[0.5, 1]", "[0, -1195]", "[1000, 120]");
-  y.Image(kCard);
+  y.KitImage("Card", kCard);
   y.Children();
   y.Begin("PriceText");
   y.Rect("[0, 0.5]", "[250, 0]", "[440, 100]");
@@ -231,12 +257,20 @@ std::string MakeGarage() {
                                     {"armorPriceText", "Armor/PriceButton/Price"},
                                     {"engineBtn", "Engine/PriceButton"},
                                     {"fuelBtn", "Battery/PriceButton"},
-                                    {"armorBtn", "Armor/PriceButton"}})
+                                    {"armorBtn", "Armor/PriceButton"},
+                                    {"enginePips", "Engine/Pips"},
+                                    {"fuelPips", "Battery/Pips"},
+                                    {"armorPips", "Armor/Pips"},
+                                    {"engineNextText", "Engine/Next"},
+                                    {"fuelNextText", "Battery/Next"},
+                                    {"armorNextText", "Armor/Next"}})
     o << y.Pad(4) << "  " << field << ": UpgradesPanel/Controls/" << path << "\n";
+  o << y.Pad(4) << "  pipLitSprite: " << kKit << "PipLit.png\n"
+    << y.Pad(4) << "  pipUnlitSprite: " << kKit << "PipUnlit.png\n";
   y.Children();
   y.Begin("Controls");
   y.Rect("[0.5, 1]", "[0, -1482]", "[1000, 430]");
-  y.Image(kCard);
+  y.KitImage("Card", kCard);
   o << y.Pad(4) << "- type: CanvasGroup\n";
   y.Children();
   UpgradeRow(y, "Engine", "موتور", -75);
@@ -247,7 +281,7 @@ std::string MakeGarage() {
   // The part customisation panel.
   y.Begin("CustomizationPanel", false);
   y.Rect("[0.5, 1]", "[0, -1482]", "[1000, 430]");
-  y.Image(kCard);
+  y.KitImage("Card", kCard);
   o << y.Pad(4) << "- type: CustomizationManager\n" << y.Pad(4) << "  categoryButtons:\n";
   for (int i = 0; i < 7; ++i)
     o << y.Pad(4) << "    - {categoryID: " << kCategories[i].id

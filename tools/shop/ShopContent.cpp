@@ -108,10 +108,17 @@ std::vector<Item> Items() {
 
 const char* kGold = "[0.8, 0.69, 0.48, 1]";
 const char* kCyan = "[0.55, 0.85, 1, 1]";
+// Prices on the green buy buttons: light enough to read on it (cream for coins, ice for diamonds).
+const char* kPriceCoins = "[1, 0.95, 0.82, 1]";
+const char* kPriceDiamonds = "[0.85, 0.97, 1, 1]";
 const char* kButtonColors =
     "{normalColor: [0.2, 0.42, 0.25, 1], pressedColor: [0.3, 0.55, 0.35, 1], selectedColor: [0.2, 0.42, "
     "0.25, "
     "1], disabledColor: [0.25, 0.25, 0.27, 1]}";
+
+// The button and panel kit (tools/sprites/make_sprites.py): buttons tinted by their colours, with a
+// sunk picture while pressed and a flat one while disabled; panels and cards in their own colours.
+const char* kKit = "Resources/Menu/Sprites/Kit/";
 
 struct Yaml {
   std::ostringstream o;
@@ -141,6 +148,14 @@ struct Yaml {
     o << p << "- type: Image\n" << p << "  color: " << color << "\n";
     if (!sprite.empty()) o << p << "  sprite: " << sprite << "\n";
   }
+  // An image on one of the kit's 9-sliced pictures ("ButtonNormal", "Panel", "Card").
+  void KitImage(int in, const char* color, const char* picture) {
+    const std::string p(static_cast<size_t>(in), ' ');
+    o << p << "- type: Image\n"
+      << p << "  sprite: " << kKit << picture << ".png\n"
+      << p << "  imageType: Sliced\n"
+      << p << "  color: " << color << "\n";
+  }
   // A button object at indent in (its "- name:" line), an image tinted by colors, with one label
   // filling it.
   void LabelledButton(int in, const char* name, bool active, const char* anchor, const char* pos,
@@ -150,7 +165,7 @@ struct Yaml {
     if (!active) o << p << "  active: false\n";
     o << p << "  components:\n";
     Rect(in + 4, anchor, anchor, pos, size);
-    Image(in + 4, "[1, 1, 1, 1]");
+    KitImage(in + 4, "[1, 1, 1, 1]", "ButtonNormal");
     Button(in + 4, colors);
     o << p << "  children:\n" << p << "    - name: Label\n" << p << "      components:\n";
     Rect(in + 8, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
@@ -158,11 +173,26 @@ struct Yaml {
   }
   void Button(int in, const char* colors = kButtonColors) {
     const std::string p(static_cast<size_t>(in), ' ');
-    o << p << "- type: Button\n" << p << "  colors: " << colors << "\n" << p << "- type: JuicyButton\n";
+    o << p << "- type: Button\n"
+      << p << "  transition: ColorTintAndSpriteSwap\n"
+      << p << "  spriteState: {pressedSprite: " << kKit << "ButtonPressed.png, disabledSprite: " << kKit
+      << "ButtonDisabled.png}\n"
+      << p << "  colors: " << colors << "\n"
+      << p << "- type: JuicyButton\n";
   }
 };
 
-std::string IconPath(const std::string& icon) { return "Resources/Menu/Sprites/Shop/" + icon + ".png"; }
+// The game's icon set (tools/sprites/make_sprites.py) where it draws the item; the shop's own
+// pictures for what it has no icon of (the bundles, the energy pack, the premium missiles, the
+// free diamond's video).
+std::string IconPath(const std::string& icon) {
+  static const std::pair<const char*, const char*> kSet[] = {{"coins", "Coin"},    {"diamonds", "Diamond"},
+                                                             {"nitro", "Nitro"},   {"missiles", "Missile"},
+                                                             {"shield", "Shield"}, {"energy", "Energy"}};
+  for (const auto& [shop, set] : kSet)
+    if (icon == shop) return std::string("Resources/Menu/Sprites/Icons/") + set + ".png";
+  return "Resources/Menu/Sprites/Shop/" + icon + ".png";
+}
 
 void Card(Yaml& y, const std::string& name, const std::string& icon, const std::string& title,
           const std::string& amountLine, const std::string& priceLine, const char* priceColor,
@@ -170,7 +200,7 @@ void Card(Yaml& y, const std::string& name, const std::string& icon, const std::
   auto& o = y.o;
   o << "        - name: " << name << "\n          components:\n";
   y.Rect(12, "[0, 1]", "[1, 1]", "[0, 0]", "[0, 210]");
-  y.Image(12, "[0.12, 0.13, 0.15, 1]");
+  y.KitImage(12, "[1, 1, 1, 1]", "Card");
   o << extraComponent;
   o << "          children:\n";
   o << "            - name: Icon\n              components:\n";
@@ -189,7 +219,7 @@ void Card(Yaml& y, const std::string& name, const std::string& icon, const std::
   }
   o << "            - name: Buy\n              components:\n";
   y.Rect(16, "[0, 0.5]", "[0, 0.5]", "[170, 0]", "[300, 160]");
-  y.Image(16, "[1, 1, 1, 1]");
+  y.KitImage(16, "[1, 1, 1, 1]", "ButtonNormal");
   y.Button(16);
   o << "              children:\n";
   o << "                - name: Price\n                  components:\n";
@@ -208,7 +238,7 @@ std::string ShopYaml() {
     << "# panel 0; its scroll view is the shop's list.\n"
     << "name: Shop\ncomponents:\n";
   y.Rect(2, "[0, 0]", "[1, 1]", "[0, -40]", "[-80, -760]");
-  y.Image(2, "[0.17, 0.18, 0.2, 1]");
+  y.KitImage(2, "[1, 1, 1, 1]", "Panel");
   o << "  - type: ScrollRect\n    content: Viewport/Content\n    viewport: Viewport\n"
     << "    horizontal: false\n    vertical: true\n    movementType: Elastic\n";
   o << "children:\n  - name: Viewport\n    components:\n";
@@ -228,7 +258,7 @@ std::string ShopYaml() {
      << "              rewardSuccessPanel: " << base << "FreeDiamond/Received\n"
      << "              rewardSuccessCloseButton: " << base << "FreeDiamond/Received\n";
   Card(y, "FreeDiamond", "free_diamond", Fa("الماس رایگان"), Fa("با تماشای یک ویدیو"),
-       NumberThenWord(1, "الماس"), kCyan, "", Fa("دریافت"), ad.str());
+       NumberThenWord(1, "الماس"), kPriceDiamonds, "", Fa("دریافت"), ad.str());
   // The note that a diamond was paid: over the card until tapped.
   o << "            - name: Received\n              active: false\n              components:\n";
   y.Rect(16, "[0, 0]", "[1, 1]", "[0, 0]", "[0, 0]");
@@ -269,7 +299,7 @@ std::string ShopYaml() {
       amount = AmountText(it.type, it.amount);
     }
     Card(y, "Item_" + it.id, bundle ? it.icon : IconOf(it.type), title, amount,
-         NumberThenWord(it.price, it.diamonds ? "الماس" : "سکه"), it.diamonds ? kCyan : kGold,
+         NumberThenWord(it.price, it.diamonds ? "الماس" : "سکه"), it.diamonds ? kPriceDiamonds : kPriceCoins,
          it.oneTime ? Fa("فقط یک بار") : "", Fa("خرید"), c.str());
   }
   return o.str();
@@ -282,7 +312,7 @@ std::string PaymentResultYaml() {
     << "# The shop's result banner: the message in green or red until the player closes it.\n"
     << "name: PaymentResult\ncomponents:\n";
   y.Rect(2, "[0.5, 1]", "[0.5, 1]", "[0, -420]", "[960, 230]");
-  y.Image(2, "[0.05, 0.06, 0.07, 0.97]");
+  y.KitImage(2, "[1, 1, 1, 0.97]", "Panel");
   o << "children:\n  - name: Text\n    components:\n";
   y.Rect(6, "[0, 0.4]", "[1, 1]", "[0, 0]", "[-40, 0]");
   y.Label(6, "", 50, "[0, 1, 0, 1]", "MiddleCenter");
@@ -333,7 +363,7 @@ std::string SpecialOfferYaml() {
   y.Image(6, "[0, 0, 0, 0.7]");
   o << "    children:\n      - name: Box\n        components:\n";
   y.Rect(10, "[0.5, 0.5]", "[0.5, 0.5]", "[0, -40]", "[940, 1260]");
-  y.Image(10, "[0.12, 0.13, 0.16, 1]");
+  y.KitImage(10, "[1, 1, 1, 1]", "Panel");
   o << "          - type: UiAnimator\n            clips:\n"
     << "              - name: Show\n                ease: EaseOutCubic\n"
     << "                scale: [{time: 0, value: [0.6, 0.6, 1]}, {time: 0.35, value: [1, 1, 1]}]\n"
@@ -357,7 +387,7 @@ std::string SpecialOfferYaml() {
   y.Label(14, "", 56, "[1, 0.4, 0.3, 1]", "MiddleCenter");
   o << "          - name: Buy\n            components:\n";
   y.Rect(14, "[0.5, 0]", "[0.5, 0]", "[0, 170]", "[620, 170]");
-  y.Image(14, "[1, 1, 1, 1]");
+  y.KitImage(14, "[1, 1, 1, 1]", "ButtonNormal");
   y.Button(14,
            "{normalColor: [0.15, 0.45, 0.6, 1], pressedColor: [0.25, 0.55, 0.7, 1], "
            "selectedColor: [0.15, 0.45, 0.6, 1], disabledColor: [0.25, 0.25, 0.27, 1]}");

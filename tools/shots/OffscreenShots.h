@@ -76,6 +76,7 @@ class Shots {
             static_cast<float>(e_.input().screenHeight()) * 0.6f};
   }
   engine::Engine& engine() { return e_; }
+  const std::filesystem::path& out() const { return out_; }
   // "540x960", for file names.
   std::string SizeName() const {
     return std::to_string(e_.input().screenWidth()) + "x" + std::to_string(e_.input().screenHeight());

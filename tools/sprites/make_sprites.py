@@ -249,10 +249,222 @@ def spark_svg():
             '<circle cx="32" cy="32" r="32" fill="url(#g)"/></svg>')
 
 
-def render(name, svg, size):
-    path = os.path.join(OUT, name)
+# ---- the button and panel kit -------------------------------------------------------------------
+# Buttons are drawn in greys and tinted by their image's colour (the scene's and the code's colours
+# stay theirs); every picture keeps a transparent margin for its soft shadow. 9-sliced: a
+# .sprite.yaml beside each gives the corners.
+KIT_SIZE = 128
+KIT_BORDER = 44
+
+
+def kit_button_svg(look):
+    """normal: raised (a lip under it, a gloss on top, a soft shadow); pressed: sunk (no lip, the
+    face lower and darker, the shadow tight); disabled: flat, dimmed, with a dashed rim."""
+    n = KIT_SIZE
+    shadow_dy, lip = {"normal": (7, 9), "pressed": (3, 0), "disabled": (0, 0)}[look]
+    top, bottom = {"normal": ("#ffffff", "#c9c9c9"), "pressed": ("#a9a9a9", "#cdcdcd"),
+                   "disabled": ("#9a9a9a", "#8a8a8a")}[look]
+    face_y = 6 + (6 if look == "pressed" else 0)
+    face_h = n - 20 - lip - (6 if look == "pressed" else 0)
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {n} {n}" width="{n}" height="{n}">',
+             '<defs>'
+             f'<linearGradient id="f" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+             f'<stop offset="1" stop-color="{bottom}"/></linearGradient>'
+             '<filter id="s" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3.5"/></filter>'
+             '</defs>']
+    if look != "disabled":
+        parts.append(f'<rect x="6" y="{face_y + shadow_dy}" width="{n - 12}" height="{face_h + lip}" rx="26" '
+                     f'fill="#000000" opacity="0.45" filter="url(#s)"/>')
+    if lip:
+        parts.append(f'<rect x="6" y="{face_y}" width="{n - 12}" height="{face_h + lip}" rx="26" fill="#6a6a6a"/>')
+    rim = ' stroke-dasharray="10 7"' if look == "disabled" else ""
+    parts.append(f'<rect x="7.5" y="{face_y + 1.5}" width="{n - 15}" height="{face_h - 3}" rx="24" fill="url(#f)" '
+                 f'stroke="#5c5c5c" stroke-width="3"{rim}/>')
+    if look == "normal":
+        parts.append(f'<rect x="16" y="{face_y + 6}" width="{n - 32}" height="{face_h * 0.36:.1f}" rx="16" '
+                     'fill="#ffffff" opacity="0.35"/>')
+    if look == "pressed":
+        parts.append(f'<rect x="10" y="{face_y + 3}" width="{n - 20}" height="10" rx="5" fill="#000000" opacity="0.18"/>')
+    parts.append("</svg>")
+    return "".join(parts)
+
+
+def kit_panel_svg(kind):
+    """A panel's frame, in its own colours (shown untinted): a slate face under a lighter rim and a
+    thin steel line inside it, a soft shadow round it. `card` is the lighter face of a list's row."""
+    n = KIT_SIZE
+    face_top, face_bottom, rim = {"panel": ("#2c3442", "#1b2029", "#56637a"),
+                                  "card": ("#364152", "#252d3a", "#6c7c96")}[kind]
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {n} {n}" width="{n}" height="{n}">'
+            '<defs>'
+            f'<linearGradient id="f" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{face_top}"/>'
+            f'<stop offset="1" stop-color="{face_bottom}"/></linearGradient>'
+            '<filter id="s" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="3"/></filter>'
+            '</defs>'
+            f'<rect x="5" y="8" width="{n - 10}" height="{n - 12}" rx="24" fill="#000000" opacity="0.5" filter="url(#s)"/>'
+            f'<rect x="5.5" y="5.5" width="{n - 11}" height="{n - 13}" rx="22" fill="url(#f)" stroke="{rim}" stroke-width="3"/>'
+            f'<rect x="12" y="12" width="{n - 24}" height="{n - 27}" rx="16" fill="none" stroke="#ffffff" '
+            'stroke-opacity="0.07" stroke-width="2"/>'
+            f'<rect x="12" y="9" width="{n - 24}" height="3" rx="1.5" fill="#ffffff" opacity="0.12"/>'
+            '</svg>')
+
+
+def kit_pip_svg(lit):
+    """One level pip of an upgrade: lit (amber, glowing) or unlit (a dark socket)."""
+    if lit:
+        return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48">'
+                '<defs><linearGradient id="p" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ffe08a"/>'
+                '<stop offset="1" stop-color="#f08c16"/></linearGradient></defs>'
+                '<rect x="4" y="4" width="40" height="40" rx="10" fill="url(#p)" stroke="#6b3a05" stroke-width="4"/>'
+                '<rect x="10" y="9" width="28" height="10" rx="5" fill="#ffffff" opacity="0.45"/></svg>')
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48">'
+            '<rect x="4" y="4" width="40" height="40" rx="10" fill="#10141a" stroke="#4a5466" stroke-width="4"/>'
+            '<rect x="10" y="30" width="28" height="6" rx="3" fill="#ffffff" opacity="0.06"/></svg>')
+
+
+def write_border(name, border, out=OUT):
+    with open(os.path.join(out, name + ".sprite.yaml"), "w") as f:
+        f.write("# Made by tools/sprites/make_sprites.py: corners kept when sliced.\n")
+        f.write(f"border: [{border}, {border}, {border}, {border}]\n")
+
+
+# ---- icons ---------------------------------------------------------------------------------------
+# One style for every icon: bold shapes in two tones with a top light, a dark ink rim of the same
+# weight, on a 128 grid with 8 units clear on every side.
+INK = "#161a22"
+
+
+def icon_svg(body, defs=""):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 128 128" width="128" height="128">'
+            f'<defs>{defs}</defs>{body}</svg>')
+
+
+def grad(gid, top, bottom):
+    return (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+            f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
+
+
+def stroke(width=7):
+    return f'stroke="{INK}" stroke-width="{width}" stroke-linejoin="round" stroke-linecap="round"'
+
+
+def gear_path():
+    """A gear of eight teeth round the centre of the grid."""
+    points = []
+    for i in range(32):
+        a = math.radians(i * 360 / 32 - 90 + 360 / 64)
+        r = 54 if (i % 4) in (0, 1) else 40
+        points.append(f"{64 + r * math.cos(a):.1f},{64 + r * math.sin(a):.1f}")
+    return ["M", " L".join(points), " Z"]
+
+
+ICONS = {
+    "Coin": icon_svg(
+        f'<circle cx="64" cy="66" r="50" fill="url(#g)" {stroke()}/>'
+        '<circle cx="64" cy="66" r="36" fill="none" stroke="#b9780f" stroke-width="6"/>'
+        '<path d="M64 42 L70 58 L87 59 L74 70 L78 87 L64 78 L50 87 L54 70 L41 59 L58 58 Z" fill="#b9780f"/>'
+        '<path d="M30 50 A40 40 0 0 1 70 24" fill="none" stroke="#ffffff" stroke-width="6" opacity="0.6" '
+        'stroke-linecap="round"/>', grad("g", "#ffe69a", "#e3a21f")),
+    "Diamond": icon_svg(
+        f'<path d="M34 20 H94 L118 50 L64 114 L10 50 Z" fill="url(#g)" {stroke()}/>'
+        '<path d="M10 50 H118 M34 20 L48 50 L64 114 L80 50 L94 20 M48 50 L64 20 L80 50" fill="none" '
+        'stroke="#2a7fa8" stroke-width="4" stroke-linejoin="round"/>'
+        '<path d="M38 26 L46 44" stroke="#ffffff" stroke-width="6" opacity="0.7" stroke-linecap="round"/>',
+        grad("g", "#c8f4ff", "#3cb6e8")),
+    "Energy": icon_svg(
+        f'<path d="M76 8 L26 70 H58 L48 120 L104 52 H70 Z" fill="url(#g)" {stroke()}/>'
+        '<path d="M70 22 L42 60" stroke="#ffffff" stroke-width="6" opacity="0.55" stroke-linecap="round"/>',
+        grad("g", "#fff6a0", "#f2a900")),
+    "Lock": icon_svg(
+        f'<path d="M40 58 V42 A24 24 0 0 1 88 42 V58" fill="none" stroke="{INK}" stroke-width="20"/>'
+        '<path d="M40 58 V42 A24 24 0 0 1 88 42 V58" fill="none" stroke="#c7ccd6" stroke-width="8"/>'
+        f'<rect x="22" y="56" width="84" height="62" rx="14" fill="url(#g)" {stroke()}/>'
+        f'<path d="M64 76 V96" {stroke(10)}/>', grad("g", "#ffd66b", "#d99514")),
+    "Nitro": icon_svg(
+        f'<path d="M64 8 C74 34 100 48 100 80 C100 104 84 120 64 120 C44 120 28 104 28 80 C28 60 40 50 44 34 '
+        f'C52 48 54 56 60 60 C62 42 58 26 64 8 Z" fill="url(#g)" {stroke()}/>'
+        f'<path d="M64 64 C72 78 82 86 82 98 C82 108 74 114 64 114 C54 114 46 108 46 98 C46 86 56 80 64 64 Z" '
+        f'fill="#fff1a8" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>', grad("g", "#ff9a3c", "#e0341c")),
+    "Shield": icon_svg(
+        f'<path d="M64 8 L112 26 V60 C112 90 92 110 64 122 C36 110 16 90 16 60 V26 Z" fill="url(#g)" {stroke()}/>'
+        '<path d="M64 24 L96 36 V60 C96 82 83 97 64 106 Z" fill="#ffffff" opacity="0.28"/>',
+        grad("g", "#7fe0ff", "#1f77c9")),
+    "Missile": icon_svg(
+        f'<g transform="rotate(45 64 64)">'
+        f'<path d="M52 34 L34 56 V70 L52 62 Z M76 34 L94 56 V70 L76 62 Z" fill="#d64a2c" {stroke(5)}/>'
+        f'<path d="M52 104 L40 120 H88 L76 104 Z" fill="#d64a2c" {stroke(5)}/>'
+        f'<path d="M64 4 C78 16 80 30 80 40 V106 H48 V40 C48 30 50 16 64 4 Z" fill="url(#g)" {stroke()}/>'
+        '<path d="M50 30 H78" stroke="#d64a2c" stroke-width="8"/></g>', grad("g", "#f4f6fa", "#9aa3b2")),
+    "Settings": icon_svg(
+        f'<path d="{"".join(gear_path())}" fill="url(#g)" {stroke(6)}/>'
+        f'<circle cx="64" cy="64" r="17" fill="#2a303c" {stroke(5)}/>', grad("g", "#eef1f6", "#9aa3b2")),
+    "Play": icon_svg(
+        f'<path d="M40 18 L108 64 L40 110 Z" fill="url(#g)" {stroke(8)}/>'
+        '<path d="M48 34 L84 58" stroke="#ffffff" stroke-width="6" opacity="0.55" stroke-linecap="round"/>',
+        grad("g", "#b8ff8a", "#35b82a")),
+    "Close": icon_svg(
+        f'<path d="M34 34 L94 94 M94 34 L34 94" {stroke(28)}/>'
+        '<path d="M34 34 L94 94 M94 34 L34 94" stroke="#f2f4f8" stroke-width="14" stroke-linecap="round"/>'),
+    "Back": icon_svg(
+        f'<path d="M84 18 L36 64 L84 110" fill="none" {stroke(30)}/>'
+        '<path d="M84 18 L36 64 L84 110" fill="none" stroke="#f2f4f8" stroke-width="16" stroke-linecap="round" '
+        'stroke-linejoin="round"/>'),
+    "Video": icon_svg(
+        f'<rect x="10" y="30" width="78" height="68" rx="14" fill="url(#g)" {stroke()}/>'
+        f'<path d="M88 56 L118 38 V90 L88 72 Z" fill="url(#g)" {stroke()}/>'
+        '<path d="M40 48 L62 64 L40 80 Z" fill="#ffffff"/>', grad("g", "#ff8a8a", "#d0262e")),
+    "Timer": icon_svg(
+        f'<rect x="52" y="6" width="24" height="14" rx="4" fill="#9aa3b2" {stroke(5)}/>'
+        f'<circle cx="64" cy="72" r="46" fill="url(#g)" {stroke()}/>'
+        '<circle cx="64" cy="72" r="34" fill="#ffffff"/>'
+        f'<path d="M64 72 V48 M64 72 L80 82" {stroke(8)}/>', grad("g", "#8fd0ff", "#2f78c8")),
+}
+
+
+# ---- the sponsor card (the rewarded video's stand-in, drawn by the engine) ------------------------
+SPONSOR_OUT = os.path.join(ROOT, "assets", "sprites", "sponsor")
+
+
+def sponsor_frame_svg():
+    """The card: a deep blue face under a gold double rim, a soft glow at the top."""
+    n = KIT_SIZE
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {n} {n}" width="{n}" height="{n}">'
+            '<defs>' + grad("f", "#22355a", "#0f1a30") +
+            '<radialGradient id="l" cx="0.5" cy="0" r="0.8"><stop offset="0" stop-color="#6fa8ff" stop-opacity="0.35"/>'
+            '<stop offset="1" stop-color="#6fa8ff" stop-opacity="0"/></radialGradient></defs>'
+            f'<rect x="4" y="4" width="{n - 8}" height="{n - 8}" rx="26" fill="url(#f)" stroke="#e0b85a" stroke-width="5"/>'
+            f'<rect x="4" y="4" width="{n - 8}" height="{n - 8}" rx="26" fill="url(#l)"/>'
+            f'<rect x="13" y="13" width="{n - 26}" height="{n - 26}" rx="18" fill="none" stroke="#e0b85a" '
+            'stroke-opacity="0.45" stroke-width="2"/></svg>')
+
+
+def sponsor_ring_svg():
+    """The countdown's dial: a dark disc inside a gold ring with ticks."""
+    ticks = "".join(
+        f'<line x1="{128 + 104 * math.cos(math.radians(a)):.1f}" y1="{128 + 104 * math.sin(math.radians(a)):.1f}" '
+        f'x2="{128 + 116 * math.cos(math.radians(a)):.1f}" y2="{128 + 116 * math.sin(math.radians(a)):.1f}" '
+        'stroke="#e0b85a" stroke-width="5" stroke-linecap="round"/>' for a in range(0, 360, 30))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256" width="256" height="256">'
+            '<defs>' + grad("d", "#1b2a48", "#0a1224") + grad("r", "#ffe08a", "#b8860b") + '</defs>'
+            '<circle cx="128" cy="128" r="124" fill="url(#r)"/>'
+            '<circle cx="128" cy="128" r="112" fill="url(#d)"/>' + ticks + '</svg>')
+
+
+def sponsor_bar_svg(fill):
+    """The progress bar's track (dark, inset) or its fill (green, with a light on top); 9-sliced."""
+    if fill:
+        return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 32" width="64" height="32">'
+                '<defs>' + grad("g", "#9cf27a", "#2f9e3a") + '</defs>'
+                '<rect x="2" y="2" width="60" height="28" rx="14" fill="url(#g)"/>'
+                '<rect x="8" y="5" width="48" height="8" rx="4" fill="#ffffff" opacity="0.4"/></svg>')
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 32" width="64" height="32">'
+            '<rect x="1" y="1" width="62" height="30" rx="15" fill="#070b14" stroke="#43557a" stroke-width="2"/></svg>')
+
+
+def render(name, svg, size, out=OUT, svg_dir=SVG_DIR):
+    path = os.path.join(out, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    src = os.path.join(SVG_DIR, os.path.splitext(name)[0] + ".svg")
+    src = os.path.join(svg_dir, os.path.splitext(name)[0] + ".svg")
     os.makedirs(os.path.dirname(src), exist_ok=True)
     with open(src, "w") as f:
         f.write(svg + "\n")
@@ -268,14 +480,37 @@ def main():
     # The marks sit at the left end, clear of the centred label.
     check = ('<path d="M16,56 L28,68 L48,44" fill="none" stroke="#9be29b" stroke-width="7" '
              'stroke-linecap="round" stroke-linejoin="round"/>')
-    lock = ('<rect x="17" y="52" width="24" height="20" rx="4" fill="#8a9099"/>'
-            '<path d="M22,52 V46 A7,7 0 0 1 36,46 V52" fill="none" stroke="#8a9099" stroke-width="5"/>')
-    render("ClaimIncomplete.png", button_svg(300, 110, "#4b5058", "#30343a", "#1c1f23", lock), (300, 110))
+    # In progress, not disabled: a steel-blue face with a running clock, unlike the kit's flat
+    # disabled look.
+    clock = ('<circle cx="29" cy="56" r="15" fill="none" stroke="#cfe6ff" stroke-width="5"/>'
+             '<path d="M29,56 V47 M29,56 L36,60" stroke="#cfe6ff" stroke-width="4" stroke-linecap="round"/>')
+    render("ClaimIncomplete.png", button_svg(300, 110, "#3f6f96", "#254560", "#142838", clock), (300, 110))
     render("ClaimReady.png", button_svg(300, 110, "#5fd35a", "#1f8a2a", "#0e4a14"), (300, 110))
     render("Claimed.png", button_svg(300, 110, "#2a3a2c", "#1a241b", "#0e150f", check), (300, 110))
     render("EnergyBolt.png", bolt_svg(), (64, 64))
     render("EnergySegment.png", segment_svg(), (24, 48))
     render("Spark.png", spark_svg(), (64, 64))
+    for look in ("normal", "pressed", "disabled"):
+        name = f"Kit/Button{look.capitalize()}.png"
+        render(name, kit_button_svg(look), (KIT_SIZE, KIT_SIZE))
+        write_border(name, KIT_BORDER)
+    for kind in ("panel", "card"):
+        name = f"Kit/{kind.capitalize()}.png"
+        render(name, kit_panel_svg(kind), (KIT_SIZE, KIT_SIZE))
+        write_border(name, KIT_BORDER)
+    render("Kit/PipLit.png", kit_pip_svg(True), (48, 48))
+    render("Kit/PipUnlit.png", kit_pip_svg(False), (48, 48))
+    for icon, svg in ICONS.items():
+        render(f"Icons/{icon}.png", svg, (128, 128))
+    # The sponsor card's pictures live with the engine's own under assets/sprites/.
+    svg = os.path.join(SVG_DIR, "Sponsor")
+    render("Frame.png", sponsor_frame_svg(), (KIT_SIZE, KIT_SIZE), SPONSOR_OUT, svg)
+    write_border("Frame.png", KIT_BORDER, SPONSOR_OUT)
+    render("Ring.png", sponsor_ring_svg(), (256, 256), SPONSOR_OUT, svg)
+    for part, fill in (("Track", False), ("Fill", True)):
+        render(f"{part}.png", sponsor_bar_svg(fill), (64, 32), SPONSOR_OUT, svg)
+        write_border(f"{part}.png", 15, SPONSOR_OUT)
+    render("Close.png", ICONS["Close"], (128, 128), SPONSOR_OUT, svg)
 
 
 if __name__ == "__main__":

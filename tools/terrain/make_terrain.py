@@ -5,7 +5,8 @@
 
 Standard library only. Every level lays the same patch out the same way (see PATCH): 1200 m across
 (x from -600 to 600) and 1500 m deep (z from -350 to 1150), grey 0 at 4 m below the ground and
-white 59.75 m above it, in quarter-metre steps. The launch site, the flight path and every
+white 59.75 m above it, in quarter-metre steps (a place may span more: the mountains reach 123.5 m
+in half-metre steps, and their levels give that heightMultiplier). The launch site, the flight path and every
 level's targets lie in a flat corridor at ground height (|x| < 90 m, z up to 620 m); hills start
 beside it and close the view on every side, so no horizon edge shows. The pier keeps a sea basin
 under its water. Noise is seeded per place, so a remake gives the same files.
@@ -34,7 +35,8 @@ PLACES = {
     "Desert": dict(seed=11, hills=42, side=150, far=640, sea=None,
                    flat=(0.84, 0.71, 0.5), patch=(0.74, 0.6, 0.42), slope=(0.66, 0.5, 0.36),
                    top=(0.9, 0.8, 0.6), track=(0.62, 0.5, 0.36)),
-    "Mountain": dict(seed=23, hills=58, side=150, far=620, sea=None,
+    # The mountains stand as terrain, twice as tall: their picture spans twice the height (M).
+    "Mountain": dict(seed=23, hills=112, side=150, far=620, sea=None, M=127.5,
                      flat=(0.42, 0.55, 0.3), patch=(0.33, 0.46, 0.25), slope=(0.5, 0.48, 0.44),
                      top=(0.92, 0.94, 0.97), track=(0.5, 0.42, 0.3)),
     "Pier": dict(seed=37, hills=34, side=320, far=760, sea=(300, 140, 700),
@@ -114,6 +116,11 @@ def ground_height(place, noise, x, z):
     return h
 
 
+def span(place):
+    """The heightMultiplier of the place's terrain: metres from grey 0 to white."""
+    return PLACES[place].get("M", PATCH["M"])
+
+
 def heights(place):
     noise = Noise(PLACES[place]["seed"])
     n = HEIGHT_SIZE
@@ -124,7 +131,7 @@ def heights(place):
         for px in range(n):
             x = PATCH["X0"] + PATCH["W"] * (px + 0.5) / n
             h = ground_height(place, noise, x, z)
-            grey = round((h + PATCH["BASE"]) / PATCH["M"] * 255)
+            grey = round((h + PATCH["BASE"]) / span(place) * 255)
             row.append(min(max(grey, 0), 255))
         rows.append(row)
     return rows
@@ -161,7 +168,7 @@ def texture(place, grid):
         g = grid
         a = g[j][i] + (g[j][i + 1] - g[j][i]) * tx
         b = g[j + 1][i] + (g[j + 1][i + 1] - g[j + 1][i]) * tx
-        return (a + (b - a) * ty) / 255 * PATCH["M"] - PATCH["BASE"]
+        return (a + (b - a) * ty) / 255 * span(place) - PATCH["BASE"]
 
     rows = []
     for py in range(n):

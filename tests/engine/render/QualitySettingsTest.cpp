@@ -66,8 +66,8 @@ TEST(QualitySettings, AnOtherIndexOnlySetsSyncAndFrameRate) {
 
 TEST(QualitySettings, MapSizesAndCascadeCounts) {
   QualitySettings q;
-  const std::pair<ShadowResolution, int> sizes[] = {{ShadowResolution::Low, 512},
-                                                    {ShadowResolution::Medium, 1024},
+  const std::pair<ShadowResolution, int> sizes[] = {{ShadowResolution::Low, 1024},
+                                                    {ShadowResolution::Medium, 1536},
                                                     {ShadowResolution::High, 2048},
                                                     {ShadowResolution::VeryHigh, 4096}};
   for (auto [res, px] : sizes) {

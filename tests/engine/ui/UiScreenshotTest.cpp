@@ -100,8 +100,10 @@ TEST_F(UiScreenshot, PersianWordFromPresentationFormsIsDrawnJoined) {
   }
   ASSERT_GT(maxX, minX) << "nothing drawn";
   EXPECT_GT(maxX - minX, 150) << "the word is drawn large";
-  // The joined part spans the letters from pe to the final alef (all but the isolated dal).
-  EXPECT_GT(longest, (maxX - minX) * 55 / 100) << "letters are not joined";
+  // The joined part spans the letters from pe to the final alef (all but the isolated dal): its
+  // baseline stroke runs through nearly half the word on one row (the medial heh dips below it);
+  // five separate letters would leave runs no longer than the widest letter, a quarter of it.
+  EXPECT_GT(longest, (maxX - minX) * 45 / 100) << "letters are not joined";
 }
 
 TEST_F(UiScreenshot, ButtonInItsThreeLooks) {

@@ -120,6 +120,42 @@ TEST_F(UiScene, SpriteSwapShowsEachLookAndTakesASpriteGivenByCodeAsItsNormalOne)
   EXPECT_EQ(engine::Color::White(), image->tint());
 }
 
+// A kit button: its picture changes with each look and its colour still comes from its colour
+// block (the pressed picture under the pressed colour, the disabled one under the disabled colour).
+TEST_F(UiScene, ColorTintAndSpriteSwapChangesPictureAndColourTogether) {
+  auto picture = [] { return engine::Sprite::Create(engine::Texture::Create(8, 8)); };
+  const auto raised = picture(), sunk = picture(), flat = picture();
+  auto* r = Rect("button", Vec2(0.5f), Vec2(100, 100));
+  auto* image = Add<engine::Image>(r);
+  image->SetSprite(raised);
+  auto* button = Add<engine::Button>(r);
+  button->transition = engine::SelectableTransition::ColorTintAndSpriteSwap;
+  button->spriteState.pressedSprite.asset = sunk;
+  button->spriteState.disabledSprite.asset = flat;
+  const engine::Color green{0.2f, 0.6f, 0.3f, 1}, darker{0.1f, 0.3f, 0.15f, 1}, grey{0.4f, 0.4f, 0.4f, 1};
+  button->colors.normalColor = green;
+  button->colors.selectedColor = green;  // the button stays selected after its tap
+  button->colors.pressedColor = darker;
+  button->colors.disabledColor = grey;
+  button->colors.fadeDuration = 0;
+  Frame();
+  EXPECT_EQ(raised.get(), image->sprite.get());
+  EXPECT_EQ(green, image->tint());
+  Down({540, 960});
+  Frame();
+  EXPECT_EQ(sunk.get(), image->sprite.get());
+  EXPECT_EQ(darker, image->tint());
+  Up({540, 960});
+  button->interactable = false;
+  Frame();
+  EXPECT_EQ(flat.get(), image->sprite.get());
+  EXPECT_EQ(grey, image->tint());
+  button->interactable = true;
+  Frame();
+  EXPECT_EQ(raised.get(), image->sprite.get());
+  EXPECT_EQ(green, image->tint());
+}
+
 TEST_F(UiScene, ScrollViewNormalisedPositions) {
   auto* view = Rect("view", Vec2(0.5f), Vec2(600, 1000));
   auto* content = Rect("content", Vec2(0.5f, 1), Vec2(600, 3000), Vec2(0), &view->transform());
