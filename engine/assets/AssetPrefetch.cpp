@@ -1,6 +1,7 @@
 #include "engine/assets/AssetPrefetch.h"
 
 #include "engine/assets/Reflection.h"
+#include "engine/assets/YamlData.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetPrefetch.h"
 #include "engine/assets/FileReader.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/YamlData.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ GameObject* Assets::LoadTemplate(std::string_view resourcePath) {
   loadingTemplates_.push_back(key);
   GameObject* built = nullptr;
   if (auto parsed = parsedTemplates_.extract(key))
-    built = &SceneLoader::BuildTemplate(engine_, parsed.mapped(), file.string());
+    built = &SceneLoader::BuildTemplate(engine_, AsYaml(parsed.mapped()), file.string());
   else
     built = &SceneLoader::LoadTemplate(engine_, file);
   GameObject& proto = *built;
@@ -91,7 +92,7 @@ void Assets::Adopt(AssetPrefetch& prefetch) {
   // What an earlier read-ahead parsed and nothing built has had its scene: only the new one counts.
   parsedTemplates_.clear();
   for (auto& [path, document] : prefetch.templates)
-    if (!templates_.count(path)) parsedTemplates_.emplace(path, std::move(document));
+    if (!templates_.count(path)) parsedTemplates_.emplace(path, AsData(document));
   prefetch.templates.clear();
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/DataNode.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Log.h"
 
@@ -96,8 +97,8 @@ class Assets {
   Engine& engine_;
   std::filesystem::path root_;
   std::unordered_map<std::string, GameObject*> templates_;
-  std::unordered_map<std::string, YAML::Node> parsedTemplates_;  // read ahead, not yet built
-  std::thread dropping_;                                         // frees what DropParsedTemplates let go
+  std::unordered_map<std::string, DataNode> parsedTemplates_;  // read ahead, not yet built
+  std::thread dropping_;                                       // frees what DropParsedTemplates let go
   std::vector<std::string> loadingTemplates_;
   std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(Assets&, const std::string&)>>
       loaders_;

@@ -10,6 +10,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/FileReader.h"
+#include "engine/assets/YamlData.h"
 
 namespace engine {
 
@@ -106,11 +107,13 @@ int LineOf(const YAML::Node& node) {
   return node.Mark().is_null() ? 0 : node.Mark().line + 1;
 }
 
-void ReadContext::Fail(const YAML::Node& at, const std::string& message) const {
+int LineOf(const DataNode& node) { return node.Line(); }
+
+void ReadContext::Fail(const DataNode& at, const std::string& message) const {
   throw DataError(file_, LineOf(at), message);
 }
 
-void ReadContext::AddReference(const YAML::Node& at, std::string path, std::function<bool(GameObject*)> bind,
+void ReadContext::AddReference(const DataNode& at, std::string path, std::function<bool(GameObject*)> bind,
                                std::string expected) {
   references_.push_back({LineOf(at), std::move(path), std::move(bind), std::move(expected)});
 }
@@ -122,7 +125,7 @@ std::string KnownKeys(const std::vector<std::string>& keys) {
   return s;
 }
 
-void Codec<Color>::Read(const YAML::Node& n, Color& c, ReadContext& ctx) {
+void Codec<Color>::Read(const DataNode& n, Color& c, ReadContext& ctx) {
   if (n.IsScalar()) {
     if (!Color::FromHex(n.Scalar().c_str(), c)) ctx.Fail(n, std::string("expected ") + Expected());
     return;
@@ -130,8 +133,7 @@ void Codec<Color>::Read(const YAML::Node& n, Color& c, ReadContext& ctx) {
   if (!n.IsSequence() || (n.size() != 3 && n.size() != 4)) ctx.Fail(n, std::string("expected ") + Expected());
   float v[4] = {0, 0, 0, 1};
   for (size_t i = 0; i < n.size(); ++i)
-    if (!n[i].IsScalar() || !YAML::convert<float>::decode(n[i], v[i]))
-      ctx.Fail(n[i], std::string("expected ") + Expected());
+    if (!n[i].IsScalar() || !n[i].Decode(v[i])) ctx.Fail(n[i], std::string("expected ") + Expected());
   c = {v[0], v[1], v[2], v[3]};
 }
 

@@ -18,8 +18,6 @@
 // has an EnumNamesOf() found by lookup, else by number), std::vector of any supported type,
 // records (structs with a static Reflect(RecordBuilder<R>&)), Ref<GameObject> and Ref<Component
 // type> (a path in the file), TemplateRef (a resource path) and AssetRef<T> (an asset path).
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -34,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/DataNode.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -55,23 +54,16 @@ class DataError : public std::runtime_error {
   int line_;
 };
 
-// Reads one of the game's YAML data files (scene, template, scene list, material, sprite
-// description): the one way they are read. A missing file, a folder, a syntax error and any YAML
-// alias (*name) throw DataError with the file's label and the line. The data has no use for
-// aliases, and they are dangerous: an anchor that contains its own alias is a cycle, and nested
-// aliases multiply a small file into millions of nodes.
-YAML::Node ParseYamlFile(const std::filesystem::path& file, const std::string& fileLabel);
-
 class ReadContext {
  public:
   ReadContext(std::string file, Assets* assets) : file_(std::move(file)), assets_(assets) {}
   const std::string& file() const { return file_; }
   Assets* assets() const { return assets_; }
 
-  [[noreturn]] void Fail(const YAML::Node& at, const std::string& message) const;
+  [[noreturn]] void Fail(const DataNode& at, const std::string& message) const;
   // A reference to resolve once the whole file is built; bind returns false when the object found
   // lacks what the field needs.
-  void AddReference(const YAML::Node& at, std::string path, std::function<bool(GameObject*)> bind,
+  void AddReference(const DataNode& at, std::string path, std::function<bool(GameObject*)> bind,
                     std::string expected);
 
   struct PendingReference {
@@ -139,14 +131,14 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
   EnumNamesOf(e);
 };
 
-int LineOf(const YAML::Node& node);
+int LineOf(const DataNode& node);
 
 template <class Owner>
 struct MemberField {
   std::string key;
   std::string expected;
-  std::function<void(Owner&, const YAML::Node&, ReadContext&)> read;
-  std::function<void(const Owner&, YAML::Node&, WriteContext&)> write;
+  std::function<void(Owner&, const DataNode&, ReadContext&)> read;
+  std::function<void(const Owner&, DataNode&, WriteContext&)> write;
   std::function<void(Owner&, const Owner&, CloneContext&)> copy;
   std::function<bool(const Owner&, const Owner&)> equal;
 };
@@ -156,10 +148,8 @@ MemberField<Owner> MakeField(const char* key, M member) {
   MemberField<Owner> f;
   f.key = key;
   f.expected = Codec<F>::Expected();
-  f.read = [member](Owner& o, const YAML::Node& n, ReadContext& ctx) { Codec<F>::Read(n, o.*member, ctx); };
-  f.write = [member](const Owner& o, YAML::Node& n, WriteContext& ctx) {
-    n = Codec<F>::Write(o.*member, ctx);
-  };
+  f.read = [member](Owner& o, const DataNode& n, ReadContext& ctx) { Codec<F>::Read(n, o.*member, ctx); };
+  f.write = [member](const Owner& o, DataNode& n, WriteContext& ctx) { n = Codec<F>::Write(o.*member, ctx); };
   f.copy = [member](Owner& d, const Owner& s, CloneContext& ctx) {
     Codec<F>::Copy(d.*member, s.*member, ctx);
   };
@@ -191,7 +181,7 @@ const std::vector<MemberField<R>>& RecordFields() {
 
 // Reads a map node into the fields of owner; unknown keys fail with the list of known ones.
 template <class Owner>
-void ReadFields(Owner& owner, const std::vector<MemberField<Owner>>& fields, const YAML::Node& map,
+void ReadFields(Owner& owner, const std::vector<MemberField<Owner>>& fields, const DataNode& map,
                 ReadContext& ctx, const std::string& typeName, std::initializer_list<const char*> skip = {});
 
 std::string KnownKeys(const std::vector<std::string>& keys);
@@ -206,7 +196,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     else
       return "a number";
   }
-  static void Read(const YAML::Node& n, T& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, T& v, ReadContext& ctx) {
     if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
     if constexpr (std::is_same_v<T, bool>) {
       const std::string& s = n.Scalar();
@@ -217,11 +207,10 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
       else
         ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + s + "'");
     } else {
-      if (!YAML::convert<T>::decode(n, v))
-        ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + n.Scalar() + "'");
+      if (!n.Decode(v)) ctx.Fail(n, std::string("expected ") + Expected() + ", got '" + n.Scalar() + "'");
     }
   }
-  static YAML::Node Write(const T& v, WriteContext&) { return YAML::Node(v); }
+  static DataNode Write(const T& v, WriteContext&) { return DataNode::Number(v); }
   static void Copy(T& d, const T& s, CloneContext&) { d = s; }
   static bool Equal(const T& a, const T& b) { return a == b; }
 };
@@ -229,7 +218,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
 template <>
 struct Codec<std::string> {
   static const char* Expected() { return "a text"; }
-  static void Read(const YAML::Node& n, std::string& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, std::string& v, ReadContext& ctx) {
     if (n.IsNull()) {
       v.clear();
       return;
@@ -237,7 +226,7 @@ struct Codec<std::string> {
     if (!n.IsScalar()) ctx.Fail(n, "expected a text");
     v = n.Scalar();
   }
-  static YAML::Node Write(const std::string& v, WriteContext&) { return YAML::Node(v); }
+  static DataNode Write(const std::string& v, WriteContext&) { return DataNode::Text(v); }
   static void Copy(std::string& d, const std::string& s, CloneContext&) { d = s; }
   static bool Equal(const std::string& a, const std::string& b) { return a == b; }
 };
@@ -245,17 +234,16 @@ struct Codec<std::string> {
 // Vectors of floats of a fixed size.
 template <int N>
 struct FloatList {
-  static void Read(const YAML::Node& n, float* out, ReadContext& ctx, const char* expected) {
+  static void Read(const DataNode& n, float* out, ReadContext& ctx, const char* expected) {
     if (!n.IsSequence() || static_cast<int>(n.size()) != N) ctx.Fail(n, std::string("expected ") + expected);
     for (int i = 0; i < N; ++i) {
-      if (!n[i].IsScalar() || !YAML::convert<float>::decode(n[i], out[i]))
-        ctx.Fail(n[i], std::string("expected ") + expected);
+      if (!n[i].IsScalar() || !n[i].Decode(out[i])) ctx.Fail(n[i], std::string("expected ") + expected);
     }
   }
-  static YAML::Node Write(const float* v) {
-    YAML::Node n(YAML::NodeType::Sequence);
-    for (int i = 0; i < N; ++i) n.push_back(v[i]);
-    n.SetStyle(YAML::EmitterStyle::Flow);
+  static DataNode Write(const float* v) {
+    DataNode n = DataNode::Sequence();
+    for (int i = 0; i < N; ++i) n.Append(DataNode::Number(v[i]));
+    n.SetFlow();
     return n;
   }
 };
@@ -266,10 +254,10 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
   static const char* Expected() {
     return N == 2 ? "a list of 2 numbers" : N == 3 ? "a list of 3 numbers" : "a list of 4 numbers";
   }
-  static void Read(const YAML::Node& n, V& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, V& v, ReadContext& ctx) {
     FloatList<N>::Read(n, &v[0], ctx, Expected());
   }
-  static YAML::Node Write(const V& v, WriteContext&) { return FloatList<N>::Write(&v[0]); }
+  static DataNode Write(const V& v, WriteContext&) { return FloatList<N>::Write(&v[0]); }
   static void Copy(V& d, const V& s, CloneContext&) { d = s; }
   static bool Equal(const V& a, const V& b) { return a == b; }
 };
@@ -277,12 +265,12 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
 template <>
 struct Codec<Quat> {
   static const char* Expected() { return "a list of 3 numbers (Euler degrees)"; }
-  static void Read(const YAML::Node& n, Quat& q, ReadContext& ctx) {
+  static void Read(const DataNode& n, Quat& q, ReadContext& ctx) {
     Vec3 e;
     FloatList<3>::Read(n, &e[0], ctx, Expected());
     q = Euler(e);
   }
-  static YAML::Node Write(const Quat& q, WriteContext&) {
+  static DataNode Write(const Quat& q, WriteContext&) {
     Vec3 e = EulerAngles(q);
     return FloatList<3>::Write(&e[0]);
   }
@@ -293,8 +281,8 @@ struct Codec<Quat> {
 template <>
 struct Codec<Color> {
   static const char* Expected() { return "a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\""; }
-  static void Read(const YAML::Node& n, Color& c, ReadContext& ctx);
-  static YAML::Node Write(const Color& c, WriteContext&) {
+  static void Read(const DataNode& n, Color& c, ReadContext& ctx);
+  static DataNode Write(const Color& c, WriteContext&) {
     float v[4] = {c.r, c.g, c.b, c.a};
     return FloatList<4>::Write(v);
   }
@@ -308,7 +296,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Expected() {
     return NamedEnum<E> ? "one of the names of the enumeration, or its number" : "an integer";
   }
-  static void Read(const YAML::Node& n, E& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, E& v, ReadContext& ctx) {
     if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
     if constexpr (NamedEnum<E>) {
       for (auto& [value, name] : EnumNamesOf(E{}))
@@ -318,7 +306,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
     }
     long long raw;
-    if (!YAML::convert<long long>::decode(n, raw)) {
+    if (!n.Decode(raw)) {
       std::string names;
       if constexpr (NamedEnum<E>)
         for (auto& [value, name] : EnumNamesOf(E{})) names += std::string(names.empty() ? "" : ", ") + name;
@@ -326,12 +314,12 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     v = static_cast<E>(static_cast<U>(raw));
   }
-  static YAML::Node Write(const E& v, WriteContext&) {
+  static DataNode Write(const E& v, WriteContext&) {
     if constexpr (NamedEnum<E>) {
       for (auto& [value, name] : EnumNamesOf(E{}))
-        if (value == v) return YAML::Node(std::string(name));
+        if (value == v) return DataNode::Text(std::string(name));
     }
-    return YAML::Node(static_cast<long long>(v));
+    return DataNode::Number(static_cast<long long>(v));
   }
   static void Copy(E& d, const E& s, CloneContext&) { d = s; }
   static bool Equal(const E& a, const E& b) { return a == b; }
@@ -350,7 +338,7 @@ const char* EnumName(E v) {
 template <class T>
 struct Codec<std::vector<T>> {
   static const char* Expected() { return "a list"; }
-  static void Read(const YAML::Node& n, std::vector<T>& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, std::vector<T>& v, ReadContext& ctx) {
     if (n.IsNull()) {
       v.clear();
       return;
@@ -360,9 +348,9 @@ struct Codec<std::vector<T>> {
     v.resize(n.size());  // sized first: references bind to elements that no longer move
     for (size_t i = 0; i < n.size(); ++i) Codec<T>::Read(n[i], v[i], ctx);
   }
-  static YAML::Node Write(const std::vector<T>& v, WriteContext& ctx) {
-    YAML::Node n(YAML::NodeType::Sequence);
-    for (auto& e : v) n.push_back(Codec<T>::Write(e, ctx));
+  static DataNode Write(const std::vector<T>& v, WriteContext& ctx) {
+    DataNode n = DataNode::Sequence();
+    for (auto& e : v) n.Append(Codec<T>::Write(e, ctx));
     return n;
   }
   static void Copy(std::vector<T>& d, const std::vector<T>& s, CloneContext& ctx) {
@@ -381,16 +369,16 @@ struct Codec<std::vector<T>> {
 template <ReflectedRecord R>
 struct Codec<R> {
   static const char* Expected() { return "a map of fields"; }
-  static void Read(const YAML::Node& n, R& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, R& v, ReadContext& ctx) {
     if (!n.IsMap()) ctx.Fail(n, "expected a map of fields");
     ReadFields(v, RecordFields<R>(), n, ctx, "record");
   }
-  static YAML::Node Write(const R& v, WriteContext& ctx) {
-    YAML::Node n(YAML::NodeType::Map);
+  static DataNode Write(const R& v, WriteContext& ctx) {
+    DataNode n = DataNode::Map();
     for (auto& f : RecordFields<R>()) {
-      YAML::Node child;
+      DataNode child;
       f.write(v, child, ctx);
-      n[f.key] = child;
+      n.Set(f.key, child);
     }
     return n;
   }
@@ -412,7 +400,7 @@ struct Codec<Ref<T>> {
     else
       return "a path to an object with the component";
   }
-  static void Read(const YAML::Node& n, Ref<T>& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, Ref<T>& v, ReadContext& ctx) {
     v.reset();
     if (n.IsNull() || (n.IsScalar() && n.Scalar().empty())) return;
     if (!n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
@@ -429,12 +417,12 @@ struct Codec<Ref<T>> {
         },
         Expected());
   }
-  static YAML::Node Write(const Ref<T>& v, WriteContext& ctx) {
-    if (!v || !ctx.pathOf) return YAML::Node(YAML::NodeType::Null);
+  static DataNode Write(const Ref<T>& v, WriteContext& ctx) {
+    if (!v || !ctx.pathOf) return DataNode::Null();
     if constexpr (std::is_same_v<T, GameObject>)
-      return YAML::Node(ctx.pathOf(v.get()));
+      return DataNode::Text(ctx.pathOf(v.get()));
     else
-      return YAML::Node(ctx.pathOf(&v->gameObject()));
+      return DataNode::Text(ctx.pathOf(&v->gameObject()));
   }
   static void Copy(Ref<T>& d, const Ref<T>& s, CloneContext& ctx) { d = static_cast<T*>(ctx.Remap(s.get())); }
   static bool Equal(const Ref<T>& a, const Ref<T>& b) { return a.get() == b.get(); }
@@ -443,12 +431,12 @@ struct Codec<Ref<T>> {
 template <>
 struct Codec<TemplateRef> {
   static const char* Expected() { return "a template path such as Drones/Kamikaze"; }
-  static void Read(const YAML::Node& n, TemplateRef& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, TemplateRef& v, ReadContext& ctx) {
     if (!n.IsNull() && !n.IsScalar()) ctx.Fail(n, std::string("expected ") + Expected());
     v.path = n.IsNull() ? "" : n.Scalar();
     v.assets = ctx.assets();
   }
-  static YAML::Node Write(const TemplateRef& v, WriteContext&) { return YAML::Node(v.path); }
+  static DataNode Write(const TemplateRef& v, WriteContext&) { return DataNode::Text(v.path); }
   static void Copy(TemplateRef& d, const TemplateRef& s, CloneContext&) { d = s; }
   static bool Equal(const TemplateRef& a, const TemplateRef& b) { return a.path == b.path; }
 };
@@ -461,12 +449,12 @@ std::shared_ptr<T> LoadAsset(Assets* assets, const std::string& path);
 template <class T>
 struct Codec<AssetRef<T>> {
   static const char* Expected() { return "an asset path"; }
-  static void Read(const YAML::Node& n, AssetRef<T>& v, ReadContext& ctx) {
+  static void Read(const DataNode& n, AssetRef<T>& v, ReadContext& ctx) {
     if (!n.IsNull() && !n.IsScalar()) ctx.Fail(n, "expected an asset path");
     v.path = n.IsNull() ? "" : n.Scalar();
     v.asset = v.path.empty() ? nullptr : LoadAsset<T>(ctx.assets(), v.path);
   }
-  static YAML::Node Write(const AssetRef<T>& v, WriteContext&) { return YAML::Node(v.path); }
+  static DataNode Write(const AssetRef<T>& v, WriteContext&) { return DataNode::Text(v.path); }
   static void Copy(AssetRef<T>& d, const AssetRef<T>& s, CloneContext&) { d = s; }
   static bool Equal(const AssetRef<T>& a, const AssetRef<T>& b) { return a.path == b.path; }
 };
@@ -498,10 +486,10 @@ class TypeBuilder {
     FieldInfo info;
     info.key = f.key;
     info.expected = f.expected;
-    info.read = [r = f.read](Component& c, const YAML::Node& n, ReadContext& ctx) {
+    info.read = [r = f.read](Component& c, const DataNode& n, ReadContext& ctx) {
       r(static_cast<T&>(c), n, ctx);
     };
-    info.write = [w = f.write](const Component& c, YAML::Node& n) {
+    info.write = [w = f.write](const Component& c, DataNode& n) {
       WriteContext ctx;
       w(static_cast<const T&>(c), n, ctx);
     };
@@ -546,10 +534,10 @@ ComponentType& RegisterComponent(const char* name) {
 
 // ---- definitions ----------------------------------------------------------------------------
 template <class Owner>
-void ReadFields(Owner& owner, const std::vector<MemberField<Owner>>& fields, const YAML::Node& map,
+void ReadFields(Owner& owner, const std::vector<MemberField<Owner>>& fields, const DataNode& map,
                 ReadContext& ctx, const std::string& typeName, std::initializer_list<const char*> skip) {
-  for (auto it = map.begin(); it != map.end(); ++it) {
-    const std::string key = it->first.Scalar();
+  for (const DataNode::Entry& entry : map) {
+    const std::string key = entry.key.Scalar();
     bool skipped = false;
     for (const char* s : skip) skipped = skipped || key == s;
     if (skipped) continue;
@@ -559,9 +547,9 @@ void ReadFields(Owner& owner, const std::vector<MemberField<Owner>>& fields, con
     if (!field) {
       std::vector<std::string> keys;
       for (auto& f : fields) keys.push_back(f.key);
-      ctx.Fail(it->first, "unknown field '" + key + "' of " + typeName + " (" + KnownKeys(keys) + ")");
+      ctx.Fail(entry.key, "unknown field '" + key + "' of " + typeName + " (" + KnownKeys(keys) + ")");
     }
-    field->read(owner, it->second, ctx);
+    field->read(owner, entry.value, ctx);
   }
 }
 

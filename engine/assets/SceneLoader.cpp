@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
+#include "engine/assets/YamlData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
@@ -31,34 +32,36 @@ class SceneLoader::Builder {
   Builder(Engine& engine, Scene& scene, ReadContext& ctx) : engine_(engine), scene_(scene), ctx_(ctx) {}
 
   GameObject& Build(const YAML::Node& node, Transform* parent) {
-    if (!node.IsMap()) ctx_.Fail(node, "expected an object (a map with name, components, children...)");
+    if (!node.IsMap())
+      ctx_.Fail(AsData(node), "expected an object (a map with name, components, children...)");
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string key = it->first.Scalar();
       if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-        ctx_.Fail(it->first, "unknown object key '" + key + "' (" + KnownKeys(kObjectKeys) + ")");
+        ctx_.Fail(AsData(it->first), "unknown object key '" + key + "' (" + KnownKeys(kObjectKeys) + ")");
     }
     GameObject* go = nullptr;
     const bool instance = node["template"].IsDefined();
     if (instance) {
       const YAML::Node t = node["template"];
       if (!t.IsScalar() || t.Scalar().empty())
-        ctx_.Fail(t, "expected a template path such as Drones/Kamikaze");
+        ctx_.Fail(AsData(t), "expected a template path such as Drones/Kamikaze");
       if (engine_.assets().TemplateLoading(t.Scalar()))
-        ctx_.Fail(t, "template " + t.Scalar() + " includes itself (directly or through other templates)");
+        ctx_.Fail(AsData(t),
+                  "template " + t.Scalar() + " includes itself (directly or through other templates)");
       GameObject* proto = engine_.assets().LoadTemplate(t.Scalar());
-      if (!proto) ctx_.Fail(t, "no template at Resources/" + t.Scalar() + ".yaml");
+      if (!proto) ctx_.Fail(AsData(t), "no template at Resources/" + t.Scalar() + ".yaml");
       Count(t, SubtreeSize(proto->transform()));
       go = &engine_.InstantiateInto(*proto, scene_, parent);
     } else {
       std::string name = "GameObject";
-      if (auto n = node["name"]) Codec<std::string>::Read(n, name, ctx_);
+      if (auto n = node["name"]) Codec<std::string>::Read(AsData(n), name, ctx_);
       Count(node, 1);
       go = &engine_.NewObject(std::move(name), scene_, parent);
     }
     ReadObjectKeys(*go, node);
     if (auto comps = node["components"]) ReadComponents(*go, comps, instance);
     if (auto children = node["children"]) {
-      if (!children.IsSequence()) ctx_.Fail(children, "expected a list of objects");
+      if (!children.IsSequence()) ctx_.Fail(AsData(children), "expected a list of objects");
       for (const YAML::Node& child : children) Build(child, &go->transform());
     }
     return *go;
@@ -70,51 +73,51 @@ class SceneLoader::Builder {
   void Count(const YAML::Node& at, size_t objects) {
     built_ += objects;
     if (built_ > kMaxObjectsPerFile)
-      ctx_.Fail(at, "the file builds more than " + std::to_string(kMaxObjectsPerFile) + " objects");
+      ctx_.Fail(AsData(at), "the file builds more than " + std::to_string(kMaxObjectsPerFile) + " objects");
   }
 
   void ReadObjectKeys(GameObject& go, const YAML::Node& node) {
     std::string text;
     if (auto n = node["name"]) {
-      Codec<std::string>::Read(n, text, ctx_);
+      Codec<std::string>::Read(AsData(n), text, ctx_);
       go.SetName(text);
     }
     if (auto n = node["tag"]) {
-      Codec<std::string>::Read(n, text, ctx_);
+      Codec<std::string>::Read(AsData(n), text, ctx_);
       go.SetTag(text);
     }
-    if (auto n = node["layer"]) Codec<int>::Read(n, go.layer, ctx_);
+    if (auto n = node["layer"]) Codec<int>::Read(AsData(n), go.layer, ctx_);
     if (auto n = node["active"]) {
       bool active = true;
-      Codec<bool>::Read(n, active, ctx_);
+      Codec<bool>::Read(AsData(n), active, ctx_);
       go.SetActive(active);
     }
     Transform& t = go.transform();
     Vec3 v;
     if (auto n = node["position"]) {
-      Codec<Vec3>::Read(n, v, ctx_);
+      Codec<Vec3>::Read(AsData(n), v, ctx_);
       t.SetLocalPosition(v);
     }
     if (auto n = node["rotation"]) {
       Quat q;
-      Codec<Quat>::Read(n, q, ctx_);
+      Codec<Quat>::Read(AsData(n), q, ctx_);
       t.SetLocalRotation(q);
     }
     if (auto n = node["scale"]) {
-      Codec<Vec3>::Read(n, v, ctx_);
+      Codec<Vec3>::Read(AsData(n), v, ctx_);
       t.SetLocalScale(v);
     }
   }
 
   void ReadComponents(GameObject& go, const YAML::Node& list, bool instance) {
-    if (!list.IsSequence()) ctx_.Fail(list, "expected a list of components, each with a type");
+    if (!list.IsSequence()) ctx_.Fail(AsData(list), "expected a list of components, each with a type");
     for (const YAML::Node& entry : list) {
       const YAML::Node typeNode = entry.IsMap() ? entry[std::string(kComponentTypeKey)] : YAML::Node();
       if (!typeNode || !typeNode.IsScalar())
-        ctx_.Fail(entry, "expected a component: a map with 'type' and its fields");
+        ctx_.Fail(AsData(entry), "expected a component: a map with 'type' and its fields");
       const std::string typeName = typeNode.Scalar();
       const ComponentType* type = TypeRegistry::Global().Find(typeName);
-      if (!type) ctx_.Fail(typeNode, "unknown component type '" + typeName + "'");
+      if (!type) ctx_.Fail(AsData(typeNode), "unknown component type '" + typeName + "'");
       Component* c = nullptr;
       if (instance) {
         for (auto& existing : go.components())
@@ -124,13 +127,13 @@ class SceneLoader::Builder {
           }
       }
       if (!c) c = go.AddComponent(*type);
-      if (!c) ctx_.Fail(typeNode, "component type '" + typeName + "' cannot be created from data");
+      if (!c) ctx_.Fail(AsData(typeNode), "component type '" + typeName + "' cannot be created from data");
       for (auto it = entry.begin(); it != entry.end(); ++it) {
         const std::string key = it->first.Scalar();
         if (key == kComponentTypeKey) continue;
         if (key == kComponentEnabledKey) {
           bool enabled = true;
-          Codec<bool>::Read(it->second, enabled, ctx_);
+          Codec<bool>::Read(AsData(it->second), enabled, ctx_);
           c->SetEnabled(enabled);
           continue;
         }
@@ -138,9 +141,10 @@ class SceneLoader::Builder {
         if (!field) {
           std::vector<std::string> keys{std::string(kComponentEnabledKey)};
           for (auto& f : type->fields) keys.push_back(f.key);
-          ctx_.Fail(it->first, "unknown field '" + key + "' of " + typeName + " (" + KnownKeys(keys) + ")");
+          ctx_.Fail(AsData(it->first),
+                    "unknown field '" + key + "' of " + typeName + " (" + KnownKeys(keys) + ")");
         }
-        field->read(*c, it->second, ctx_);
+        field->read(*c, AsData(it->second), ctx_);
       }
     }
   }
@@ -206,15 +210,17 @@ SceneBuild::SceneBuild(Engine& engine, const YAML::Node& document, std::string f
   st.rootsBefore = scene.roots().size();
   ReadContext& ctx = st.ctx;
   // A scene that would load as nothing is a broken file (empty, misspelt), never an empty scene.
-  if (!document.IsMap()) ctx.Fail(document, "expected a scene: a map with 'objects:' and a list of objects");
+  if (!document.IsMap())
+    ctx.Fail(AsData(document), "expected a scene: a map with 'objects:' and a list of objects");
   for (auto it = document.begin(); it != document.end(); ++it) {
     const std::string key = it->first.Scalar();
     if (std::find(kSceneKeys.begin(), kSceneKeys.end(), key) == kSceneKeys.end())
-      ctx.Fail(it->first, "unknown scene key '" + key + "' (" + KnownKeys(kSceneKeys) + ")");
+      ctx.Fail(AsData(it->first), "unknown scene key '" + key + "' (" + KnownKeys(kSceneKeys) + ")");
   }
   st.objects = document["objects"];
-  if (!st.objects) ctx.Fail(document, "expected 'objects:' with a list of objects");
-  if (!st.objects.IsNull() && !st.objects.IsSequence()) ctx.Fail(st.objects, "expected a list of objects");
+  if (!st.objects) ctx.Fail(AsData(document), "expected 'objects:' with a list of objects");
+  if (!st.objects.IsNull() && !st.objects.IsSequence())
+    ctx.Fail(AsData(st.objects), "expected a list of objects");
   st.count = st.objects.IsSequence() ? st.objects.size() : 0;
 }
 

@@ -9,11 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/assets/DataNode.h"
 #include "engine/core/Component.h"
-
-namespace YAML {
-class Node;
-}
 
 namespace engine {
 
@@ -26,8 +23,8 @@ class TypeBuilder;
 struct FieldInfo {
   std::string key;
   std::string expected;  // what the file must hold, for messages ("a number", "a list of 3 numbers")
-  std::function<void(Component&, const YAML::Node&, ReadContext&)> read;
-  std::function<void(const Component&, YAML::Node&)> write;
+  std::function<void(Component&, const DataNode&, ReadContext&)> read;
+  std::function<void(const Component&, DataNode&)> write;
   std::function<void(Component&, const Component&, CloneContext&)> copy;
   std::function<bool(const Component&, const Component&)> equal;
 };

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/YamlData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -74,9 +75,9 @@ bool SceneManager::BuildSlice(Pending& load) {
     for (const auto& [key, asset] : load.prefetch->assets) load.held.push_back(asset);
     engine_.assets().Adopt(*load.prefetch);
     load.staged = engine_.NewStagedScene(load.op->name_);
-    load.build = std::make_unique<SceneBuild>(engine_, *load.document, ScenePath(load.op->name_).string(),
-                                              *load.staged);
-    *load.document = YAML::Node();  // the build holds what it still needs
+    load.build = std::make_unique<SceneBuild>(engine_, AsYaml(*load.document),
+                                              ScenePath(load.op->name_).string(), *load.staged);
+    *load.document = DataNode();  // the build holds what it still needs
   }
   return load.build->Step(kObjectsPerFrame);
 }
@@ -154,7 +155,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   }
   async_ = std::make_unique<Pending>();
   async_->op = op;
-  async_->document = std::make_shared<YAML::Node>();
+  async_->document = std::make_shared<DataNode>();
   async_->error = std::make_shared<std::string>();
   async_->ready = std::make_shared<std::atomic<bool>>(false);
   async_->cancel = std::make_shared<std::atomic<bool>>(false);
@@ -165,8 +166,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(const std::string& 
   auto parse = [file, doc = async_->document, error = async_->error, ready = async_->ready,
                 cancel = async_->cancel, prefetch = async_->prefetch] {
     try {
-      *doc = ParseYamlFile(file, file.string());
-      prefetch->Run(*doc, *cancel);
+      *doc = AsData(ParseYamlFile(file, file.string()));
+      prefetch->Run(AsYaml(*doc), *cancel);
     } catch (const std::exception& e) {
       *error = e.what();
     }

@@ -9,13 +9,10 @@
 #include <thread>
 #include <vector>
 
-namespace YAML {
-class Node;
-}
-
 namespace engine {
 
 class AssetPrefetch;
+class DataNode;
 class Engine;
 class Scene;
 class SceneBuild;
@@ -97,7 +94,7 @@ class SceneManager {
     ~Pending();
     std::shared_ptr<AsyncSceneLoad> op;
     std::thread worker;
-    std::shared_ptr<YAML::Node> document;
+    std::shared_ptr<DataNode> document;
     std::shared_ptr<std::string> error;
     std::shared_ptr<std::atomic<bool>> ready;
     std::shared_ptr<std::atomic<bool>> cancel;

@@ -225,6 +225,10 @@ void GlCameraPass::Blit(uint32_t srcTexture, const Target* dst, Program* program
     glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
     glViewport(0, 0, dst->width, dst->height);
   }
+  DrawFullScreenTriangle(stats);
+}
+
+void GlCameraPass::DrawFullScreenTriangle(FrameStats& stats) {
   state_.SetDepth(false, false);
   state_.SetBlend(kBlendOff);
   state_.SetCull(false);
@@ -250,12 +254,7 @@ void GlCameraPass::DrawSky(RenderSystem& sys, const Camera& cam, FrameStats& sta
                 1);
     glUniform4f(p->Uniform("_GroundColor"), rs.skyGroundColor.r, rs.skyGroundColor.g, rs.skyGroundColor.b, 1);
   }
-  state_.SetDepth(false, false);
-  state_.SetBlend(kBlendOff);
-  state_.SetCull(false);
-  state_.BindVertexArray(resources_.emptyVertexArray());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
+  DrawFullScreenTriangle(stats);
   state_.ForgetMaterial();
 }
 

@@ -49,6 +49,8 @@ class GlCameraPass {
  private:
   void Gather(RenderSystem& sys, const Camera& cam, FrameStats& stats);
   void DrawSky(RenderSystem& sys, const Camera& cam, FrameStats& stats);
+  // One triangle over the whole target, without depth, blending or culling (sky, blits, effects).
+  void DrawFullScreenTriangle(FrameStats& stats);
   void DrawRun(const Camera& cam, const std::vector<gl_backend::DrawItem>& items, size_t begin, size_t end,
                FrameStats& stats);
   void RunEffects(Camera& cam, gl_backend::Target& frame, FrameStats& stats);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/YamlData.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -100,45 +101,46 @@ std::shared_ptr<Material> Material::LoadMaterialFile(Assets& a, const std::strin
       return nullptr;
     const YAML::Node root = ParseYamlFile(file, path);
     ReadContext ctx(path, &a);
-    if (!root.IsMap()) ctx.Fail(root, "a material file is a map (shader, color, texture, floats, ...)");
+    if (!root.IsMap())
+      ctx.Fail(AsData(root), "a material file is a map (shader, color, texture, floats, ...)");
     std::string shaderName = "Lit";
     std::shared_ptr<Material> m = Create(nullptr, path);
     for (auto it = root.begin(); it != root.end(); ++it) {
       const std::string key = it->first.Scalar();
       const YAML::Node v = it->second;
       if (key == "shader") {
-        Codec<std::string>::Read(v, shaderName, ctx);
+        Codec<std::string>::Read(AsData(v), shaderName, ctx);
       } else if (key == "color") {
-        Codec<Color>::Read(v, m->color, ctx);
+        Codec<Color>::Read(AsData(v), m->color, ctx);
       } else if (key == "texture") {
         std::string tex;
-        Codec<std::string>::Read(v, tex, ctx);
+        Codec<std::string>::Read(AsData(v), tex, ctx);
         if (!tex.empty()) m->mainTexture = a.Load<Texture>(tex);
       } else if (key == "textureScale") {
-        Codec<Vec2>::Read(v, m->mainTextureScale, ctx);
+        Codec<Vec2>::Read(AsData(v), m->mainTextureScale, ctx);
       } else if (key == "textureOffset") {
-        Codec<Vec2>::Read(v, m->mainTextureOffset, ctx);
+        Codec<Vec2>::Read(AsData(v), m->mainTextureOffset, ctx);
       } else if (key == "floats" || key == "colors" || key == "textures") {
-        if (!v.IsMap()) ctx.Fail(v, "expected a map of parameter names to values");
+        if (!v.IsMap()) ctx.Fail(AsData(v), "expected a map of parameter names to values");
         for (auto p = v.begin(); p != v.end(); ++p) {
           const std::string name = p->first.Scalar();
           if (key == "floats") {
             float f = 0;
-            Codec<float>::Read(p->second, f, ctx);
+            Codec<float>::Read(AsData(p->second), f, ctx);
             m->SetFloat(name, f);
           } else if (key == "colors") {
             Color c;
-            Codec<Color>::Read(p->second, c, ctx);
+            Codec<Color>::Read(AsData(p->second), c, ctx);
             m->SetColor(name, c);
           } else {
             std::string tex;
-            Codec<std::string>::Read(p->second, tex, ctx);
+            Codec<std::string>::Read(AsData(p->second), tex, ctx);
             m->SetTexture(name, a.Load<Texture>(tex));
           }
         }
       } else if (key == "queue") {
         std::string q;
-        Codec<std::string>::Read(v, q, ctx);
+        Codec<std::string>::Read(AsData(v), q, ctx);
         if (q == "opaque")
           m->SetQueue(RenderQueue::Opaque);
         else if (q == "transparent")
@@ -146,10 +148,10 @@ std::shared_ptr<Material> Material::LoadMaterialFile(Assets& a, const std::strin
         else if (q == "overlay")
           m->SetQueue(RenderQueue::Overlay);
         else
-          ctx.Fail(v, "queue is opaque, transparent or overlay");
+          ctx.Fail(AsData(v), "queue is opaque, transparent or overlay");
       } else {
         ctx.Fail(
-            it->first,
+            AsData(it->first),
             "unknown material key '" + key +
                 "' (shader, color, texture, textureScale, textureOffset, floats, colors, textures, queue)");
       }

@@ -1,6 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/YamlData.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -48,9 +49,9 @@ void Sprite::RegisterLoader(Assets& assets) {
       try {
         const YAML::Node n = ParseYamlFile(meta, description);
         ReadContext ctx(description, &a);
-        if (!n.IsMap()) ctx.Fail(n, "a sprite description is a map (rect, border)");
-        if (const YAML::Node v = n["rect"]) Codec<Vec4>::Read(v, rect, ctx);
-        if (const YAML::Node v = n["border"]) Codec<Vec4>::Read(v, border, ctx);
+        if (!n.IsMap()) ctx.Fail(AsData(n), "a sprite description is a map (rect, border)");
+        if (const YAML::Node v = n["rect"]) Codec<Vec4>::Read(AsData(v), rect, ctx);
+        if (const YAML::Node v = n["border"]) Codec<Vec4>::Read(AsData(v), border, ctx);
       } catch (const DataError& e) {
         Log::Warn(e.what(), "; the sprite shows the whole picture");
         rect = Vec4(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));

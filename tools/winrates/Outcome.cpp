@@ -19,21 +19,14 @@
 #include "game/mission/DroneController.h"
 #include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
+#include "tools/winrates/HeadlessGame.h"
 
 namespace {
 
 // The engine lives inside this call, so its save is written before the data folder goes.
 void PlayAndPrint(int level, long seed) {
-  engine::EngineOptions o;
-  o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-  engine::Engine eng(o);
-  app::AppOptions opts;
-  opts.headless = true;
-  app::InstallSystems(eng, opts);
-  game::RegisterGameComponents();
-  eng.scenes().LoadSceneList();
-  eng.scenes().LoadSceneNow("MainMenu");
-  eng.Step(1.0f / 60.0f);
+  engine::Engine eng(winrates::GameOptions());
+  winrates::StartMainScene(eng);
 
   auto* save = game::SaveManager::Instance();
   save->currentPlayingLevel = level;

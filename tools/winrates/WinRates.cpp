@@ -19,6 +19,7 @@
 #include "game/mission/DroneController.h"
 #include "game/progression/EnergyManager.h"
 #include "game/save/SaveManager.h"
+#include "tools/winrates/HeadlessGame.h"
 
 namespace {
 
@@ -84,16 +85,8 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   engine::DataFolder::Set(data);
-  engine::EngineOptions o;
-  o.assetsDir = std::filesystem::path(PAHPAD_SOURCE_DIR) / "assets";
-  engine::Engine eng(o);
-  app::AppOptions opts;
-  opts.headless = true;
-  app::InstallSystems(eng, opts);
-  game::RegisterGameComponents();
-  eng.scenes().LoadSceneList();
-  eng.scenes().LoadSceneNow("MainMenu");
-  eng.Step(1.0f / 60.0f);
+  engine::Engine eng(winrates::GameOptions());
+  winrates::StartMainScene(eng);
 
   std::printf("| level |");
   for (int k : kinds) std::printf(" %s |", KindName(k));

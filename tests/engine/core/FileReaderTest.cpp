@@ -9,6 +9,7 @@
 
 #include "engine/assets/FileReader.h"
 #include "engine/assets/Reflection.h"
+#include "engine/assets/YamlData.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Texture.h"
 #include "support/TestEngine.h"

@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/YamlData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
@@ -214,11 +215,11 @@ TEST_F(SceneDataTest, FieldsWriteBackAsTheyWereRead) {
       "Crashed\n        offset: [1, 2, 3]\n");
   auto* p = e->Find("A")->GetComponent<Probe>();
   const ComponentType& type = p->type();
-  YAML::Node out;
+  DataNode out;
   type.FindField("count")->write(*p, out);
-  EXPECT_EQ(12, out.as<int>());
+  EXPECT_EQ(12, AsYaml(out).as<int>());
   type.FindField("mode")->write(*p, out);
-  EXPECT_EQ("Crashed", out.as<std::string>());
+  EXPECT_EQ("Crashed", AsYaml(out).as<std::string>());
   Probe fresh;
   EXPECT_FALSE(type.FindField("count")->equal(*p, fresh));
   EXPECT_TRUE(type.FindField("title")->equal(*p, fresh));

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Checks of third_party_headers.py on small trees made for each case."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "third_party_headers.py")
+
+
+class ThirdPartyHeadersTest(unittest.TestCase):
+    def run_on(self, files, forbid=("yaml-cpp/",)):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(text)
+            args = [sys.executable, SCRIPT, "--root", root]
+            for prefix in forbid:
+                args += ["--forbid", prefix]
+            done = subprocess.run(args, capture_output=True, text=True)
+            return done.returncode, done.stdout + done.stderr
+
+    # The engine's own readers may use the library: only what the game's files reach counts.
+    ENGINE = {
+        "engine/assets/DataNode.h": "#pragma once\n#include <string>\n",
+        "engine/assets/Reflection.h": '#pragma once\n#include "engine/assets/DataNode.h"\n',
+        "engine/assets/YamlData.h": '#pragma once\n#include <yaml-cpp/yaml.h>\n#include "DataNode.h"\n',
+        "engine/assets/SceneLoader.cpp": '#include "engine/assets/YamlData.h"\n',
+    }
+
+    def test_a_game_that_reaches_no_library_header_passes(self):
+        code, out = self.run_on({**self.ENGINE,
+                                 "game/world/Target.h": '#include "engine/assets/Reflection.h"\n',
+                                 "game/world/Target.cpp": '#include "game/world/Target.h"\n'})
+        self.assertEqual(code, 0, out)
+        self.assertIn("yaml-cpp/: 0 of 1 game .cpp files and 0 of 1 game headers reach it", out)
+
+    def test_a_chain_through_engine_headers_fails_and_is_named(self):
+        engine = dict(self.ENGINE)
+        engine["engine/assets/Reflection.h"] = '#pragma once\n#include "engine/assets/DataNode.h"\n#include "YamlData.h"\n'
+        code, out = self.run_on({**engine,
+                                 "game/world/Target.h": '#include "engine/assets/Reflection.h"\n',
+                                 "game/world/Target.cpp": '#include "game/world/Target.h"\n',
+                                 "game/text/Utf8.cpp": "#include <string>\n"})
+        self.assertEqual(code, 1, out)
+        self.assertIn("yaml-cpp/: 1 of 2 game .cpp files and 1 of 1 game headers reach it", out)
+        self.assertIn("game/world/Target.cpp:1 -> game/world/Target.h:1 -> engine/assets/Reflection.h:3 -> "
+                      "engine/assets/YamlData.h:2 -> <yaml-cpp/yaml.h>", out)
+        self.assertNotIn("Utf8", out)
+
+    def test_an_include_under_any_condition_counts(self):
+        code, out = self.run_on({"engine/render/Window.h": "#pragma once\n#ifdef __EMSCRIPTEN__\n  #  include <SDL2/SDL.h>\n#endif\n",
+                                 "game/GameModule.cpp": '#include "engine/render/Window.h"\n'},
+                                forbid=("yaml-cpp/", "SDL"))
+        self.assertEqual(code, 1, out)
+        self.assertIn("yaml-cpp/: 0 of 1", out)
+        self.assertIn("game/GameModule.cpp:1 -> engine/render/Window.h:3 -> <SDL2/SDL.h>", out)
+
+    def test_a_commented_include_and_an_include_cycle_are_harmless(self):
+        code, out = self.run_on({"engine/core/A.h": '#pragma once\n#include "engine/core/B.h"\n// #include <yaml-cpp/yaml.h>\n',
+                                 "engine/core/B.h": '#pragma once\n#include "engine/core/A.h"\n',
+                                 "game/Main.cpp": '#include "engine/core/A.h"\n'})
+        self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
