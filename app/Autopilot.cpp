@@ -173,7 +173,7 @@ void Autopilot::BeforeFrame() {
     if (++endScreenFrames_ < 90) return;
     // A revive first: it goes on with this mission, the bonus is for its end.
     const game::SaveManager* save = game::SaveManager::Instance();
-    if (Vec2 at; revivedIn_.get() != ctl && save && save->diamonds >= ctl->currentLevelReviveCost &&
+    if (Vec2 at; revivedIn_.get() != ctl && save && save->diamonds >= ctl->Rewind().ReviveCost() &&
                  ScreenCentre(ctl->reviveButtonObj, at)) {
       SetPhase("tap");
       Tap(at);
@@ -579,7 +579,7 @@ void Autopilot::Steer() {
   }
 
   // A missile close in: a nitro lets it pass, else a shield takes its hit.
-  if (nearest < kPowerUpDistance && !ctl->isNitroActive && !ctl->isShieldActive) {
+  if (nearest < kPowerUpDistance && !ctl->PowerUps().IsNitroActive() && !ctl->PowerUps().IsShieldActive()) {
     const game::SaveManager* save = game::SaveManager::Instance();
     if (save && save->GetInt("Inventory", "TotalNitroSeconds", 0) > 0 && ctl->Hud().powerUps.nitroButton &&
         ctl->Hud().powerUps.nitroButton->interactable)
@@ -614,7 +614,7 @@ void Autopilot::Orbit() {
   float bestDistance = std::numeric_limits<float>::max();
   for (game::FinalTarget* t : engine_.FindObjectsOfType<game::FinalTarget>()) {
     if (t->isTargetHit) continue;
-    const float d = engine::Distance(t->transform().position(), ctl->ucavLookPoint);
+    const float d = engine::Distance(t->transform().position(), ctl->Ucav().LookPoint());
     if (d < bestDistance) {
       bestDistance = d;
       best = t;
@@ -627,8 +627,8 @@ void Autopilot::Orbit() {
   Vec3 aim = best->transform().position();
   const float flight = engine::Distance(ct.position(), aim) / 120.0f;
   aim = Lead(best->gameObject(), aim, flight);
-  aim.y = ctl->orbitCenterPoint.y;
-  const Vec3 delta = aim - ctl->ucavLookPoint;
+  aim.y = ctl->Ucav().OrbitCenter().y;
+  const Vec3 delta = aim - ctl->Ucav().LookPoint();
 
   // The aim moves against the finger: a drag of p pixels moves it by p x sensitivity x 120 x dt.
   auto flat = [](Vec3 v) {
@@ -662,7 +662,7 @@ void Autopilot::Orbit() {
   // On target: fire what it still needs, normal missiles first.
   Release();
   const int inFlight = static_cast<int>(engine_.FindObjectsOfType<game::PlayerMissile>().size());
-  const bool premium = ctl->freeNormalMissiles + ctl->purchasedNormalMissiles <= 0;
+  const bool premium = ctl->Ucav().inventory().Normal() <= 0;
   const float perMissile = premium ? best->maxHealth : 0.5f * best->maxHealth;
   if (best->currentHealth - static_cast<float>(inFlight) * perMissile <= 0) {
     SetPhase("watching");

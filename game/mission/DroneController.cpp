@@ -88,17 +88,14 @@ void DroneController::Reflect(engine::TypeBuilder<DroneController>& t) {
       .Field("finalTarget", &DroneController::finalTarget)
       .Field("maxFlapAngle", &DroneController::maxFlapAngle)
       .Field("flapLerpSpeed", &DroneController::flapLerpSpeed)
-      .Field("propellerMaxSpeed", &DroneController::propellerMaxSpeed)
       .Field("warningDistance", &DroneController::warningDistance)
       .Field("allDrones", &DroneController::allDrones)
       .Field("droneModelContainer", &DroneController::droneModelContainer)
       .Field("baseDronesInLevel", &DroneController::baseDronesInLevel)
-      .Field("ucavOrbitHeight", &DroneController::ucavOrbitHeight)
       .Field("cameraFollow", &DroneController::cameraFollow)
       .Field("openPlayTabOnStart", &DroneController::openPlayTabOnStart)
       .Field("cameraTransitionExplosionVFX", &DroneController::cameraTransitionExplosionVFX)
       .Field("droneWreckages", &DroneController::droneWreckages);
-  ReflectCombat(t);
 }
 
 bool DroneController::IsTutorialLevel() const { return MissionBridge::IsTutorialLevel(); }
@@ -133,6 +130,26 @@ void DroneController::Awake() {
   // A scene without a HUD of its own (a test's bare drone) gets an empty one: every piece absent.
   hud_ = GetComponent<MissionHud>();
   if (!hud_) hud_ = gameObject().AddComponent<MissionHud>();
+  powerUps_ = GetComponent<game::PowerUps>();
+  if (!powerUps_) powerUps_ = gameObject().AddComponent<game::PowerUps>();
+  powerUps_->Bind(
+      *hud_, [this] { return baseForwardSpeed; }, [this](float speed) { baseForwardSpeed = speed; });
+  ucav_ = GetComponent<UcavOrbit>();
+  if (!ucav_) ucav_ = gameObject().AddComponent<UcavOrbit>();
+  ucav_->Bind(
+      *hud_, [this] { return MainCamera(); }, [this] { return IsPointerOverUI(); },
+      [this] { ManageUIButtons(); });
+  rewind_ = GetComponent<RewindRevive>();
+  if (!rewind_) rewind_ = gameObject().AddComponent<RewindRevive>();
+  rewind_->Bind(flow_, {.mainCamera = [this] { return MainCamera(); },
+                        .cameraFollow = [this] { return cameraFollow.get(); },
+                        .rewindAudio = [this] { return warningAudioSource.get(); },
+                        .revived = [this] { BringBackRevivedDrone(); }});
+  rig_ = GetComponent<DroneRig>();
+  if (!rig_) rig_ = gameObject().AddComponent<DroneRig>();
+  rig_->Bind(
+      flow_, [this] { return maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0; },
+      [this] { return engineAudioSource.get(); });
   flow_.SetSteps([this](GameState left) { OnExitState(left); },
                  [this](GameState entered) { OnEnterState(entered); },
                  [this](GameState from, GameState to) {
@@ -229,7 +246,7 @@ void DroneController::Start() {
   BindCombatButtons();
 
   LoadSelectedDrone();
-  LoadUCAVInventory();
+  ucav_->LoadUCAVInventory();
   if (openPlayTabOnStart) SetPlayTabActive(true);
 }
 
@@ -251,7 +268,7 @@ void DroneController::Update() {
       FlyingState();
       break;
     case GS::Orbiting:
-      OrbitingState();
+      OrbitFrame();
       break;
     case GS::OutOfFuel:
       OutOfFuelState();
@@ -261,11 +278,11 @@ void DroneController::Update() {
       break;
   }
 
-  AnimatePropeller();
-  ModulateEngineSound();
+  rig_->AnimatePropeller();
+  rig_->ModulateEngineSound();
   HandleWarnings();
   ManageUIButtons();
-  ManageWingTrails();
+  rig_->ManageWingTrails();
   AntiTunnelingCheck();
 }
 
@@ -298,7 +315,7 @@ void DroneController::RefreshHud(bool entered) {
   k.ucav = isCurrentDroneUCAV;
   k.tutorialLevel = IsTutorialLevel();
   k.fleetComplete = IsFleetComplete();
-  k.rewinding = isRewinding;
+  k.rewinding = rewind_->IsRewinding();
   hud_->Refresh(flow_, covers, k, entered);
 }
 
@@ -383,7 +400,7 @@ void DroneController::ManageUIButtons() {
   if (MissionBridge::HasSave())
     hud_->SetPowerUpCounts(MissionBridge::GetInt("Inventory", "TotalNitroSeconds", 0),
                            MissionBridge::GetInt("Inventory", "OwnedShieldsCount", 0));
-  hud_->SetMissileCounts(freeNormalMissiles + purchasedNormalMissiles, purchasedPremiumMissiles);
+  hud_->SetMissileCounts(ucav_->inventory().Normal(), ucav_->inventory().purchasedPremium);
   // The covering screens and the pieces' conditions, as they stand this frame.
   RefreshHud(false);
 }
@@ -408,12 +425,6 @@ bool DroneController::IsPointerOverUI() const {
 void DroneController::UpdateReservesUI() {
   hud_->SetFleet(currentReserves,
                  isCurrentDroneUCAV ? 1 : baseDronesInLevel + (MissionBridge::HasExtraDronePerk() ? 1 : 0));
-}
-
-void DroneController::LoadUCAVInventory() {
-  freeNormalMissiles = 6;
-  purchasedNormalMissiles = MissionBridge::GetInt("Inventory", "NormalMissileAmmo", 0);
-  purchasedPremiumMissiles = MissionBridge::GetInt("Inventory", "PremiumMissileAmmo", 0);
 }
 
 void DroneController::GlitchCamera(float intensity) {

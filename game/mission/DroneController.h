@@ -20,9 +20,12 @@
 #include "engine/core/EventChannel.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/mission/DroneRig.h"
 #include "game/mission/MissionFlow.h"
 #include "game/mission/MissionHud.h"
-#include "game/mission/RewindBuffer.h"
+#include "game/mission/PowerUps.h"
+#include "game/mission/RewindRevive.h"
+#include "game/mission/UcavOrbit.h"
 #include "game/mission/drones/DroneData.h"
 
 namespace engine {
@@ -87,6 +90,18 @@ class DroneController : public engine::Component {
   // The HUD over the launch site and the flight (a component of this object).
   MissionHud& Hud() { return *hud_; }
   const MissionHud& Hud() const { return *hud_; }
+  // Nitro and shield (a component of this object).
+  game::PowerUps& PowerUps() { return *powerUps_; }
+  const game::PowerUps& PowerUps() const { return *powerUps_; }
+  // The UCAV's orbit and missiles (a component of this object).
+  UcavOrbit& Ucav() { return *ucav_; }
+  const UcavOrbit& Ucav() const { return *ucav_; }
+  // The rewind and the revive (a component of this object).
+  RewindRevive& Rewind() { return *rewind_; }
+  const RewindRevive& Rewind() const { return *rewind_; }
+  // The model's propellers, exhaust, trails and engine sound (a component of this object).
+  DroneRig& Rig() { return *rig_; }
+  const DroneRig& Rig() const { return *rig_; }
   bool hasConsumedEnergy = false;
 
   // ---- scene objects --------------------------------------------------------------------------
@@ -150,14 +165,6 @@ class DroneController : public engine::Component {
   engine::Quat baseLeftFlapRot{1, 0, 0, 0}, baseRightFlapRot{1, 0, 0, 0};
   float maxFlapAngle = 25;
   float flapLerpSpeed = 10;
-  ObjRef propeller;
-  engine::Vec3 propellerAxis{0, 0, 1};
-  float propellerMaxSpeed = 2000;
-  std::vector<ObjRef> quadPropellers;
-  ObjRef propellerBlurQuad;
-  std::vector<ObjRef> quadPropellerBlurQuads;
-  engine::Vec3 propellerBlurAxis{0, 0, 1};
-  ParticlesRef mainEngineVFX, leftWingTrail, rightWingTrail;
   float warningDistance = 60;
 
   // ---- drone models ---------------------------------------------------------------------------
@@ -167,8 +174,7 @@ class DroneController : public engine::Component {
   ObjRef currentActiveBody;
   bool isCurrentDroneUCAV = false;
   bool isCurrentDroneQuadcopter = false;
-  ParticlesRef damageSmokeVFX, nitroVFX;
-  ObjRef shieldSphere;
+  ParticlesRef damageSmokeVFX;
   std::vector<Clip> currentMissileHitSounds, currentCrashExplosionSounds;
 
   // ---- damage, wrecks and the reserve fleet (DroneController_Damage.cpp) ---------------------
@@ -188,11 +194,6 @@ class DroneController : public engine::Component {
   int32_t baseDronesInLevel = 3;
   int32_t currentReserves = 0;
   int32_t hitCount = 0;
-  bool isRewinding = false;
-  float ucavOrbitHeight = 80;
-  int32_t freeNormalMissiles = 6;
-  int32_t purchasedNormalMissiles = 0;
-  int32_t purchasedPremiumMissiles = 0;
   // Opens the play tab when the scene starts, as the main menu does when it starts on that tab.
   // Scenes with a menu leave it off and let the menu decide.
   bool openPlayTabOnStart = false;
@@ -208,7 +209,6 @@ class DroneController : public engine::Component {
   // ---- mission end and rewards (DroneController_End.cpp) --------------------------------------
   // Coins earned in this scene; reserve drones and revives keep adding to it.
   int32_t currentMatchEarnedCoins = 0;
-  int32_t currentLevelReviveCost = 1;
   // Placed in front of the CCTV camera at the replayed impact.
   engine::TemplateRef cameraTransitionExplosionVFX;
   // Stored shaped, in visual order: shown as stored.
@@ -257,7 +257,6 @@ class DroneController : public engine::Component {
   void PlayCommanderVoice(const std::vector<Clip>& voiceArray);
   bool IsPointerOverUI() const;
   void UpdateReservesUI();
-  void LoadUCAVInventory();
   // Loses the current drone: state Exploded, effects and sounds off.
   void ExplodeDrone(const std::string& reasonMessage);
   // A hit on a zone of the drone (DroneController_Damage.cpp).
@@ -289,10 +288,7 @@ class DroneController : public engine::Component {
   engine::Vec2 GetInputVector() const { return inputVector; }
 
   // ---- per-frame services (DroneController_Services.cpp) -------------------------------------
-  void AnimatePropeller();
-  void ModulateEngineSound();
   void HandleWarnings();
-  void ManageWingTrails();
   void AntiTunnelingCheck();
   // Obstacle met by the sweep; the contact rules of crashes take it from here.
   void HandleObstacleCollision(engine::GameObject& other);
@@ -328,36 +324,6 @@ class DroneController : public engine::Component {
   // "won", "lost", or empty while the mission has not ended.
   const std::string& missionResult() const { return missionResult_; }
 
-  // ---- nitro and shield (DroneController_PowerUps.cpp) ---------------------------------------
-  bool isNitroActive = false;
-  bool isShieldActive = false;
-  void UseNitroTactical();
-  engine::Routine NitroBoostRoutine(float duration);
-  void UseShieldTactical();
-  engine::Routine ShieldRoutine();
-
-  // ---- rewind and revive (DroneController_Rewind.cpp) -----------------------------------------
-  int32_t maxRewindFrames = 1500;
-  int32_t rewindSpeedMultiplier = 6;
-  Clip rewindAudioClip;
-  // Drone and main-camera poses of the last flying frames, oldest first.
-  RewindBuffer rewindDronePoses, rewindCamPoses;
-  void RecordRewindData();
-  engine::Routine PerformRewindRoutine();
-  void ReviveWithDiamonds();
-
-  // ---- UCAV orbit and missiles (DroneController_Orbit.cpp) ------------------------------------
-  float ucavOrbitRadius = 60;
-  engine::TemplateRef normalMissilePrefab, premiumMissilePrefab;
-  float orbitAngle = 0;
-  engine::Vec3 orbitCenterPoint{0};
-  engine::Vec3 ucavLookPoint{0};
-  static constexpr float kMaxAimDistance = 150;
-  static const char* const kOutOfMissilesReason;
-  void EnterOrbitState(engine::Vec3 targetCenter);
-  void OrbitingState();
-  void FireUCAVMissile(bool isPremium);
-
   bool IsTutorialLevel() const;
   bool IsFleetComplete() const;
   static const char* StateName(GameState s);
@@ -379,15 +345,9 @@ class DroneController : public engine::Component {
   void FillFuelTank();
   void HideCurrentBody();
   void GlitchCamera(float intensity);
-  // Fields and buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
-  static void ReflectCombat(engine::TypeBuilder<DroneController>& t);
+  // The buttons of the power-ups, the rewind and the UCAV, their dump-state entries.
   void BindCombatButtons();
-  // Starts the shield's timer, replacing one still counting.
-  void RaiseShield();
   void WriteCombatState(engine::JsonWriter& w);
-  engine::RoutineHandle nitroRoutine_, shieldRoutine_;
-  float nitroRememberedSpeed_ = 0;
-  bool aimPressOffUI_ = false;  // the held press began off the UI, so it drags the aim
   // The main camera, looked up once (the search by tag builds a list each time).
   engine::Camera* MainCamera();
   engine::Ref<engine::Camera> mainCamera_;
@@ -395,10 +355,18 @@ class DroneController : public engine::Component {
   MissionFlow flow_;
   // What the level's world announces: its target point, a target destroyed, a dodge.
   engine::Subscription targetPointHeard_, targetDestroyedHeard_, dodgeHeard_;
-  // The UCAV's missiles fired and the targets its orbit circles (DroneController_Orbit.cpp).
-  std::vector<engine::Ref<PlayerMissile>> missilesInFlight_;
-  std::vector<engine::Ref<FinalTarget>> orbitTargets_;
+  // The UCAV past its orbit point: the body hides and the orbit takes the camera
+  // (DroneController_Orbit.cpp).
+  void EnterOrbit(engine::Vec3 targetCenter);
+  void OrbitFrame();
   engine::Ref<MissionHud> hud_;
+  engine::Ref<game::PowerUps> powerUps_;
+  engine::Ref<UcavOrbit> ucav_;
+  engine::Ref<RewindRevive> rewind_;
+  engine::Ref<DroneRig> rig_;
+  // A paid revive: the lost drone back in the air with a full fleet and a free shield
+  // (DroneController_Rewind.cpp).
+  void BringBackRevivedDrone();
   // Applies the HUD's table; entered on a state's enter step.
   void RefreshHud(bool entered);
   void OnEnterState(GameState entered);

@@ -44,14 +44,7 @@ constexpr float kGlitchPerHit = 0.2f;
 }  // namespace
 
 void DroneController::TakeDamage(DronePartType hitPart) {
-  if (isNitroActive) return;
-  if (isShieldActive) {
-    // The bubble takes the hit and bursts.
-    isShieldActive = false;
-    SetActive(shieldSphere, false);
-    if (engine::Button* b = hud_->powerUps.shieldButton.get()) b->interactable = true;
-    return;
-  }
+  if (powerUps_->AbsorbHit()) return;
   ++hitCount;
   MissionBridge::PlayExplosionHaptic();
   if (!currentMissileHitSounds.empty())
@@ -131,11 +124,7 @@ void DroneController::ExplodeDrone(const std::string& reasonMessage) {
 
 void DroneController::EndCurrentDrone() {
   // The power-ups end with the drone.
-  isNitroActive = false;
-  isShieldActive = false;
-  if (nitroVFX) nitroVFX->Stop(true);
-  SetActive(shieldSphere, false);
-  hud_->SetPowerUpButtonsInteractable(true, true);
+  powerUps_->EndWithDrone();
   if (cameraFollow) cameraFollow->DisableGlitch();
 
   MissionBridge::PauseDefense();
@@ -148,7 +137,7 @@ void DroneController::EndCurrentDrone() {
 
   if (damageSmokeVFX) damageSmokeVFX->Stop(false);
   if (jetBoosterVFX) jetBoosterVFX->Stop(true);
-  if (mainEngineVFX) mainEngineVFX->Stop(true);
+  rig_->StopExhaust();
   SetActive(jetBooster, false);
   isTouching = false;
 }

@@ -62,28 +62,23 @@ void DroneController::SpawnDroneByID(int id) {
   if (DroneBody* body = model->GetComponent<DroneBody>()) {
     isCurrentDroneUCAV = body->isUCAV;
     isCurrentDroneQuadcopter = body->isQuadcopter;
-    quadPropellers = body->quadPropellers;
     leftFlap = body->leftFlap;
     rightFlap = body->rightFlap;
-    propeller = body->propeller;
-    propellerBlurQuad = body->propellerBlurQuad;
-    SetActive(propellerBlurQuad, false);
-    quadPropellerBlurQuads = body->quadPropellerBlurQuads;
-    for (auto& disc : quadPropellerBlurQuads) SetActive(disc, false);
-    propellerBlurAxis = body->propellerBlurSpinAxis;
     flapAxis = body->flapRotationAxis;
-    propellerAxis = body->propellerSpinAxis;
     jetBooster = body->jetBooster;
     jetBoosterVFX = body->jetBoosterVFX;
     damageSmokeVFX = body->damageSmokeVFX;
-    mainEngineVFX = body->mainEngineVFX;
-    nitroVFX = body->nitroVFX;
-    leftWingTrail = body->leftWingTrail;
-    rightWingTrail = body->rightWingTrail;
-    if (leftWingTrail) leftWingTrail->Stop(false);
-    if (rightWingTrail) rightWingTrail->Stop(false);
-    shieldSphere = body->ShieldSphere();
-    SetActive(shieldSphere, false);
+    rig_->AttachParts({.quadcopter = body->isQuadcopter,
+                       .propeller = body->propeller,
+                       .propellerAxis = body->propellerSpinAxis,
+                       .quadPropellers = body->quadPropellers,
+                       .propellerBlurQuad = body->propellerBlurQuad,
+                       .quadPropellerBlurQuads = body->quadPropellerBlurQuads,
+                       .propellerBlurAxis = body->propellerBlurSpinAxis,
+                       .mainEngineVFX = body->mainEngineVFX,
+                       .leftWingTrail = body->leftWingTrail,
+                       .rightWingTrail = body->rightWingTrail});
+    powerUps_->AttachToDrone(body->nitroVFX, body->ShieldSphere());
     currentMissileHitSounds = body->missileHitSounds;
     currentCrashExplosionSounds = body->crashExplosionSounds;
     for (auto [source, clip] : {std::pair{engineAudioSource.get(), &body->engineSound},

@@ -238,7 +238,7 @@ void DroneController::ShowDefeatUI(const std::string& reasonMessage) {
   SetLabel(reasonText, endReason_);
   ShowCoinsLine();
   SetActive(reviveButtonObj, true);
-  SetLabel(reviveCostText, MissionBridge::ToPersianNumber(std::to_string(currentLevelReviveCost)));
+  SetLabel(reviveCostText, MissionBridge::ToPersianNumber(std::to_string(rewind_->ReviveCost())));
   SetActive(restartButton, true);
   SetActive(nextLevelButton, false);
   SetActive(victoryParticles, false);

@@ -47,7 +47,7 @@ void DroneController::HandleFlightInput() {
 }
 
 void DroneController::FlyingState() {
-  if (isRewinding) return;
+  if (rewind_->IsRewinding()) return;
   const float dt = time().deltaTime;
   engine::Transform& tr = transform();
 
@@ -55,13 +55,13 @@ void DroneController::FlyingState() {
     const float yaw = tr.eulerAngles().y;
     tr.SetRotation(engine::Lerp(tr.rotation(), engine::Euler(0, yaw, 0), 2 * dt));
     Vec3 p = tr.position();
-    p.y = Lerp(p.y, ucavOrbitHeight, 0.8f * dt);
+    p.y = Lerp(p.y, ucav_->OrbitHeight(), 0.8f * dt);
     tr.SetPosition(p);
     tr.Translate(engine::axis::kForward * (baseForwardSpeed * dt), engine::Space::Self);
     if (engine::GameObject* trigger = engine().FindWithTag("UCAVTrigger")) {
       const Vec3 triggerPos = trigger->transform().position();
       if (tr.InverseTransformPoint(triggerPos).z <= 0 && engine::Distance(tr.position(), startPosition) > 50)
-        EnterOrbitState(triggerPos);
+        EnterOrbit(triggerPos);
     }
   } else {
     HandleFlightInput();
@@ -117,7 +117,7 @@ void DroneController::FlyingState() {
 
   UpdateSpeedometer();
   ConsumeFuel();
-  RecordRewindData();
+  rewind_->RecordRewindData();
   CheckTargetMiss();
 }
 
@@ -187,8 +187,7 @@ void DroneController::CheckTargetMiss() {
   if (!finalTarget) return;
   const Vec3 p = transform().position();
   const float targetDistance = engine::Distance(startPosition, finalTarget->transform().position());
-  if (engine::Distance(startPosition, p) > targetDistance + tutorialMissThreshold)
-    StartRoutine(PerformRewindRoutine());
+  if (engine::Distance(startPosition, p) > targetDistance + tutorialMissThreshold) rewind_->StartRewind();
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
-// Two second chances that spend no drone of the fleet: the rewind, which plays the last stretch of
-// flight backwards when the drone has flown past its target and lets it fly on from there, and the
-// revive on the defeat screen, which brings the lost drone back for diamonds with a full fleet and
-// a free shield.
+// The controller's part of a revive (the rewind and the price are the RewindRevive's): the lost
+// drone back with a full fleet and a free shield. Also the main camera, looked up once.
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
@@ -14,7 +12,6 @@
 #include "game/mission/CameraFollow.h"
 #include "game/mission/DroneController.h"
 #include "game/mission/MissionBridge.h"
-#include "game/save/SaveManager.h"
 
 namespace game {
 
@@ -31,56 +28,7 @@ engine::Camera* DroneController::MainCamera() {
   return cam;
 }
 
-void DroneController::RecordRewindData() {
-  // Sized when the scene starts; a capacity changed since then takes effect here, once.
-  if (rewindDronePoses.capacity() != maxRewindFrames) {
-    rewindDronePoses.SetCapacity(maxRewindFrames);
-    rewindCamPoses.SetCapacity(maxRewindFrames);
-  }
-  const engine::Transform& tr = transform();
-  rewindDronePoses.Push(tr.position(), tr.rotation());
-  if (const engine::Camera* cam = MainCamera()) {
-    const engine::Transform& ct = cam->transform();
-    rewindCamPoses.Push(ct.position(), ct.rotation());
-  }
-}
-
-engine::Routine DroneController::PerformRewindRoutine() {
-  isRewinding = true;
-  if (warningAudioSource && rewindAudioClip) {
-    warningAudioSource->clip = rewindAudioClip;
-    warningAudioSource->loop = true;
-    warningAudioSource->Play();
-  }
-  const bool hasCamera = MainCamera() != nullptr;
-  if (hasCamera && cameraFollow) cameraFollow->SetEnabled(false);
-
-  const int32_t step = std::max(rewindSpeedMultiplier, 1);
-  for (int32_t i = rewindDronePoses.size() - 1; i >= 0; i -= step) {
-    // A drone lost or a mission won meanwhile ends the playback where it is.
-    if (state() == GS::Exploded || state() == GS::Won) break;
-    const RewindBuffer::Pose& pose = rewindDronePoses[i];
-    transform().SetPositionAndRotation(pose.position, pose.rotation);
-    if (engine::Camera* cam = MainCamera(); cam && i < rewindCamPoses.size()) {
-      const RewindBuffer::Pose& c = rewindCamPoses[i];
-      cam->transform().SetPositionAndRotation(c.position, c.rotation);
-    }
-    co_await engine::NextFrame();
-  }
-
-  if (warningAudioSource) warningAudioSource->Stop();
-  if (cameraFollow) cameraFollow->SetEnabled(true);
-  rewindDronePoses.Clear();
-  rewindCamPoses.Clear();
-  isRewinding = false;
-  MissionBridge::ReplayFinalTutorial();
-}
-
-void DroneController::ReviveWithDiamonds() {
-  SaveManager* save = SaveManager::Instance();
-  if (!save || !save->SpendDiamonds(currentLevelReviveCost)) return;
-
-  ++currentLevelReviveCost;
+void DroneController::BringBackRevivedDrone() {
   SetActive(endGamePanel, false);
   for (engine::Ref<engine::GameObject>* leftover : {&lastExplosionVFX, &lastCameraVFX, &currentWreckage}) {
     if (engine::GameObject* go = leftover->get()) engine().Destroy(go);
@@ -108,10 +56,10 @@ void DroneController::ReviveWithDiamonds() {
   SetActive(jetBooster, false);
   missionResult_.clear();
 
-  if (isCurrentDroneUCAV && transform().position().y >= ucavOrbitHeight - kReviveOrbitMargin) {
+  if (isCurrentDroneUCAV && transform().position().y >= ucav_->OrbitHeight() - kReviveOrbitMargin) {
     flow_.ChangeTo(GS::Orbiting);
     if (cameraFollow) cameraFollow->SetEnabled(false);
-    RaiseShield();
+    powerUps_->RaiseShield();
     return;
   }
   flow_.ChangeTo(GS::Flying);
@@ -119,7 +67,7 @@ void DroneController::ReviveWithDiamonds() {
     cameraFollow->SetEnabled(true);
     cameraFollow->DisableGlitch();
   }
-  RaiseShield();
+  powerUps_->RaiseShield();
 }
 
 }  // namespace game

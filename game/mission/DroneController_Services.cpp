@@ -1,6 +1,6 @@
-// Services run every frame after the state's handler, in every state: propellers and blur discs,
-// the exhaust, the engine sound, the missile alarm, wing trails and the forward sweep that catches
-// obstacles a physics step would jump over at boost speed.
+// Services run every frame after the state's handler, in every state (the drone rig's parts aside):
+// the missile alarm and the forward sweep that catches obstacles a physics step would jump over at
+// boost speed.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -26,65 +26,8 @@ bool IsOneOf(GS s, std::initializer_list<GS> set) {
 }
 }  // namespace
 
-void DroneController::AnimatePropeller() {
-  const float dt = time().deltaTime;
-  const GS s = state();
-  const float speedRatio = maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0;
-  float spin = 0;
-  if (IsOneOf(s, {GS::Boosting, GS::Flying, GS::Orbiting}))
-    spin = propellerMaxSpeed * std::max(speedRatio, 0.2f);
-  else if (s == GS::OutOfFuel)
-    spin = 0.1f * propellerMaxSpeed;
-
-  if (propeller) propeller->transform().Rotate(propellerAxis, spin * dt, engine::Space::Self);
-
-  const bool discsOn = IsOneOf(s, {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
-  auto spinDisc = [&](GameObject* disc) {
-    if (!disc) return;
-    SetActive(disc, discsOn);
-    if (discsOn) disc->transform().Rotate(propellerBlurAxis, 0.3f * spin * dt, engine::Space::Self);
-  };
-
-  bool discsHandled = false;
-  if (isCurrentDroneQuadcopter) {
-    const float rotorSpin = (s == GS::Boosting || s == GS::Flying) ? 0.8f * propellerMaxSpeed : spin;
-    for (auto& rotor : quadPropellers)
-      if (rotor) rotor->transform().Rotate(propellerAxis, rotorSpin * dt, engine::Space::Self);
-    if (!quadPropellerBlurQuads.empty()) {
-      for (auto& disc : quadPropellerBlurQuads) spinDisc(disc);
-      discsHandled = true;
-    }
-  }
-  if (!discsHandled) spinDisc(propellerBlurQuad);
-
-  if (engine::ParticleSystem* exhaust = mainEngineVFX) {
-    if (s == GS::Flying || s == GS::Orbiting) {
-      const float r = engine::Clamp01(std::max(speedRatio, 0.2f));
-      exhaust->emissionRate = 20 + 130 * r;
-      exhaust->startSpeed = 5 + 25 * r;
-      if (!exhaust->isEmitting()) exhaust->Play();
-    } else if (exhaust->isEmitting()) {
-      exhaust->Stop(true);
-    }
-  }
-}
-
-void DroneController::ModulateEngineSound() {
-  engine::AudioSource* source = engineAudioSource;
-  if (!source) return;
-  if (IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel})) {
-    const float r = engine::Clamp01(maxBoostSpeed != 0 ? currentForwardSpeed / maxBoostSpeed : 0);
-    if (!source->isPlaying() && source->clip) source->Play();
-    source->volume = 0.5f + 0.5f * r;
-    source->pitch = 0.9f + 0.5f * r;
-  } else if (source->isPlaying() && state() != GS::Paused) {
-    // While paused the engine sound is held (paused), not stopped, so it resumes where it was.
-    source->Stop();
-  }
-}
-
 void DroneController::HandleWarnings() {
-  if (isRewinding) return;
+  if (rewind_->IsRewinding()) return;
   bool alarm = false;
   if (!IsTutorialLevel()) {
     // The defence's own list of the missiles in the air: no walk over the scene.
@@ -115,18 +58,6 @@ void DroneController::HandleWarnings() {
   } else {
     if (beep && beep->isPlaying()) beep->Stop();
     hud_->SetSirenLit(false);
-  }
-}
-
-void DroneController::ManageWingTrails() {
-  const bool on = IsOneOf(state(), {GS::Boosting, GS::Flying, GS::Orbiting, GS::OutOfFuel});
-  for (engine::ParticleSystem* trail : {leftWingTrail.get(), rightWingTrail.get()}) {
-    if (!trail) continue;
-    const bool playing = trail->isEmitting();
-    if (on && !playing)
-      trail->Play();
-    else if (!on && playing)
-      trail->Stop(false);
   }
 }
 

@@ -90,21 +90,21 @@ TEST_F(Combat, TenNitroSecondsGiveBoostsOfThreeThreeThreeAndOneSecondAtDoubleCru
   for (auto [seconds, left] : uses) {
     ASSERT_TRUE(Visible(ctl->Hud().powerUps.nitroButton));
     TapControl(ctl->Hud().powerUps.nitroButton);
-    ASSERT_TRUE(ctl->isNitroActive) << seconds;
+    ASSERT_TRUE(ctl->PowerUps().IsNitroActive()) << seconds;
     EXPECT_EQ(Owned("TotalNitroSeconds"), left);
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, 2 * cruise);
     EXPECT_FALSE(ctl->Hud().powerUps.nitroButton->interactable);
     // The tap itself took a frame; the boost ends within one frame of its length.
     Seconds(static_cast<float>(seconds) - 0.1f);
-    EXPECT_TRUE(ctl->isNitroActive) << seconds;
+    EXPECT_TRUE(ctl->PowerUps().IsNitroActive()) << seconds;
     Seconds(0.15f);
-    EXPECT_FALSE(ctl->isNitroActive) << seconds;
+    EXPECT_FALSE(ctl->PowerUps().IsNitroActive()) << seconds;
     EXPECT_FLOAT_EQ(ctl->baseForwardSpeed, cruise);
     EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
   }
   // Nothing owned: the button does nothing.
   TapControl(ctl->Hud().powerUps.nitroButton);
-  EXPECT_FALSE(ctl->isNitroActive);
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
   EXPECT_EQ(Owned("TotalNitroSeconds"), 0);
 }
 
@@ -114,7 +114,7 @@ TEST_F(Combat, TheFlightApproachesTheDoubledCruiseThroughItsSmoothing) {
   Loiter();
   const float cruise = ctl->baseForwardSpeed;
   ctl->currentForwardSpeed = cruise;
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   Frame();
   EXPECT_LT(ctl->currentForwardSpeed, 1.2f * cruise);
   Seconds(2.5f);
@@ -126,14 +126,14 @@ TEST_F(Combat, PressingARunningPowerUpAgainCostsNothing) {
   Save().SetInt("Inventory", "OwnedShieldsCount", 2);
   LaunchKamikaze();
   Loiter();
-  ctl->UseNitroTactical();
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   EXPECT_EQ(Owned("TotalNitroSeconds"), 7);
-  ctl->UseShieldTactical();
-  ctl->UseShieldTactical();
+  ctl->PowerUps().UseShieldTactical();
+  ctl->PowerUps().UseShieldTactical();
   EXPECT_EQ(Owned("OwnedShieldsCount"), 1);
-  EXPECT_TRUE(ctl->isShieldActive);
-  EXPECT_TRUE(Visible(ctl->shieldSphere));
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
+  EXPECT_TRUE(Visible(ctl->PowerUps().ShieldSphere()));
 }
 
 TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
@@ -144,22 +144,22 @@ TEST_F(Combat, AHitUnderNitroCostsNothingAndUnderTheShieldOnlyBurstsIt) {
   Seconds(0.6f);  // past the hit zones' immunity after the launch
 
   // Both up: the nitro lets the hit pass and the shield survives it.
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   TapControl(ctl->Hud().powerUps.shieldButton);
-  ASSERT_TRUE(ctl->isShieldActive);
+  ASSERT_TRUE(ctl->PowerUps().IsShieldActive());
   game::DronePart::DamageDrone(game::DronePart::PartType::LeftWing);
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_FALSE(ctl->isLeftWingDamaged);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
 
   // Shield alone: the hit bursts it and does nothing else.
   Seconds(3.1f);
-  ASSERT_FALSE(ctl->isNitroActive);
+  ASSERT_FALSE(ctl->PowerUps().IsNitroActive());
   game::DronePart::DamageDrone(game::DronePart::PartType::Body);
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_FALSE(ctl->isBodyDamaged);
-  EXPECT_FALSE(ctl->isShieldActive);
-  EXPECT_FALSE(Visible(ctl->shieldSphere));
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
+  EXPECT_FALSE(Visible(ctl->PowerUps().ShieldSphere()));
   EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
 
   // Neither: the hit counts.
@@ -173,27 +173,27 @@ TEST_F(Combat, TheShieldLastsSevenSecondsOfRealTime) {
   Save().SetInt("Inventory", "OwnedShieldsCount", 1);
   LaunchKamikaze();
   Loiter();
-  ctl->UseShieldTactical();
+  ctl->PowerUps().UseShieldTactical();
   Seconds(6.9f);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   Seconds(0.2f);
-  EXPECT_FALSE(ctl->isShieldActive);
-  EXPECT_FALSE(Visible(ctl->shieldSphere));
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
+  EXPECT_FALSE(Visible(ctl->PowerUps().ShieldSphere()));
 }
 
 TEST_F(Combat, APauseDuringNitroDoesNotStretchIt) {
   Play(0, 1);
   LaunchKamikaze();
   Loiter();
-  ctl->UseNitroTactical();
+  ctl->PowerUps().UseNitroTactical();
   Seconds(1);
   ctl->PauseGame();
   ASSERT_EQ(ctl->state(), GS::Paused);
   Seconds(2.1f);  // frozen game time, real time runs on
-  EXPECT_FALSE(ctl->isNitroActive);
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
   ctl->ResumeGame();
   Frame();
-  EXPECT_FALSE(ctl->isNitroActive);
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
 }
 
 TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
@@ -201,13 +201,13 @@ TEST_F(Combat, TheLossOfTheDroneEndsBothPowerUpsAndFreesTheirButtons) {
   Save().SetInt("Inventory", "OwnedShieldsCount", 1);
   LaunchKamikaze();
   Loiter();
-  ctl->UseNitroTactical();
-  ctl->UseShieldTactical();
+  ctl->PowerUps().UseNitroTactical();
+  ctl->PowerUps().UseShieldTactical();
   ctl->ExplodeDrone(DroneController::kObstacleReason);
   Frame();
-  EXPECT_FALSE(ctl->isNitroActive);
-  EXPECT_FALSE(ctl->isShieldActive);
-  EXPECT_FALSE(Visible(ctl->shieldSphere));
+  EXPECT_FALSE(ctl->PowerUps().IsNitroActive());
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
+  EXPECT_FALSE(Visible(ctl->PowerUps().ShieldSphere()));
   EXPECT_TRUE(ctl->Hud().powerUps.nitroButton->interactable);
   EXPECT_TRUE(ctl->Hud().powerUps.shieldButton->interactable);
   EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
@@ -222,22 +222,21 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   // High, slow and wide of the target, so that a thousand frames reach nothing.
   ctl->baseForwardSpeed = ctl->currentForwardSpeed = 4;
   ctl->transform().SetPosition(ctl->startPosition + Vec3(35, 30, 0));
-  ctl->rewindDronePoses.Clear();
-  ctl->rewindCamPoses.Clear();
+  ctl->Rewind().ClearRecording();
 
   std::vector<Vec3> flown;
   for (int i = 0; i < 999; ++i) {
     Frame();
     flown.push_back(ctl->transform().position());
   }
-  ASSERT_EQ(ctl->rewindDronePoses.size(), 999);
-  ASSERT_FALSE(ctl->isRewinding);
+  ASSERT_EQ(ctl->Rewind().RecordedFrames(), 999);
+  ASSERT_FALSE(ctl->Rewind().IsRewinding());
   // The thousandth frame flies past the target by the margin and starts the rewind.
   ctl->tutorialMissThreshold = -1e6f;
   Frame();
   flown.push_back(ctl->transform().position());
-  ASSERT_TRUE(ctl->isRewinding);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 1000);
+  ASSERT_TRUE(ctl->Rewind().IsRewinding());
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 1000);
   ctl->tutorialMissThreshold = 1e6f;
   EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_NE(eng.DumpState().find("\"isRewinding\":true"), std::string::npos);
@@ -245,20 +244,20 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   // Frame 999 was set when the rewind started; each frame after it plays the pose 6 frames older.
   std::vector<int> played = {999};
   EXPECT_LT(engine::Distance(ctl->transform().position(), flown[999]), 1e-4f);
-  for (int guard = 0; guard < 400 && ctl->isRewinding; ++guard) {
+  for (int guard = 0; guard < 400 && ctl->Rewind().IsRewinding(); ++guard) {
     const float speedBefore = ctl->currentForwardSpeed;
     Frame();
-    if (!ctl->isRewinding) break;
+    if (!ctl->Rewind().IsRewinding()) break;
     EXPECT_FLOAT_EQ(ctl->currentForwardSpeed, speedBefore);  // the flight stands still meanwhile
     const int expect = played.back() - 6;
     EXPECT_LT(engine::Distance(ctl->transform().position(), flown[static_cast<size_t>(expect)]), 1e-4f)
         << expect;
     played.push_back(expect);
   }
-  EXPECT_FALSE(ctl->isRewinding);
+  EXPECT_FALSE(ctl->Rewind().IsRewinding());
   ASSERT_EQ(played.back(), 3);
   EXPECT_EQ(played.size(), 167u);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 0);
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 0);
 
   // Flight goes on from frame 3's pose at the speed it had.
   const Vec3 resumed = flown[3];
@@ -267,7 +266,7 @@ TEST_F(Combat, AnOvershootAfterAThousandFramesRewindsThroughFrames999To3AndFlies
   Frame();
   EXPECT_EQ(ctl->state(), GS::Flying);
   EXPECT_GT(ctl->transform().position().z, before.z);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 1);
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 1);
 }
 
 TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItPlays) {
@@ -277,17 +276,17 @@ TEST_F(Combat, TheRecordingKeepsOnlyTheLast1500FramesAndHidesThePowerUpsWhileItP
   ctl->baseForwardSpeed = ctl->currentForwardSpeed = 2;
   ctl->transform().SetPosition(ctl->startPosition + Vec3(35, 30, 0));
   Frames(1600);
-  EXPECT_EQ(ctl->rewindDronePoses.size(), 1500);
-  EXPECT_EQ(ctl->rewindCamPoses.size(), 1500);
+  EXPECT_EQ(ctl->Rewind().RecordedFrames(), 1500);
+  EXPECT_EQ(ctl->Rewind().RecordedCameraFrames(), 1500);
   ctl->tutorialMissThreshold = -1e6f;
   Frame();
   ctl->tutorialMissThreshold = 1e6f;
   Frame();
-  ASSERT_TRUE(ctl->isRewinding);
+  ASSERT_TRUE(ctl->Rewind().IsRewinding());
   EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   int frames = 1;
-  while (ctl->isRewinding && frames < 400) {
+  while (ctl->Rewind().IsRewinding() && frames < 400) {
     Frame();
     ++frames;
   }
@@ -324,19 +323,19 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   TapControl(ctl->reviveButtonObj, 0);
   EXPECT_EQ(ctl->state(), GS::Exploded);
   EXPECT_TRUE(Visible(ctl->endGamePanel));
-  EXPECT_EQ(ctl->currentLevelReviveCost, 1);
+  EXPECT_EQ(ctl->Rewind().ReviveCost(), 1);
 
   Save().diamonds = 5;
   const Vec3 startPoint = ctl->kamikazeStartPoint->transform().position();
   TapControl(ctl->reviveButtonObj, 0);
   EXPECT_EQ(Save().diamonds, 4);
-  EXPECT_EQ(ctl->currentLevelReviveCost, 2);
+  EXPECT_EQ(ctl->Rewind().ReviveCost(), 2);
   EXPECT_FALSE(Visible(ctl->endGamePanel));
   EXPECT_EQ(ctl->currentReserves, 3);
   EXPECT_EQ(Shown(ctl->Hud().flight.reservesText), fullFleet);
   EXPECT_EQ(ctl->state(), GS::Flying);
-  EXPECT_TRUE(ctl->isShieldActive);
-  EXPECT_TRUE(Visible(ctl->shieldSphere));
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
+  EXPECT_TRUE(Visible(ctl->PowerUps().ShieldSphere()));
   EXPECT_EQ(ctl->hitCount, 0);
   EXPECT_FLOAT_EQ(ctl->currentFuel, ctl->maxFuelTime);
   EXPECT_EQ(ctl->missionResult(), "");
@@ -351,9 +350,9 @@ TEST_F(Combat, ARevivePaysTheRisingPriceAndReturnsAFullFleetInFlightWithAShield)
   ctl->tutorialMissThreshold = 1e6f;
   ctl->transform().SetPosition(ctl->transform().position() + Vec3(40, 30, 0));
   Seconds(6.9f);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   Seconds(0.2f);
-  EXPECT_FALSE(ctl->isShieldActive);
+  EXPECT_FALSE(ctl->PowerUps().IsShieldActive());
 }
 
 // ---- UCAV ---------------------------------------------------------------------------------------
@@ -370,23 +369,23 @@ TEST_F(Ucav, ReachesTheOrbitWithFuelToFightAndCirclesTheTriggerNotTheAim) {
   ASSERT_TRUE(FlyUcavToOrbit());
   EXPECT_GT(ctl->currentFuel, 4.0f);  // seconds left to fight
   const Vec3 centre = Trigger()->transform().position();
-  EXPECT_EQ(ctl->orbitCenterPoint, centre);
-  EXPECT_EQ(ctl->ucavLookPoint, centre);
+  EXPECT_EQ(ctl->Ucav().OrbitCenter(), centre);
+  EXPECT_EQ(ctl->Ucav().LookPoint(), centre);
   EXPECT_TRUE(Visible(ctl->Hud().ucav.ucavCombatUI));
   EXPECT_FALSE(Visible(ctl->Hud().powerUps.powerupsRootPanel));
   EXPECT_FALSE(ctl->cameraFollow->enabled());
   for (auto* t : Standing()) EXPECT_TRUE(t->healthBarCanvas && t->healthBarCanvas->activeSelf());
 
   // Moving the aim leaves the circle where it is.
-  ctl->ucavLookPoint = centre + Vec3(100, 0, 0);
+  ctl->Ucav().AimAt(centre + Vec3(100, 0, 0));
   Seconds(2);
   const engine::Camera* cam = engine::Camera::Main(eng);
   const Vec3 c = cam->transform().position();
-  EXPECT_NEAR(std::hypot(c.x - centre.x, c.z - centre.z), ctl->ucavOrbitRadius, 3.0f);
-  EXPECT_NEAR(c.y, centre.y + ctl->ucavOrbitHeight, 1.0f);
-  EXPECT_NEAR(ctl->orbitAngle, 5 * (2 + 1.0f / 60), 0.3f);
+  EXPECT_NEAR(std::hypot(c.x - centre.x, c.z - centre.z), ctl->Ucav().OrbitRadius(), 3.0f);
+  EXPECT_NEAR(c.y, centre.y + ctl->Ucav().OrbitHeight(), 1.0f);
+  EXPECT_NEAR(ctl->Ucav().OrbitAngle(), 5 * (2 + 1.0f / 60), 0.3f);
   // The screen centre is the aim point.
-  const Vec3 toAim = glm::normalize(ctl->ucavLookPoint - c);
+  const Vec3 toAim = glm::normalize(ctl->Ucav().LookPoint() - c);
   EXPECT_GT(glm::dot(cam->transform().forward(), toAim), 0.995f);
 }
 
@@ -401,8 +400,8 @@ TEST_F(Ucav, EveryLevelsOrbitPointLeavesTimeToFightAndEveryTargetInReach) {
     EXPECT_GT(ctl->currentFuel, 5.0f) << level;
     std::printf("level %d: orbit reached with %.2f s of fuel\n", level + 1, ctl->currentFuel);
     for (auto* t : Standing())
-      EXPECT_LT(engine::Distance(t->transform().position(), ctl->orbitCenterPoint),
-                DroneController::kMaxAimDistance)
+      EXPECT_LT(engine::Distance(t->transform().position(), ctl->Ucav().OrbitCenter()),
+                game::UcavOrbit::kMaxAimDistance)
           << level;
   }
 }
@@ -411,7 +410,7 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  const Vec3 centre = ctl->orbitCenterPoint;
+  const Vec3 centre = ctl->Ucav().OrbitCenter();
   const engine::Camera* cam = engine::Camera::Main(eng);
   const Vec3 right = [&] {
     Vec3 r = cam->transform().right();
@@ -425,12 +424,12 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   at.x += 20;
   eng.input().PointerMove(0, at);
   Frame();
-  EXPECT_LT(glm::dot(ctl->ucavLookPoint - centre, right), -1.0f);
-  EXPECT_FLOAT_EQ(ctl->ucavLookPoint.y, centre.y);
+  EXPECT_LT(glm::dot(ctl->Ucav().LookPoint() - centre, right), -1.0f);
+  EXPECT_FLOAT_EQ(ctl->Ucav().LookPoint().y, centre.y);
   // A long steady drag, then circles: the aim stops on the sphere and stays inside it.
   float farthest = 0;
   auto check = [&](int i) {
-    const float d = engine::Distance(ctl->ucavLookPoint, centre);
+    const float d = engine::Distance(ctl->Ucav().LookPoint(), centre);
     farthest = std::max(farthest, d);
     ASSERT_LE(d, 150.0f + 1e-3f) << i;
   };
@@ -452,12 +451,11 @@ TEST_F(Ucav, DraggingMovesTheAimAgainstTheFingerAndNeverBeyond150) {
   Frame();
   // A press that begins on a fire button does not drag the aim.
   ASSERT_EQ(ctl->state(), GS::Orbiting);
-  const Vec3 aim = ctl->ucavLookPoint;
-  ctl->freeNormalMissiles = ctl->purchasedNormalMissiles = 0;
-  ctl->purchasedPremiumMissiles = 1;  // something left, so the mission goes on
+  const Vec3 aim = ctl->Ucav().LookPoint();
+  ctl->Ucav().SetInventory({0, 0, 1});  // something left, so the mission goes on
   TapControl(ctl->Hud().ucav.normalFireButton, 0);
   EXPECT_EQ(ctl->state(), GS::Orbiting);
-  EXPECT_EQ(ctl->ucavLookPoint, aim);
+  EXPECT_EQ(ctl->Ucav().LookPoint(), aim);
 }
 
 TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
@@ -466,7 +464,7 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   auto standing = Standing();
   ASSERT_EQ(standing.size(), 1u);
   game::FinalTarget* target = standing[0];
-  ctl->ucavLookPoint = target->transform().position();
+  ctl->Ucav().AimAt(target->transform().position());
   TapControl(ctl->Hud().ucav.normalFireButton, 0);
   for (int i = 0; i < 180 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) Frame();
   EXPECT_FALSE(target->isTargetHit);
@@ -476,7 +474,7 @@ TEST_F(Ucav, TwoNormalMissilesDestroyAOneColliderTargetAndWin) {
   // The last target fell: the victory (which stands it up again for the replay of the hit).
   EXPECT_EQ(ctl->state(), GS::Won);
   EXPECT_EQ(ctl->missionResult(), "won");
-  EXPECT_EQ(ctl->freeNormalMissiles, 4);
+  EXPECT_EQ(ctl->Ucav().inventory().freeNormal, 4);
 }
 
 TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
@@ -487,17 +485,17 @@ TEST_F(Ucav, FreeMissilesGoFirstAndOnlyBoughtOnesAreSaved) {
   ctl->currentFuel = 1000;
   EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۹");
   // Far from every target, so that nothing ends the mission meanwhile.
-  ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 0, -140);
-  for (int shot = 0; shot < 6; ++shot) ctl->FireUCAVMissile(false);
-  EXPECT_EQ(ctl->freeNormalMissiles, 0);
-  EXPECT_EQ(ctl->purchasedNormalMissiles, 3);
+  ctl->Ucav().AimAt(ctl->Ucav().OrbitCenter() + Vec3(0, 0, -140));
+  for (int shot = 0; shot < 6; ++shot) ctl->Ucav().FireUCAVMissile(false);
+  EXPECT_EQ(ctl->Ucav().inventory().freeNormal, 0);
+  EXPECT_EQ(ctl->Ucav().inventory().purchasedNormal, 3);
   EXPECT_EQ(Owned("NormalMissileAmmo"), 3);
-  ctl->FireUCAVMissile(false);
-  EXPECT_EQ(ctl->purchasedNormalMissiles, 2);
+  ctl->Ucav().FireUCAVMissile(false);
+  EXPECT_EQ(ctl->Ucav().inventory().purchasedNormal, 2);
   EXPECT_EQ(Owned("NormalMissileAmmo"), 2);
   EXPECT_EQ(Shown(ctl->Hud().ucav.normalMissileAmmoText), "۲");
   // Without premium missiles the premium button does nothing.
-  ctl->FireUCAVMissile(true);
+  ctl->Ucav().FireUCAVMissile(true);
   EXPECT_EQ(Owned("PremiumMissileAmmo"), 0);
   EXPECT_NE(eng.DumpState().find("\"purchasedNormalMissiles\":2"), std::string::npos);
 }
@@ -506,10 +504,9 @@ TEST_F(Ucav, OutOfMissilesWithATargetStandingLosesOnlyAfterTheLastMissileHasBurs
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  ctl->freeNormalMissiles = 1;
-  ctl->purchasedNormalMissiles = ctl->purchasedPremiumMissiles = 0;
-  ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 0, -140);
-  ctl->FireUCAVMissile(false);
+  ctl->Ucav().SetInventory({1, 0, 0});
+  ctl->Ucav().AimAt(ctl->Ucav().OrbitCenter() + Vec3(0, 0, -140));
+  ctl->Ucav().FireUCAVMissile(false);
   int inFlight = 0;
   while (eng.FindObjectOfType<game::PlayerMissile>() && inFlight < 600) {
     ASSERT_EQ(ctl->state(), GS::Orbiting) << inFlight;
@@ -531,10 +528,9 @@ TEST_F(Ucav, AMissileFiredIntoTheSkyBurstsAtTheEndOfItsLifetime) {
   Play(kUcav, 1);
   ASSERT_TRUE(FlyUcavToOrbit());
   ctl->currentFuel = 1000;
-  ctl->freeNormalMissiles = 1;
-  ctl->purchasedNormalMissiles = ctl->purchasedPremiumMissiles = 0;
-  ctl->ucavLookPoint = ctl->orbitCenterPoint + Vec3(0, 5000, 0);
-  ctl->FireUCAVMissile(false);
+  ctl->Ucav().SetInventory({1, 0, 0});
+  ctl->Ucav().AimAt(ctl->Ucav().OrbitCenter() + Vec3(0, 5000, 0));
+  ctl->Ucav().FireUCAVMissile(false);
   auto* missile = eng.FindObjectOfType<game::PlayerMissile>();
   ASSERT_NE(missile, nullptr);
   const float lifetime = missile->maxLifetime;
@@ -552,10 +548,10 @@ TEST_F(Ucav, AtALowFrameRateAMissileStillBurstsOnItsAimPoint) {
   ctl->currentFuel = 1000;
   auto standing = Standing();
   ASSERT_FALSE(standing.empty());
-  ctl->ucavLookPoint = standing[0]->transform().position();
-  ctl->purchasedPremiumMissiles = 1;
+  ctl->Ucav().AimAt(standing[0]->transform().position());
+  ctl->Ucav().SetInventory({ctl->Ucav().inventory().freeNormal, ctl->Ucav().inventory().purchasedNormal, 1});
   ctl->currentFuel = 1000;
-  ctl->FireUCAVMissile(true);
+  ctl->Ucav().FireUCAVMissile(true);
   for (int i = 0; i < 40 && eng.FindObjectOfType<game::PlayerMissile>(); ++i) eng.Step(0.25f);
   EXPECT_EQ(eng.FindObjectOfType<game::PlayerMissile>(), nullptr);
   EXPECT_EQ(ctl->state(), GS::Won);  // a premium missile destroys outright
@@ -589,8 +585,8 @@ TEST_F(AutopilotCombat, SpendsANitroOnAMissileClosingIn) {
   Play(0, 1);
   app::Autopilot pilot(eng, 3);
   ASSERT_TRUE(AutopilotUntil(
-      pilot, [&] { return ctl->isNitroActive || EndScreenShown(); }, 60 * 60));
-  EXPECT_TRUE(ctl->isNitroActive);
+      pilot, [&] { return ctl->PowerUps().IsNitroActive() || EndScreenShown(); }, 60 * 60));
+  EXPECT_TRUE(ctl->PowerUps().IsNitroActive());
   EXPECT_EQ(Owned("TotalNitroSeconds"), 7);
   bool missileNear = false;
   for (engine::GameObject* m : eng.FindGameObjectsWithTag("Missile"))
@@ -613,8 +609,8 @@ TEST_F(AutopilotCombat, RevivesOnceWhenItHasTheDiamonds) {
       pilot, [&] { return ctl->state() == GS::Flying; }, 60 * 30));
   EXPECT_TRUE(first) << pilot.phase();
   // Paid (its diamonds may meanwhile be topped up by a free one from a video).
-  EXPECT_EQ(ctl->currentLevelReviveCost, 2);
-  EXPECT_TRUE(ctl->isShieldActive);
+  EXPECT_EQ(ctl->Rewind().ReviveCost(), 2);
+  EXPECT_TRUE(ctl->PowerUps().IsShieldActive());
   // The second defeat in the same mission (the revive refilled the fleet): it goes on to try the
   // level again. (A ready video may be watched for its bonus first.)
   ctl->currentReserves = 1;

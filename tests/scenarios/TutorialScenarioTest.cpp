@@ -384,14 +384,13 @@ TEST_F(Tutorial,
     const float scale = eng.time().timeScale;
     const int prompt = T().shownPrompt();
     // An overshoot with nothing recorded: the rewind ends at once and calls the tutorial.
-    ctl->rewindDronePoses.Clear();
-    ctl->rewindCamPoses.Clear();
+    ctl->Rewind().ClearRecording();
     const float threshold = ctl->tutorialMissThreshold;
     ctl->tutorialMissThreshold = -1e6f;
     Frame();
     ctl->tutorialMissThreshold = threshold;
-    ASSERT_TRUE(ctl->isRewinding);
-    ASSERT_TRUE(RunUntil([&] { return !ctl->isRewinding; }, 0.2f));
+    ASSERT_TRUE(ctl->Rewind().IsRewinding());
+    ASSERT_TRUE(RunUntil([&] { return !ctl->Rewind().IsRewinding(); }, 0.2f));
     Frames(20);
     EXPECT_EQ(T().currentStep(), c.rewindAt);
     EXPECT_EQ(T().shownPrompt(), prompt);

@@ -28,11 +28,11 @@ int main(int argc, char** argv) {
     s.Frames(20);
     if (auto* d = game::DefenseManager::Instance()) d->canShoot = false;
     ctl->tutorialMissThreshold = 1e6f;
-    ctl->UseNitroTactical();
+    ctl->PowerUps().UseNitroTactical();
     s.Frames(40);
     status |= s.Shoot("nitro.png") ? 0 : 1;
     s.Frames(150);
-    ctl->UseShieldTactical();
+    ctl->PowerUps().UseShieldTactical();
     s.Frames(20);
     status |= s.Shoot("shield.png") ? 0 : 1;
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     s.Frames(1);
     ctl->tutorialMissThreshold = 1e6f;
     s.Frames(25);
-    std::printf("rewinding: %s\n", ctl->isRewinding ? "yes" : "no");
+    std::printf("rewinding: %s\n", ctl->Rewind().IsRewinding() ? "yes" : "no");
     status |= s.Shoot("rewind.png") ? 0 : 1;
 
     // The UCAV over its targets.
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     s.Frames(90);
     std::printf("orbiting: %s\n", ctl->state() == GS::Orbiting ? "yes" : "no");
     status |= s.Shoot("orbit.png") ? 0 : 1;
-    ctl->FireUCAVMissile(false);
+    ctl->Ucav().FireUCAVMissile(false);
     s.Frames(40);
     status |= s.Shoot("orbit_missile.png") ? 0 : 1;
     return status;

@@ -38,7 +38,7 @@ void BM_FlyingFrame(benchmark::State& state) {
     state.SkipWithError("no mission controller in the scene");
     return;
   }
-  ctl->maxRewindFrames = static_cast<int32_t>(state.range(0));
+  ctl->Rewind().SetMaxRewindFrames(static_cast<int32_t>(state.range(0)));
   ctl->tutorialMissThreshold = 1e6f;  // flying on past the target measures flight, not a rewind
   for (int i = 0; i < 6; ++i) {
     engine::GameObject* m = eng.CreateObject("Missile");
@@ -60,7 +60,7 @@ void BM_FlyingFrame(benchmark::State& state) {
   ctl->transform().SetPosition(start);
 
   // Fill the recording first: a full ring is the steady state of a long flight.
-  for (int i = 0; i < 1600; ++i) ctl->RecordRewindData();
+  for (int i = 0; i < 1600; ++i) ctl->Rewind().RecordRewindData();
   ctl->transform().SetPosition(start);
 
   int frame = 0;
@@ -77,10 +77,10 @@ void BM_FlyingFrame(benchmark::State& state) {
     }
   }
   if (ctl->state() != DroneController::GameState::Flying) state.SkipWithError("left Flying");
-  if (ctl->isRewinding) state.SkipWithError("a rewind started");
+  if (ctl->Rewind().IsRewinding()) state.SkipWithError("a rewind started");
   state.counters["allocs/frame"] =
       frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
-  state.counters["rewindFrames"] = ctl->rewindDronePoses.size();
+  state.counters["rewindFrames"] = ctl->Rewind().RecordedFrames();
 }
 BENCHMARK(BM_FlyingFrame)->ArgName("maxRewindFrames")->Arg(1500)->Arg(0)->Unit(benchmark::kMicrosecond);
 
@@ -93,11 +93,11 @@ void BM_RecordRewindData(benchmark::State& state) {
     state.SkipWithError("no mission controller in the scene");
     return;
   }
-  for (int i = 0; i < 1600; ++i) ctl->RecordRewindData();
+  for (int i = 0; i < 1600; ++i) ctl->Rewind().RecordRewindData();
   const size_t before = gAllocations.load(std::memory_order_relaxed);
   int64_t calls = 0;
   for (auto _ : state) {
-    ctl->RecordRewindData();
+    ctl->Rewind().RecordRewindData();
     ++calls;
   }
   const size_t allocations = gAllocations.load(std::memory_order_relaxed) - before;

@@ -16,11 +16,11 @@ TEST_F(DroneCatalogueTest, SpawnWiresTheModelIntoTheController) {
   EXPECT_EQ(model->transform().parent(), &controller->transform());
   EXPECT_FALSE(controller->isCurrentDroneUCAV);
   EXPECT_FALSE(controller->isCurrentDroneQuadcopter);
-  EXPECT_EQ(controller->propeller.get(), &model->transform().Find("Propeller")->gameObject());
+  EXPECT_EQ(controller->Rig().parts().propeller.get(), &model->transform().Find("Propeller")->gameObject());
   EXPECT_EQ(controller->jetBooster.get(), &model->transform().Find("Booster")->gameObject());
   // The shield bubble falls back to the child of that name, hidden.
-  ASSERT_NE(controller->shieldSphere.get(), nullptr);
-  EXPECT_FALSE(controller->shieldSphere->activeSelf());
+  ASSERT_NE(controller->PowerUps().ShieldSphere(), nullptr);
+  EXPECT_FALSE(controller->PowerUps().ShieldSphere()->activeSelf());
   EXPECT_TRUE(launcher->activeSelf());
   EXPECT_EQ(controller->transform().position(), kamikazeStart->transform().position());
   EXPECT_EQ(controller->startPosition, kamikazeStart->transform().position());
@@ -29,7 +29,7 @@ TEST_F(DroneCatalogueTest, SpawnWiresTheModelIntoTheController) {
   Frame();
   EXPECT_TRUE(controller->isCurrentDroneQuadcopter);
   EXPECT_FALSE(launcher->activeSelf());
-  EXPECT_EQ(controller->quadPropellers.size(), 4u);
+  EXPECT_EQ(controller->Rig().parts().quadPropellers.size(), 4u);
   // Exactly one model under the controller.
   int models = 0;
   for (auto* child : controller->transform().children())

@@ -151,7 +151,10 @@ TEST_F(GameStateTest, MenuOnlyObjectAndPauseButtonFollowTheState) {
   Frame();
   EXPECT_TRUE(pauseButton->activeSelf());
   EXPECT_TRUE(powerups->activeSelf());
-  controller->isRewinding = true;
+  // A rewind through a short recording of the drone where it stands.
+  for (int i = 0; i < 12; ++i) controller->Rewind().RecordRewindData();
+  controller->Rewind().StartRewind();
+  ASSERT_TRUE(controller->Rewind().IsRewinding());
   Frame();
   EXPECT_FALSE(powerups->activeSelf());
 }

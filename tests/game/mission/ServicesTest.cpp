@@ -27,8 +27,10 @@ TEST_F(ServicesTest, PropellerSpinFollowsStateAndSpeed) {
   MakeSite(0, 1);
   Frame();
   engine::GameObject* prop = eng->CreateObject("Prop");
-  controller->propeller = prop;
-  controller->propellerAxis = {0, 0, 1};
+  game::DroneRig::Parts parts = controller->Rig().parts();
+  parts.propeller = prop;
+  parts.propellerAxis = {0, 0, 1};
+  controller->Rig().AttachParts(parts);
   const float dt = 1.0f / 60.0f;
   struct Case {
     GS state;
@@ -45,7 +47,7 @@ TEST_F(ServicesTest, PropellerSpinFollowsStateAndSpeed) {
     controller->flow().ChangeTo(c.state);
     controller->currentForwardSpeed = c.speed;
     eng->time().deltaTime = dt;
-    controller->AnimatePropeller();
+    controller->Rig().AnimatePropeller();
     const float turned = engine::Angle(prop->transform().localRotation(), engine::Identity());
     EXPECT_NEAR(turned, c.degreesPerSecond * dt, 0.05f) << DroneController::StateName(c.state);
   }
@@ -54,14 +56,14 @@ TEST_F(ServicesTest, PropellerSpinFollowsStateAndSpeed) {
 TEST_F(ServicesTest, QuadcopterBlurDiscsShowOnlyWhileTheRotorsTurn) {
   MakeSite(2, 1);
   Frame();
-  ASSERT_EQ(controller->quadPropellerBlurQuads.size(), 2u);
-  engine::GameObject* disc = controller->quadPropellerBlurQuads[0].get();
+  ASSERT_EQ(controller->Rig().parts().quadPropellerBlurQuads.size(), 2u);
+  engine::GameObject* disc = controller->Rig().parts().quadPropellerBlurQuads[0].get();
   EXPECT_FALSE(disc->activeSelf());  // hidden when spawned
   controller->flow().ChangeTo(GS::Boosting);
-  controller->AnimatePropeller();
+  controller->Rig().AnimatePropeller();
   EXPECT_TRUE(disc->activeSelf());
   controller->flow().ChangeTo(GS::Exploded);
-  controller->AnimatePropeller();
+  controller->Rig().AnimatePropeller();
   EXPECT_FALSE(disc->activeSelf());
 }
 
@@ -71,21 +73,23 @@ TEST_F(ServicesTest, ExhaustAndTrailsPlayInFlightAndStopOutsideIt) {
   auto* exhaust = Effect("Exhaust");
   auto* left = Effect("LeftTrail");
   auto* right = Effect("RightTrail");
-  controller->mainEngineVFX = exhaust;
-  controller->leftWingTrail = left;
-  controller->rightWingTrail = right;
+  game::DroneRig::Parts parts = controller->Rig().parts();
+  parts.mainEngineVFX = exhaust;
+  parts.leftWingTrail = left;
+  parts.rightWingTrail = right;
+  controller->Rig().AttachParts(parts);
   controller->flow().ChangeTo(GS::Flying);
   controller->currentForwardSpeed = 80;  // full speed: r = 1
-  controller->AnimatePropeller();
-  controller->ManageWingTrails();
+  controller->Rig().AnimatePropeller();
+  controller->Rig().ManageWingTrails();
   EXPECT_TRUE(exhaust->isEmitting());
   EXPECT_FLOAT_EQ(exhaust->emissionRate, 150);
   EXPECT_FLOAT_EQ(exhaust->startSpeed, 30);
   EXPECT_TRUE(left->isEmitting());
   EXPECT_TRUE(right->isEmitting());
   controller->flow().ChangeTo(GS::Won);
-  controller->AnimatePropeller();
-  controller->ManageWingTrails();
+  controller->Rig().AnimatePropeller();
+  controller->Rig().ManageWingTrails();
   EXPECT_FALSE(exhaust->isEmitting());
   EXPECT_EQ(exhaust->particleCount(), 0);
   EXPECT_FALSE(left->isEmitting());
