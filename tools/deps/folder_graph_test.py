@@ -2,30 +2,19 @@
 """Checks of folder_graph.py on small game/ trees made for each case."""
 
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from script_on_tree import run_on_tree
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "folder_graph.py")
 
 
 class FolderGraphTest(unittest.TestCase):
     def run_on(self, files, allowed=None):
-        with tempfile.TemporaryDirectory() as root:
-            for path, text in files.items():
-                full = os.path.join(root, path)
-                os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "w", encoding="utf-8") as f:
-                    f.write(text)
-            args = [sys.executable, SCRIPT, "--root", root]
-            if allowed is not None:
-                listing = os.path.join(root, "allowed.txt")
-                with open(listing, "w", encoding="utf-8") as f:
-                    f.write(allowed)
-                args += ["--allowed", listing]
-            done = subprocess.run(args, capture_output=True, text=True)
-            return done.returncode, done.stdout + done.stderr
+        if allowed is None:
+            return run_on_tree(SCRIPT, files)
+        return run_on_tree(SCRIPT, {**files, "allowed.txt": allowed},
+                           lambda root: ["--allowed", os.path.join(root, "allowed.txt")])
 
     def test_downward_includes_pass_and_are_counted(self):
         code, out = self.run_on({

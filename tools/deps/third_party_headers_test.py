@@ -2,27 +2,16 @@
 """Checks of third_party_headers.py on small trees made for each case."""
 
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from script_on_tree import run_on_tree
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "third_party_headers.py")
 
 
 class ThirdPartyHeadersTest(unittest.TestCase):
     def run_on(self, files, forbid=("yaml-cpp/",)):
-        with tempfile.TemporaryDirectory() as root:
-            for path, text in files.items():
-                full = os.path.join(root, path)
-                os.makedirs(os.path.dirname(full), exist_ok=True)
-                with open(full, "w", encoding="utf-8") as f:
-                    f.write(text)
-            args = [sys.executable, SCRIPT, "--root", root]
-            for prefix in forbid:
-                args += ["--forbid", prefix]
-            done = subprocess.run(args, capture_output=True, text=True)
-            return done.returncode, done.stdout + done.stderr
+        return run_on_tree(SCRIPT, files, lambda root: [arg for prefix in forbid for arg in ("--forbid", prefix)])
 
     # The engine's own readers may use the library: only what the game's files reach counts.
     ENGINE = {
