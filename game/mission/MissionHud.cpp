@@ -23,11 +23,6 @@ using GS = GameState;
 
 constexpr uint32_t B(P p) { return 1u << static_cast<uint32_t>(p); }
 
-constexpr uint32_t kFlyingRow = B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) |
-                                B(P::PauseButton) | B(P::PowerUps) | B(P::Dodges);
-constexpr uint32_t kOrbitingRow = B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) |
-                                  B(P::PauseButton) | B(P::UcavCombat) | B(P::Dodges);
-
 // The pieces each state shows with nothing over the mission, by GameState.
 constexpr uint32_t kShownIn[] = {
     /* InMenu */ B(P::ProfileChip) | B(P::SettingsButton),
@@ -35,12 +30,14 @@ constexpr uint32_t kShownIn[] = {
     /* LaunchPrep */ B(P::HoldToFly) | B(P::ReturnButton) | B(P::Readouts) | B(P::Siren),
     /* Boosting */ B(P::Instruction) | B(P::BoostBar) | B(P::Speed) | B(P::FuelBar) | B(P::Readouts) |
         B(P::Siren) | B(P::Dodges),
-    /* Flying */ kFlyingRow,
-    /* Orbiting */ kOrbitingRow,
+    /* Flying */ B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) | B(P::PauseButton) |
+        B(P::PowerUps) | B(P::Dodges),
+    /* Orbiting */ B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) | B(P::PauseButton) |
+        B(P::UcavCombat) | B(P::Dodges),
     /* Exploded */ B(P::Readouts) | B(P::OutOfFuelText),
     /* OutOfFuel */ B(P::Speed) | B(P::FuelBar) | B(P::Readouts) | B(P::Siren) | B(P::OutOfFuelText),
     /* Won: the replay, then the victory screen */ 0,
-    /* Paused: what the interrupted state shows, under the pause panel */ kFlyingRow | kOrbitingRow,
+    /* Paused: never a row of its own; Refresh shows the interrupted state's row under Cover::Pause */ 0,
 };
 
 // The pieces that still show under each covering screen, by Cover.
